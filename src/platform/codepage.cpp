@@ -1,0 +1,118 @@
+#include "platform/codepage.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace tq {
+
+namespace {
+
+constexpr const char* kCodePageName = "Windows-31J";
+
+// The converter marks a character it cannot map with the pair FC FC, which is no
+// character of the code page; it is turned into the default character here.
+QByteArray ReplaceSubstitutions(QByteArray bytes) {
+  if (!bytes.contains("\xFC\xFC")) return bytes;
+  QByteArray out;
+  out.reserve(bytes.size());
+  for (qsizetype i = 0; i < bytes.size();) {
+    const auto b = static_cast<uint8_t>(bytes[i]);
+    if (IsAnsiLeadByte(b) && i + 1 < bytes.size()) {
+      if (b == 0xFC && static_cast<uint8_t>(bytes[i + 1]) == 0xFC) {
+        out.append(kAnsiDefaultChar);
+      } else {
+        out.append(bytes[i]);
+        out.append(bytes[i + 1]);
+      }
+      i += 2;
+    } else {
+      out.append(bytes[i]);
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool HasLoneSurrogate(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate()) {
+      if (i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        ++i;
+        continue;
+      }
+      return true;
+    }
+    if (c.isLowSurrogate()) return true;
+  }
+  return false;
+}
+
+QString ReplaceLoneSurrogates(QStringView text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      out.append(c);
+      out.append(text[++i]);
+    } else if (c.isSurrogate()) {
+      out.append(QLatin1Char(kAnsiDefaultChar));
+    } else {
+      out.append(c);
+    }
+  }
+  return out;
+}
+
+bool IsAscii(QStringView text) {
+  for (QChar c : text)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+QByteArray AnsiEncode(QStringView text) {
+  if (IsAscii(text)) return text.toLatin1();
+  QStringEncoder encoder(kCodePageName, QStringConverter::Flag::Stateless);
+  QByteArray bytes = HasLoneSurrogate(text) ? QByteArray(encoder.encode(ReplaceLoneSurrogates(text)))
+                                            : QByteArray(encoder.encode(text));
+  return ReplaceSubstitutions(std::move(bytes));
+}
+
+QString AnsiDecode(QByteArrayView bytes) {
+  bool ascii = true;
+  for (char c : bytes)
+    if (static_cast<uint8_t>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) return QString::fromLatin1(bytes);
+
+  // A lead byte at the very end has no trail byte: the decoder would hold it back.
+  qsizetype whole = AnsiWholeCharPrefix(bytes, bytes.size());
+  QStringDecoder decoder(kCodePageName, QStringConverter::Flag::Stateless);
+  QString text = decoder.decode(bytes.first(whole));
+  if (whole < bytes.size()) text.append(QLatin1Char(kAnsiDefaultChar));
+  return text;
+}
+
+int32_t AnsiByteCount(QStringView text) {
+  if (IsAscii(text)) return static_cast<int32_t>(text.size());
+  return static_cast<int32_t>(AnsiEncode(text).size());
+}
+
+qsizetype AnsiWholeCharPrefix(QByteArrayView bytes, qsizetype maxBytes) {
+  if (maxBytes <= 0) return 0;
+  const qsizetype limit = std::min(maxBytes, bytes.size());
+  qsizetype i = 0;
+  while (i < limit) {
+    const qsizetype step = IsAnsiLeadByte(static_cast<uint8_t>(bytes[i])) ? 2 : 1;
+    if (i + step > limit) break;
+    i += step;
+  }
+  return i;
+}
+
+}  // namespace tq

@@ -1,0 +1,37 @@
+#pragma once
+// The system code page. Files and the profile service of the device world hold text in
+// Windows-31J (CP932): one byte for ASCII and half-width katakana, two bytes for the
+// rest of Japanese. Text inside the program is UTF-16; these routines convert at the
+// boundary and measure text in bytes of that code page.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace tq {
+
+// The character that stands in for one the code page cannot hold.
+constexpr char kAnsiDefaultChar = '?';
+
+// Text in the system code page. A character the code page cannot hold (and a lone
+// surrogate) becomes kAnsiDefaultChar.
+QByteArray AnsiEncode(QStringView text);
+
+// Bytes of the system code page as text. A lead byte left without its trail byte at
+// the end becomes kAnsiDefaultChar; bytes that form no character come back as U+001A.
+QString AnsiDecode(QByteArrayView bytes);
+
+// Number of bytes of text in the system code page (a double-byte character counts 2).
+int32_t AnsiByteCount(QStringView text);
+
+// True when b starts a double-byte character of the code page.
+inline bool IsAnsiLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// The longest leading part of bytes (text in the code page) of at most maxBytes bytes
+// that ends on a whole character.
+qsizetype AnsiWholeCharPrefix(QByteArrayView bytes, qsizetype maxBytes);
+
+}  // namespace tq

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "platform/codepage.h"
+
+namespace tq {
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+TEST(Codepage, EncodesInWindows31J) {
+  struct Case {
+    const char* text;
+    QByteArray bytes;
+  } cases[] = {
+      {"", QByteArray()},
+      {"Abc 1.5", "Abc 1.5"},
+      {"あい", "\x82\xA0\x82\xA2"},
+      {"\xEF\xBD\xB1", "\xB1"},                  // half-width katakana: one byte
+      {"鉄筋", "\x93\x53\x8B\xD8"},
+      {"\xEF\xBD\x9E", "\x81\x60"},              // full-width tilde
+      {"\\~", "\\~"},                            // ASCII stays ASCII
+      {"\xE2\x91\xA0", "\x87\x40"},              // circled one (vendor extension)
+      {"\xE2\x97\xAF\xC3\xA9", "\x81\xFC?"},     // trail byte FC before a default char
+      {"a\xC3\xA9" "b", "a?b"},                  // cannot be held: the default character
+      {"\xF0\x9F\x98\x80", "?"},                 // supplementary character
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AnsiEncode(U(c.text)), c.bytes) << c.text;
+    EXPECT_EQ(AnsiByteCount(U(c.text)), c.bytes.size()) << c.text;
+  }
+  EXPECT_EQ(AnsiEncode(QString(QChar(0xD800)) + QLatin1Char('x')), QByteArray("?x"));
+}
+
+TEST(Codepage, DecodesAndKeepsTrailingLeadByte) {
+  EXPECT_EQ(AnsiDecode(QByteArray("\x82\xA0" "A\xB1")), U("あA\xEF\xBD\xB1"));
+  EXPECT_EQ(AnsiDecode(QByteArray("A\x82\xA0\x82")), U("Aあ?"));
+  EXPECT_EQ(AnsiDecode(QByteArray()), QString());
+  // Round trip of every text the code page holds.
+  const QString text = U("測定データ ｿﾌﾄ 12.5cm ①");
+  EXPECT_EQ(AnsiDecode(AnsiEncode(text)), text);
+}
+
+TEST(Codepage, WholeCharPrefixNeverSplitsDoubleByte) {
+  const QByteArray bytes("a\x82\xA0\x82\xA2");
+  EXPECT_EQ(AnsiWholeCharPrefix(bytes, 0), 0);
+  EXPECT_EQ(AnsiWholeCharPrefix(bytes, 1), 1);
+  EXPECT_EQ(AnsiWholeCharPrefix(bytes, 2), 1);
+  EXPECT_EQ(AnsiWholeCharPrefix(bytes, 3), 3);
+  EXPECT_EQ(AnsiWholeCharPrefix(bytes, 4), 3);
+  EXPECT_EQ(AnsiWholeCharPrefix(bytes, 99), 5);
+}
+
+}  // namespace
+}  // namespace tq

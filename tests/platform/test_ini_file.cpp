@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "platform/codepage.h"
+#include "platform/ini_file.h"
+
+namespace tq {
+namespace {
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  QString write(const QByteArray& bytes) {
+    QFile f(path_);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path_;
+  }
+  QByteArray contents() const {
+    QFile f(path_);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  QTemporaryDir dir_;
+  QString path_ = dir_.filePath(QStringLiteral("Default.ini"));
+};
+
+TEST_F(IniFileTest, ReadsWithProfileSemantics) {
+  write(
+      "; comment\r\n"
+      "orphan=before any section\r\n"
+      "[View]\r\n"
+      "Gain = 3 \r\n"
+      "Empty=\r\n"
+      "Quoted=\"  a b \"\r\n"
+      "gain=second\r\n"
+      "NoEquals\r\n"
+      "  [ Paths ]  \r\n"
+      "Dir=C:/data\r\n"
+      "[view]\r\n"
+      "Other=later\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  } cases[] = {
+      {"View", "Gain", "3"},         {"VIEW", "gAIN", "3"},          // case-insensitive, first key wins
+      {"View", "Empty", ""},         {"View", "Quoted", "  a b "},   // quotes keep inner blanks
+      {"Paths", "Dir", "C:/data"},   {"View", "Other", "<def>"},     // first section of a name wins
+      {"View", "NoEquals", "<def>"}, {"None", "Gain", "<def>"},
+      {"View", "orphan", "<def>"},   {"View", " Gain ", "3"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IniReadString(path_, c.section, c.key, QStringLiteral("<def>")), QString::fromUtf8(c.expected))
+        << c.section << "/" << c.key;
+}
+
+TEST_F(IniFileTest, MissingFileGivesDefaultExactly) {
+  EXPECT_EQ(IniReadString(dir_.filePath(QStringLiteral("none.ini")), QStringLiteral("A"),
+                          QStringLiteral("B"), QStringLiteral(" default ")),
+            QStringLiteral(" default "));
+}
+
+TEST_F(IniFileTest, ValuesAreCutAt254BytesOnWholeCharacters) {
+  write("[S]\r\nLong=" + QByteArray(300, 'x') + "\r\nWide=" + QByteArray("a") +
+        QByteArray("\x82\xA0").repeated(150) + "\r\n");
+  EXPECT_EQ(IniReadString(path_, "S", "Long", ""), QString(254, QLatin1Char('x')));
+  const QString wide = IniReadString(path_, "S", "Wide", "");
+  EXPECT_EQ(AnsiByteCount(wide), 253);  // 'a' + 126 double-byte characters
+  EXPECT_EQ(wide.size(), 127);
+  EXPECT_EQ(IniReadString(path_, "S", "None", QString(300, QLatin1Char('d'))), QString(254, QLatin1Char('d')));
+}
+
+TEST_F(IniFileTest, WritesReplaceOrAddAndKeepOtherLines) {
+  write(
+      "; settings\r\n"
+      "[View]\r\n"
+      "Gain=3\r\n"
+      "strange line\r\n"
+      "\r\n"
+      "[Paths]\r\n"
+      "Dir=/data\r\n");
+  EXPECT_TRUE(IniWriteString(path_, "view", "GAIN", "5"));
+  EXPECT_TRUE(IniWriteString(path_, "View", "Color", "測定"));
+  EXPECT_TRUE(IniWriteString(path_, "New", "Key", "line1\nline2"));
+  EXPECT_EQ(contents(),
+            QByteArray("; settings\r\n"
+                       "[View]\r\n"
+                       "Gain=5\r\n"
+                       "strange line\r\n"
+                       "Color=\x91\xaa\x92\xe8\r\n"
+                       "\r\n"
+                       "[Paths]\r\n"
+                       "Dir=/data\r\n"
+                       "[New]\r\n"
+                       "Key=line1 line2\r\n"));
+  EXPECT_EQ(IniReadString(path_, "View", "Color", ""), QString::fromUtf8("測定"));
+}
+
+TEST_F(IniFileTest, WriteCreatesFileAndKeepsLineBreakStyle) {
+  EXPECT_TRUE(IniWriteString(path_, "A", "k", "v"));
+  EXPECT_EQ(contents(), QByteArray("[A]\r\nk=v\r\n"));
+
+  write("[A]\nk=v");  // LF and no final break
+  EXPECT_TRUE(IniWriteString(path_, "B", "x", "1"));
+  EXPECT_EQ(contents(), QByteArray("[A]\nk=v\n[B]\nx=1\n"));
+}
+
+TEST_F(IniFileTest, FailedWriteLeavesOldFileAndReportsIt) {
+  write("[A]\r\nk=old\r\n");
+  QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const bool written = IniWriteString(path_, "A", "k", "new");
+  QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  if (QFileInfo(dir_.path()).isWritable() && written) GTEST_SKIP() << "running with rights that ignore modes";
+  EXPECT_FALSE(written);
+  EXPECT_EQ(contents(), QByteArray("[A]\r\nk=old\r\n"));
+  EXPECT_FALSE(IniWriteString(dir_.filePath(QStringLiteral("no/such/dir.ini")), "A", "k", "v"));
+}
+
+}  // namespace
+}  // namespace tq
