@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocale>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -75,14 +76,20 @@ TEST(TextRoutines, ParseDotDecimal) {
 }
 
 TEST(TextRoutines, ParseDotDecimalIgnoresLocale) {
+  // Under a decimal-comma locale, both Qt's and the C library's.
+  const QLocale oldQt;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   const char* old = std::setlocale(LC_ALL, nullptr);
   const std::string saved = old ? old : "C";
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma installed";
+  const bool cLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
   const std::optional<double> v = ParseDotDecimal(QStringLiteral("12.34"));
+  const std::optional<double> comma = ParseDotDecimal(QStringLiteral("12,34"));
   std::setlocale(LC_ALL, saved.c_str());
+  QLocale::setDefault(oldQt);
   ASSERT_TRUE(v.has_value());
   EXPECT_EQ(*v, 12.34);
+  EXPECT_FALSE(comma.has_value());
+  if (!cLocale) GTEST_SKIP() << "no C library locale with a decimal comma installed; Qt's was checked";
 }
 
 TEST(TextRoutines, MakeTempFileNameGivesTwoNewEmptyFiles) {

@@ -109,14 +109,18 @@ TEST_F(IniFileTest, WriteCreatesFileAndKeepsLineBreakStyle) {
 }
 
 TEST_F(IniFileTest, FailedWriteLeavesOldFileAndReportsIt) {
+  EXPECT_FALSE(IniWriteString(dir_.filePath(QStringLiteral("no/such/dir.ini")), "A", "k", "v"));
+  // A path that is a folder cannot be read or replaced.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.ini")));
+  EXPECT_FALSE(IniWriteString(dir_.filePath(QStringLiteral("folder.ini")), "A", "k", "v"));
+  EXPECT_TRUE(QFileInfo(dir_.filePath(QStringLiteral("folder.ini"))).isDir());
+
   write("[A]\r\nk=old\r\n");
   QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   const bool written = IniWriteString(path_, "A", "k", "new");
   QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  if (QFileInfo(dir_.path()).isWritable() && written) GTEST_SKIP() << "running with rights that ignore modes";
-  EXPECT_FALSE(written);
+  if (written) GTEST_SKIP() << "running with rights that ignore a read-only folder";
   EXPECT_EQ(contents(), QByteArray("[A]\r\nk=old\r\n"));
-  EXPECT_FALSE(IniWriteString(dir_.filePath(QStringLiteral("no/such/dir.ini")), "A", "k", "v"));
 }
 
 }  // namespace
