@@ -1,6 +1,8 @@
 #include "view/coordinates.h"
 
 #include <cmath>
+
+#include "app/system_tables.h"
 #include <limits>
 
 namespace tq {
@@ -283,6 +285,35 @@ bool GetPos(const Measurement& m, const DepthLookup& depthMm, double& newX, doub
     return CalcPositionM50(m.dataInfo, m.traceCapacity, depthMm, newX, newY, newN);
   }
   return CalcPositionM30(m.dataInfo, depthMm, newX, newY, newN);
+}
+
+const DepthLookup& DepthTableLookupM30() {
+  static const DepthLookup lookup = [](int32_t k, int32_t s) -> std::optional<double> {
+    if (!gDepthTableM30.contains(k, s)) return std::nullopt;
+    return double(gDepthTableM30(k, s));
+  };
+  return lookup;
+}
+
+const DepthLookup& DepthTableLookupM50() {
+  static const DepthLookup lookup = [](int32_t k, int32_t s) -> std::optional<double> {
+    if (!gDepthTableM50.contains(k, s)) return std::nullopt;
+    return gDepthTableM50(k, s);
+  };
+  return lookup;
+}
+
+bool GetPos(const Measurement& m, double& newX, double& newY, double& newN, int32_t& pFileType,
+            int32_t& pRange) {
+  return GetPos(m, m.isM50() ? DepthTableLookupM50() : DepthTableLookupM30(), newX, newY, newN,
+                pFileType, pRange);
+}
+
+bool CalcPosition(const Measurement& m, double& x, double& y, double& n) {
+  if (m.isM50()) {
+    return CalcPositionM50(m.dataInfo, m.traceCapacity, DepthTableLookupM50(), x, y, n);
+  }
+  return CalcPositionM30(m.dataInfo, DepthTableLookupM30(), x, y, n);
 }
 
 }  // namespace tq

@@ -59,6 +59,10 @@ std::optional<int32_t> HalfSampleToRow(const Measurement& m, int32_t halfSample)
 // (k = 20..200); empty when the table has no such entry.
 using DepthLookup = std::function<std::optional<double>(int32_t k, int32_t sample)>;
 
+// The loaded depth tables of the two models (gDepthTableM30, gDepthTableM50).
+const DepthLookup& DepthTableLookupM30();
+const DepthLookup& DepthTableLookupM50();
+
 // Position of picture column x and sample y.
 //   x: in a picture column, out metres along the scan (seconds on a time axis)
 //   y: in a sample, out depth in centimetres (unchanged when Er is 0 or y <= 0)
@@ -77,5 +81,10 @@ bool CalcPositionM50(const DataInfo& info, int32_t traceCapacity, const DepthLoo
 // model.
 bool GetPos(const Measurement& m, const DepthLookup& depthMm, double& newX, double& newY,
             double& newN, int32_t& pFileType, int32_t& pRange);
+// The same over the loaded depth table of the measurement's model.
+bool GetPos(const Measurement& m, double& newX, double& newY, double& newN, int32_t& pFileType,
+            int32_t& pRange);
+// Position of column x and sample y over the loaded depth table of the model.
+bool CalcPosition(const Measurement& m, double& x, double& y, double& n);
 
 }  // namespace tq
