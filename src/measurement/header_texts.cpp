@@ -1,0 +1,94 @@
+#include "measurement/header_texts.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/codepage.h"
+
+namespace tq {
+
+QByteArray Utf8Encode(const QString& text, bool addBom) {
+  if (text.isEmpty()) return QByteArray();
+  QByteArray out;
+  out.reserve(text.size() * 3 + (addBom ? 3 : 0));
+  if (addBom) out.append("\xEF\xBB\xBF", 3);
+  for (QChar qc : text) {
+    const char16_t c = qc.unicode();
+    if (c <= 0x7F) {
+      out.append(static_cast<char>(c));
+    } else if (c <= 0x7FF) {
+      out.append(static_cast<char>(0xC0 | (c >> 6)));
+      out.append(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.append(static_cast<char>(0xE0 | (c >> 12)));
+      out.append(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.append(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+QString Utf8Decode(QByteArrayView bytes, const QString& defaultChar) {
+  QString out;
+  const qsizetype n = bytes.size();
+  if (n == 0) return out;
+  out.reserve(n);
+  auto at = [&](qsizetype i) { return static_cast<uint8_t>(bytes[i]); };
+  auto cont = [&](qsizetype i) { return i < n && (at(i) & 0xC0) == 0x80; };
+  qsizetype i = 0;
+  if (n >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) i = 3;
+  while (i < n) {
+    const uint8_t b = at(i);
+    if (b <= 0x7F) {
+      out.append(QChar(b));
+      i += 1;
+    } else if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) {
+      out.append(QChar(char16_t(((b & 0x1F) << 6) | (at(i + 1) & 0x3F))));
+      i += 2;
+    } else if (b >= 0xE0 && b <= 0xEF && cont(i + 1) && cont(i + 2)) {
+      out.append(QChar(char16_t(((b & 0x0F) << 12) | ((at(i + 1) & 0x3F) << 6) | (at(i + 2) & 0x3F))));
+      i += 3;
+    } else {
+      out.append(defaultChar);
+      i += 1;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+template <size_t N>
+void FillField(std::array<uint8_t, N>& field, const QString& text) {
+  const QByteArray encoded = Utf8Encode(text);
+  field.fill(0);
+  std::memcpy(field.data(), encoded.constData(), std::min<size_t>(N, size_t(encoded.size())));
+}
+
+}  // namespace
+
+void SetNote(Measurement& m, const QString& note) { m.dataInfo.Note = note; }
+
+void SetComment(Measurement& m, const QString& company, const QString& location, const QString& user,
+                const QString& region, int16_t measDir) {
+  FillField(m.ztxHeader.CompanyName, company);
+  FillField(m.ztxHeader.Location, location);
+  FillField(m.ztxHeader.UserName, user);
+  FillField(m.ztxHeader.Region, region);
+  m.ztxHeader.MeasDir = static_cast<uint8_t>(measDir);
+}
+
+QString CommentFieldText(QByteArrayView field) {
+  QString text = Utf8Decode(field);
+  const qsizetype nul = text.indexOf(QChar(0));
+  if (nul >= 0) text.truncate(nul);
+  return text;
+}
+
+int LimitTextBytes(int keyCode, int limit, const QString& text, int selectionLength) {
+  if (keyCode == 8) return keyCode;
+  const int64_t n = int64_t(AnsiByteCount(text)) - selectionLength + (keyCode != 0 ? 1 : 0);
+  return n > limit ? 0 : keyCode;
+}
+
+}  // namespace tq

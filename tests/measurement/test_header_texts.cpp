@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "measurement/header_texts.h"
+
+namespace tq {
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QByteArray B(std::initializer_list<uint8_t> bytes) {
+  QByteArray out;
+  for (uint8_t b : bytes) out.append(char(b));
+  return out;
+}
+template <size_t N>
+QByteArray Field(const std::array<uint8_t, N>& f) {
+  return QByteArray(reinterpret_cast<const char*>(f.data()), qsizetype(N));
+}
+
+TEST(HeaderTexts, Utf8EncodeEachCodeUnitByItself) {
+  EXPECT_EQ(Utf8Encode("abc"), QByteArray("abc"));
+  EXPECT_EQ(Utf8Encode("abc", true), QByteArray("\xEF\xBB\xBF" "abc"));
+  EXPECT_EQ(Utf8Encode(QString(QChar(0xE9))), B({0xC3, 0xA9}));
+  EXPECT_EQ(Utf8Encode(QString(QChar(0x3042))), B({0xE3, 0x81, 0x82}));
+  EXPECT_EQ(Utf8Encode(U("\xF0\x9F\x98\x80")), B({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}));
+  EXPECT_EQ(Utf8Encode(QString(), true), QByteArray());
+  EXPECT_EQ(Utf8Encode(QString(QChar(0))), B({0x00}));
+}
+
+TEST(HeaderTexts, Utf8DecodeVectors) {
+  const QString nul(QChar(0));
+  const QString r = QStringLiteral("#");
+  struct Case {
+    QByteArray bytes;
+    QString replacement;
+    QString expected;
+  } cases[] = {
+      {B({0x61, 0x00, 0x00}), r, QStringLiteral("a") + nul + nul},
+      {B({0xEF, 0xBB, 0xBF, 0x61}), r, QStringLiteral("a")},
+      {B({0xEF, 0xBB, 0xBF}), r, QString()},
+      {B({0xEF, 0xBB}), r, QStringLiteral("##")},
+      {B({0xEF, 0xBB}), QString(), QString()},
+      {B({0xC0, 0x80}), r, QStringLiteral("##")},
+      {B({0xC3, 0x41}), r, QStringLiteral("#A")},
+      {B({0xE0, 0x80, 0x80}), r, nul},  // overlong forms are taken
+      {B({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}), r, U("\xF0\x9F\x98\x80")},
+      {B({0xF0, 0x9F, 0x98, 0x80}), QString(), QString()},
+      {B({0xE3, 0x81, 0x82, 0xE3, 0x81}), QString(), QString(QChar(0x3042))},  // cut character dropped
+      {QByteArray(), r, QString()},
+      {B({0xC3, 0xA9, 0x7F}), r, QString(QChar(0xE9)) + QChar(0x7F)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8Decode(c.bytes, c.replacement), c.expected) << c.bytes.toHex().constData();
+}
+
+TEST(HeaderTexts, SetCommentCutsAtFieldWidthAndZeroFills) {
+  Measurement m;
+  m.ztxHeader.Region.fill(0xAA);
+  const QString a21(21, QChar(0x3042));
+  SetComment(m, a21, QString(22, QChar(0x3042)), QString(11, QChar(0x3042)) + QLatin1Char('x'),
+             QLatin1Char('x') + QString(11, QChar(0x3042)), 3);
+  EXPECT_EQ(Field(m.ztxHeader.CompanyName), Utf8Encode(a21));  // 63 bytes, no zero byte
+  EXPECT_EQ(Field(m.ztxHeader.Location), Utf8Encode(a21));
+  EXPECT_EQ(Utf8Decode(Field(m.ztxHeader.Location)), a21);
+  EXPECT_EQ(Utf8Decode(Field(m.ztxHeader.UserName)), QString(11, QChar(0x3042)));  // letter lost
+  const QByteArray region = Field(m.ztxHeader.Region);
+  EXPECT_EQ(region.right(2), B({0xE3, 0x81}));  // first two bytes of the eleventh character
+  EXPECT_EQ(Utf8Decode(region), QLatin1Char('x') + QString(10, QChar(0x3042)));
+  EXPECT_EQ(m.ztxHeader.MeasDir, 3);
+
+  SetComment(m, QString(), QString(), U("ab"), QString(), 0);
+  EXPECT_EQ(Field(m.ztxHeader.CompanyName), QByteArray(63, '\0'));
+  EXPECT_EQ(Field(m.ztxHeader.Region), QByteArray(33, '\0'));
+  EXPECT_EQ(Field(m.ztxHeader.UserName), QByteArray("ab") + QByteArray(31, '\0'));
+  EXPECT_EQ(CommentFieldText(Field(m.ztxHeader.UserName)), QStringLiteral("ab"));
+  EXPECT_EQ(m.ztxHeader.MeasDir, 0);
+
+  SetNote(m, QStringLiteral("line 1\r\nline 2"));
+  EXPECT_EQ(m.dataInfo.Note, QStringLiteral("line 1\r\nline 2"));
+}
+
+TEST(HeaderTexts, LimitTextBytesCountsCodePageBytes) {
+  const QString twenty(20, QLatin1Char('a'));
+  EXPECT_EQ(LimitTextBytes('b', kUserTypingLimit, twenty, 0), 0);
+  EXPECT_EQ(LimitTextBytes('b', kUserTypingLimit, twenty, 2), 'b');
+  EXPECT_EQ(LimitTextBytes(8, kUserTypingLimit, twenty + twenty, 0), 8);
+  // 39 single bytes: a double-byte key counts one byte and still passes (41 bytes then).
+  EXPECT_EQ(LimitTextBytes(0x3042, kCompanyTypingLimit, QString(39, QLatin1Char('a')), 0), 0x3042);
+  EXPECT_EQ(LimitTextBytes('a', kCompanyTypingLimit, QString(39, QLatin1Char('a')) + QChar(0x3042), 0), 0);
+}
+
+}  // namespace
+}  // namespace tq
