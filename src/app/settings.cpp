@@ -1,6 +1,15 @@
 #include "app/settings.h"
 
+#include "app/language_texts.h"
+#include "measurement/text_routines.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <cfloat>
+#include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace tq {
 
@@ -96,10 +105,130 @@ QString LanguageFilePath(const QString& systemDataDir, const QString& language) 
   return systemDataDir + QStringLiteral("/Laini/") + language + QStringLiteral(".ini");
 }
 
+namespace {
+
+struct ReadMessageAbort {
+  QString description;
+  int32_t number;
+};
+
+// A whole number as the settings file writes it: a fraction rounds to the nearest
+// integer (halves to even); empty text, no number or a value beyond 16 bits fails.
+int16_t IntegerSetting(const QString& text, const SettingKey& key) {
+  const std::optional<double> value = ParseDotDecimal(text.trimmed());
+  if (!value || !std::isfinite(*value))
+    throw ReadMessageAbort{QStringLiteral("Default.ini [%1] %2=%3: not a number")
+                               .arg(QLatin1String(key.section), QLatin1String(key.key), text),
+                           kReadMessageBadNumber};
+  const double r = std::nearbyint(*value);
+  if (r < -32768.0 || r > 32767.0)
+    throw ReadMessageAbort{QStringLiteral("Default.ini [%1] %2=%3: out of range")
+                               .arg(QLatin1String(key.section), QLatin1String(key.key), text),
+                           kReadMessageOverflow};
+  return int16_t(r);
+}
+
+float SingleSetting(const QString& text, const SettingKey& key) {
+  const std::optional<double> value = ParseDotDecimal(text.trimmed());
+  if (!value || !std::isfinite(*value) || std::fabs(*value) > double(FLT_MAX))
+    throw ReadMessageAbort{QStringLiteral("Default.ini [%1] %2=%3: not a number")
+                               .arg(QLatin1String(key.section), QLatin1String(key.key), text),
+                           kReadMessageBadNumber};
+  return float(*value);
+}
+
+void ReadSettings(const QString& iniPath) {
+  for (const SettingKey& k : kKeys) {
+    const QString text = ReadIniString(QLatin1String(k.section), QLatin1String(k.key),
+                                       QString::fromUtf8(k.defaultValue), iniPath);
+    switch (k.kind) {
+      case SettingKind::Integer: gDefaultSettings.*k.integerField = IntegerSetting(text, k); break;
+      case SettingKind::Single: gDefaultSettings.*k.singleField = SingleSetting(text, k); break;
+      case SettingKind::Text: gDefaultSettings.*k.textField = text; break;
+    }
+    if (k.textField == &DefaultSettings::Language) gDefaultSettings.LanguageLoaded = text;
+  }
+}
+
+// The language file's lines: UTF-16LE (a leading byte-order mark is skipped), ended by
+// CR LF, LF or CR.
+QStringList LanguageLines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw ReadMessageAbort{QStringLiteral("%1: file not found").arg(path), kReadMessageNoLanguageFile};
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw ReadMessageAbort{QStringLiteral("%1: cannot be read").arg(path), kReadMessageNoLanguageFile};
+  QStringDecoder decode(QStringConverter::Utf16LE);
+  QString text = decode(bytes);
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+void ReadLanguageFile(const QString& path) {
+  const QStringList lines = LanguageLines(path);
+  // One buffer for every line, never cleared: a short line leaves the later buffer as an
+  // earlier line filled them. Field k (from 1) goes to slot k.
+  std::array<QString, 100> buffer;
+  for (const QString& line : lines) {
+    int k = 1;
+    qsizetype start = 0;
+    for (;;) {
+      const qsizetype comma = line.indexOf(QLatin1Char(','), start);
+      if (k >= int(buffer.size()))
+        throw ReadMessageAbort{QStringLiteral("%1: a line holds more than 99 fields").arg(path),
+                               kReadMessageTooManyFields};
+      buffer[size_t(k)] = line.mid(start, comma < 0 ? -1 : comma - start);
+      if (comma < 0) break;
+      start = comma + 1;
+      ++k;
+    }
+    const QString tag = buffer[1].toUpper();
+    if (tag.startsWith(QLatin1String("MSG"))) {
+      bool ok = false;
+      const int n = tag.mid(3).toInt(&ok);
+      if (ok && n >= 1 && n <= kMessageCount && tag == QStringLiteral("MSG%1").arg(n))
+        gMessageTexts[size_t(n)] = buffer[2];
+      continue;
+    }
+    const LanguageTag* t = FindLanguageTag(tag);
+    if (!t) continue;
+    QString* field = t->field(gLanguageTexts);
+    for (int i = 0; i < t->count; ++i) field[i] = buffer[size_t(i + 2)];
+  }
+}
+
+// The language code names a file in Laini; a code that reaches out of it names none.
+bool PlainLanguageCode(const QString& code) {
+  return !code.isEmpty() && !code.contains(QLatin1Char('/')) && !code.contains(QLatin1Char('\\')) &&
+         code != QLatin1String("..") && code != QLatin1String(".");
+}
+
+}  // namespace
+
 int16_t ReadMessage(const QString& systemDataDir, ReadMessageFailure* failure) {
-  (void)systemDataDir;
-  if (failure) *failure = {QStringLiteral("not yet available"), 0, QString()};
-  return 0;
+  try {
+    ReadSettings(DefaultIniPath(systemDataDir));
+    const QString language = gDefaultSettings.Language;
+    if (!PlainLanguageCode(language))
+      throw ReadMessageAbort{QStringLiteral("language \"%1\": file not found").arg(language),
+                             kReadMessageNoLanguageFile};
+    ReadLanguageFile(LanguageFilePath(systemDataDir, language));
+  } catch (const ReadMessageAbort& e) {
+    if (failure) {
+      failure->description = e.description;
+      failure->number = e.number;
+      failure->boxText = gMessageTexts[40] + QStringLiteral("\r\r") + e.description +
+                         QStringLiteral("(") + QString::number(e.number) + QStringLiteral(")");
+    }
+    return 0;
+  }
+  if (failure) *failure = ReadMessageFailure{};
+  return -1;
 }
 
 }  // namespace tq

@@ -93,7 +93,8 @@ struct ReadMessageFailure {
 
 // Failure numbers of ReadMessage.
 enum ReadMessageError : int32_t {
-  kReadMessageBadNumber = 13,      // a numeric key is empty, no number, or out of range
+  kReadMessageOverflow = 6,        // a numeric key beyond the 16-bit range
+  kReadMessageBadNumber = 13,      // a numeric key is empty or no number
   kReadMessageNoLanguageFile = 53, // the language text file is missing or unreadable
   kReadMessageTooManyFields = 9,   // a language line with more than 99 fields
 };
