@@ -48,6 +48,8 @@ struct DefaultSettings {
   int16_t OutputExcelFontIndex = 0;
   QString OutputExcelFontName;
   int16_t MarkerFontSize = 0;
+
+  bool operator==(const DefaultSettings&) const = default;
 };
 
 extern DefaultSettings gDefaultSettings;

@@ -1,6 +1,7 @@
 #include "app/system_tables.h"
 
 #include "measurement/text_routines.h"
+#include "platform/codepage.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,7 +150,7 @@ QStringList ReadPathList(const QString& path, int count) {
   while (entries.size() < count && start < bytes.size()) {
     qsizetype stop = start;
     while (stop < bytes.size() && bytes[stop] != '\r' && bytes[stop] != '\n') ++stop;
-    entries.append(QString::fromLocal8Bit(bytes.mid(start, stop - start)).trimmed());
+    entries.append(AnsiDecode(QByteArrayView(bytes.constData() + start, stop - start)).trimmed());
     if (stop < bytes.size() && bytes[stop] == '\r' && stop + 1 < bytes.size() &&
         bytes[stop + 1] == '\n')
       ++stop;
