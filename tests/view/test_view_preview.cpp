@@ -1,0 +1,91 @@
+// Writes the pictures of a synthetic scan to PNG files for a person to look at, when
+// TQ_VIEW_PREVIEW_DIR names a folder; skipped otherwise.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <cmath>
+#include <memory>
+
+#include "app/system_tables.h"
+#include "view/bmode_image.h"
+#include "view/depth_scale.h"
+#include "view/view_fixtures.h"
+
+namespace tq {
+namespace {
+
+// A scan with the surface wave on top and three rebars as hyperbolas.
+int32_t Scan(int t, int s, int full) {
+  const double depth = double(s) / full;
+  double v = 9000 * std::sin(s * 0.09) * std::exp(-s / 60.0);
+  for (double rebarTrace : {150.0, 400.0, 650.0}) {
+    const double dx = (t - rebarTrace) * 0.004;
+    const double arrival = std::sqrt(0.3 * 0.3 + dx * dx);
+    const double d = depth - arrival;
+    v += 14000 * std::exp(-d * d * 4000) * std::cos(d * 500);
+  }
+  return int32_t(v);
+}
+
+TEST(ViewPreview, WritePngs) {
+  const QString dir = qEnvironmentVariable("TQ_VIEW_PREVIEW_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "TQ_VIEW_PREVIEW_DIR not set";
+  testing::InstallSyntheticTables();
+  // Readable colours while the pictures are made: a blue-white-red ramp in the colour
+  // columns and a grey ramp in the others; the synthetic table comes back afterwards.
+  auto saved = std::make_unique<decltype(gColorTableM50)>(gColorTableM50);
+  for (int c = 0; c <= 11; ++c) {
+    for (int v = -32768; v <= 32767; ++v) {
+      const int a = std::min(255, std::abs(v) / 64);
+      int32_t colour;
+      if (c <= 2 || (c >= 5 && c <= 7)) {
+        colour = v >= 0 ? (255 | ((255 - a) << 8) | ((255 - a) << 16))
+                        : ((255 - a) | ((255 - a) << 8) | (255 << 16));
+      } else {
+        const int g = std::clamp(128 + v / 256, 0, 255);
+        colour = g | (g << 8) | (g << 16);
+      }
+      gColorTableM50(c, v) = colour;
+    }
+  }
+  auto savedDepth = std::make_unique<decltype(gDepthTableM50)>(gDepthTableM50);
+  for (int k = 20; k <= 200; ++k) {
+    for (int s = 1; s <= 1536; ++s) gDepthTableM50(k, s) = s / 128.0 * 150.0 / std::sqrt(k / 10.0);
+  }
+  struct Shot {
+    const char* name;
+    int16_t range, cover, direction;
+    int32_t color;
+    const char* xUnit;
+    double er;
+  } shots[] = {
+      {"m50_standard", 1, 0, 0, 0, "m", 8.0},  {"m50_shallow_mirrored", 0, 0, 1, 6, "cm", 6.2},
+      {"m50_deepW_half", 5, 1, 0, 1, "inch", 0.0},
+  };
+  for (const Shot& s : shots) {
+    Measurement m = testing::MakeProcessedM50(800, [](int t, int smp) { return Scan(t, smp, 1536); });
+    m.dataInfo.ViewRange = s.range;
+    m.dataInfo.CoverMagnification = s.cover;
+    m.dataInfo.Direction = s.direction;
+    m.dataInfo.Color = s.color;
+    m.dataInfo.XUnit = s.xUnit;
+    m.dataInfo.YUnit = s.er == 0 ? "ns" : "cm";
+    m.dataInfo.Er = s.er;
+    m.dataInfo.ProcessingLine = 300;
+    m.processed768M50.at(100, 0) = 1;
+    m.processed768M50.at(500, 0) = 1;
+    QImage picture, scale;
+    std::vector<int32_t> rows;
+    ASSERT_TRUE(MakeBModeImageM50(m, picture));
+    ASSERT_TRUE(DrawDepthScaleM50(m.dataInfo, rows, scale));
+    picture.save(QDir(dir).filePath(QString("%1_picture.png").arg(s.name)));
+    scale.save(QDir(dir).filePath(QString("%1_scale.png").arg(s.name)));
+    DrawClrBarM50(s.color).image.save(QDir(dir).filePath(QString("%1_bar.png").arg(s.name)));
+  }
+  gColorTableM50 = *saved;
+  gDepthTableM50 = *savedDepth;
+}
+
+}  // namespace
+}  // namespace tq
