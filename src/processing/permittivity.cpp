@@ -5,6 +5,7 @@
 
 #include "app/system_tables.h"
 #include "measurement/measurement.h"
+#include "view/coordinates.h"
 
 namespace tq {
 
@@ -81,6 +82,19 @@ PermittivityResult CalcPermittivityFromDepthAtSample(const Measurement& m, doubl
   }
   result.value = found;
   return result;
+}
+
+PermittivityResult CalcPermittivityFromDepth(const Measurement& m, double depthCm,
+                                             int32_t cursorRow,
+                                             const ShowMessageFn& showMessage) {
+  const std::optional<int32_t> halfSample = RowToHalfSample(m, cursorRow);
+  if (!halfSample) {
+    PermittivityResult result;
+    result.error = true;
+    result.errorText = kOverflow;
+    return result;
+  }
+  return CalcPermittivityFromDepthAtSample(m, depthCm, *halfSample, showMessage);
 }
 
 }  // namespace tq

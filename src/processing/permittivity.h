@@ -39,7 +39,15 @@ struct PermittivityResult {
 int FindPermittivityIndexM30(float v, const DepthColumnM30& depths);
 int FindPermittivityIndexM50(double v, const DepthColumnM50& depths);
 
-// The whole calculation for the sample index halfSample of the stored trace (1..512 for
+// The permittivity for a depth typed in centimetres (> 0) at the cursor's display row
+// (1 at the top of the picture), under the measurement's display range and cover
+// magnification. Shows message 22 through showMessage when the depth lies outside the
+// table at that row; never changes the measurement.
+PermittivityResult CalcPermittivityFromDepth(const Measurement& m, double depthCm,
+                                             int32_t cursorRow,
+                                             const ShowMessageFn& showMessage);
+
+// The same calculation for the sample index halfSample of the stored trace (1..512 for
 // M30, 1..768 for M50), with the program's depth tables. depthCm > 0.
 PermittivityResult CalcPermittivityFromDepthAtSample(const Measurement& m, double depthCm,
                                                      int32_t halfSample,
