@@ -232,6 +232,7 @@ TEST_F(TxdFileTest, FailuresNameTheirStage) {
        [](TxdFixture& f) { SetKey(f, "X Data Size", "2147483648"); }, "  Header001"},
       {"negative trace count", true, [](TxdFixture& f) { SetKey(f, "X Data Size", "-4"); },
        "  Header001"},
+      {"no traces", false, [](TxdFixture& f) { SetKey(f, "X Data Size", "0"); }, "  Header001"},
       {"Y Scale not a number", true, [](TxdFixture& f) { SetKey(f, "Y Scale", "x"); }, "  Header001"},
       {"Marks beyond 16 bits", true, [](TxdFixture& f) { SetKey(f, "Marks", "40000"); }, "  Header001"},
       {"Marks 2731", true, [](TxdFixture& f) { SetKey(f, "Marks", "2731"); }, "  Data001"},
