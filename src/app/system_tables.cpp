@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -85,47 +86,86 @@ int32_t Colour(int32_t r, int32_t g, int32_t b) {
 }
 
 // Fields of a text table: separated by commas or line breaks (CR, LF or CR LF);
-// blanks around a field and enclosing double quotes are dropped.
+// blanks around a field and enclosing double quotes are dropped. The file is read in
+// blocks, so that the ten colour files read side by side stay in the cache.
 class FieldReader {
  public:
-  FieldReader(const QByteArray& bytes, QString path)
-      : p_(bytes.constData()), end_(bytes.constData() + bytes.size()), path_(std::move(path)) {}
+  FieldReader(const QString& fullPath, QString name) : file_(fullPath), path_(std::move(name)) {
+    if (!file_.open(QIODevice::ReadOnly)) throw LoadError(QStringLiteral("cannot open ") + fullPath);
+    buffer_.resize(kBufferSize);
+    p_ = end_ = buffer_.data();
+  }
+  FieldReader(const FieldReader&) = delete;
+  FieldReader& operator=(const FieldReader&) = delete;
 
   std::string_view next() {
-    while (p_ < end_ && (*p_ == ' ' || *p_ == '\t')) ++p_;
-    if (p_ >= end_) throw LoadError(path_ + QStringLiteral(": fewer fields than the table needs"));
+    Fill();
+    const char* p = p_;
+    const char* const end = end_;
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if (p >= end) throw LoadError(path_ + QStringLiteral(": fewer fields than the table needs"));
     std::string_view field;
-    if (*p_ == '"') {
-      const char* start = ++p_;
-      while (p_ < end_ && *p_ != '"') ++p_;
-      field = std::string_view(start, size_t(p_ - start));
-      if (p_ < end_) ++p_;
-      while (p_ < end_ && *p_ != ',' && *p_ != '\r' && *p_ != '\n') ++p_;
+    if (*p == '"') {
+      const char* start = ++p;
+      while (p < end && *p != '"') ++p;
+      field = std::string_view(start, size_t(p - start));
+      if (p < end) ++p;
+      while (p < end && *p != ',' && *p != '\r' && *p != '\n') ++p;
     } else {
-      const char* start = p_;
-      while (p_ < end_ && *p_ != ',' && *p_ != '\r' && *p_ != '\n') ++p_;
-      const char* stop = p_;
+      const char* start = p;
+      while (p < end && *p != ',' && *p != '\r' && *p != '\n') ++p;
+      if (p == end && !eof_) throw LoadError(path_ + QStringLiteral(": a field is too long"));
+      const char* stop = p;
       while (stop > start && (stop[-1] == ' ' || stop[-1] == '\t')) --stop;
       field = std::string_view(start, size_t(stop - start));
     }
-    if (p_ < end_) {
-      if (*p_ == '\r' && p_ + 1 < end_ && p_[1] == '\n') ++p_;
-      ++p_;
-    }
+    p_ = SkipSeparator(p, end);
     return field;
   }
 
   // The field as a Single, "." as the decimal sign.
   float nextSingle() {
-    std::string_view f = next();
-    if (!f.empty() && f.front() == '+') f.remove_prefix(1);
-    // Most fields are small whole numbers: read them without the general parser.
-    if (!f.empty() && f.size() <= 9) {
-      int32_t whole = 0;
-      size_t i = 0;
-      for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i) whole = whole * 10 + (f[i] - '0');
-      if (i == f.size()) return float(whole);
+    int32_t whole;
+    if (NextWhole(&whole)) return float(whole);
+    return ParseSingle(next());
+  }
+
+  // The field as a Single rounded to a whole number, halves to even.
+  int32_t nextRounded() {
+    int32_t whole;
+    if (NextWhole(&whole)) return whole;
+    return RoundToInt32(ParseSingle(next()), path_);
+  }
+
+  const QString& path() const { return path_; }
+
+ private:
+  static const char* SkipSeparator(const char* p, const char* end) {
+    if (p < end) {
+      if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
+      ++p;
     }
+    return p;
+  }
+
+  // Most fields are small whole numbers directly followed by their separator: read them
+  // without the general parser. False (nothing consumed) for any other field.
+  bool NextWhole(int32_t* value) {
+    Fill();
+    const char* p = p_;
+    const char* const end = end_;
+    const char* const limit = end - p > 9 ? p + 9 : end;
+    int32_t whole = 0;
+    const char* q = p;
+    while (q < limit && static_cast<unsigned>(*q - '0') < 10u) whole = whole * 10 + (*q++ - '0');
+    if (q == p || (q < end && *q != ',' && *q != '\r' && *q != '\n')) return false;
+    p_ = SkipSeparator(q, end);
+    *value = whole;
+    return true;
+  }
+
+  float ParseSingle(std::string_view f) const {
+    if (!f.empty() && f.front() == '+') f.remove_prefix(1);
     float value = 0.0f;
     const auto [ptr, ec] = std::from_chars(f.data(), f.data() + f.size(), value);
     if (f.empty() || ec != std::errc() || ptr != f.data() + f.size())
@@ -134,12 +174,33 @@ class FieldReader {
     return value;
   }
 
-  const QString& path() const { return path_; }
+  // Keeps at least kWindow bytes ahead of the read position until the end of the file.
+  void Fill() {
+    if (end_ - p_ >= kWindow || eof_) return;
+    const qsizetype rest = end_ - p_;
+    std::memmove(buffer_.data(), p_, size_t(rest));
+    qsizetype have = rest;
+    while (have < kBufferSize) {
+      const qint64 got = file_.read(buffer_.data() + have, kBufferSize - have);
+      if (got < 0) throw LoadError(path_ + QStringLiteral(": cannot be read"));
+      if (got == 0) {
+        eof_ = true;
+        break;
+      }
+      have += qsizetype(got);
+    }
+    p_ = buffer_.data();
+    end_ = p_ + have;
+  }
 
- private:
-  const char* p_;
-  const char* end_;
+  static constexpr qsizetype kBufferSize = 32768;
+  static constexpr qsizetype kWindow = 1024;  // longer than any field a table holds
+  QFile file_;
   QString path_;
+  std::vector<char> buffer_;
+  const char* p_ = nullptr;
+  const char* end_ = nullptr;
+  bool eof_ = false;
 };
 
 // Entries of DepthTable.dat: one path per line.
@@ -215,28 +276,22 @@ void LoadM30(const QString& dir, const QString& programDir) {
 
 void LoadM50(const QString& dir) {
   // Colour tables: a header line, then one R,G,B line per sample value from -32768 up.
-  std::vector<QByteArray> files;
-  std::vector<FieldReader> readers;
-  files.reserve(10);
-  readers.reserve(10);
+  std::vector<std::unique_ptr<FieldReader>> readers;
   for (int c = 0; c < 10; ++c) {
     const QString name = QLatin1String(kM50ColorFiles[c]);
-    files.push_back(ReadWholeFile(dir + name));
-    readers.emplace_back(files.back(), name);
-    for (int h = 0; h < 3; ++h) readers.back().next();
+    readers.push_back(std::make_unique<FieldReader>(dir + name, name));
+    for (int h = 0; h < 3; ++h) readers.back()->next();
   }
   for (int v = -32768; v <= 32767; ++v) {
     for (int c = 0; c < 10; ++c) {
-      FieldReader& r = readers[size_t(c)];
-      const float red = r.nextSingle();
-      const float green = r.nextSingle();
-      const float blue = r.nextSingle();
-      gColorTableM50(c, v) = Colour(RoundToInt32(red, r.path()), RoundToInt32(green, r.path()),
-                                    RoundToInt32(blue, r.path()));
+      FieldReader& r = *readers[size_t(c)];
+      const int32_t red = r.nextRounded();
+      const int32_t green = r.nextRounded();
+      const int32_t blue = r.nextRounded();
+      gColorTableM50(c, v) = Colour(red, green, blue);
     }
   }
   readers.clear();
-  files.clear();
   for (int v = -32768; v <= 32767; ++v) {
     gColorTableM50(10, v) = gColorTableM50(8, -1 - v);
     gColorTableM50(11, v) = gColorTableM50(9, -1 - v);
@@ -245,8 +300,7 @@ void LoadM50(const QString& dir) {
   // STC gains: "." is the decimal sign whatever the locale.
   {
     const QString name = QLatin1String(kM50StcFile);
-    const QByteArray bytes = ReadWholeFile(dir + name);
-    FieldReader r(bytes, name);
+    FieldReader r(dir + name, name);
     for (int i = 0; i < 768; ++i) {
       const std::string_view f = r.next();
       const std::optional<double> x =
@@ -261,8 +315,7 @@ void LoadM50(const QString& dir) {
   // Depths: value p is the depth of doubled-trace rows 2p + 1 and 2p + 2.
   for (int k = 0; k <= 180; ++k) {
     const QString name = M50DepthFileName(20 + k);
-    const QByteArray bytes = ReadWholeFile(dir + name);
-    FieldReader r(bytes, name);
+    FieldReader r(dir + name, name);
     double* row = gDepthTableM50.row(20 + k);
     for (int p = 0; p < 768; ++p) {
       const double d = double(r.nextSingle());
