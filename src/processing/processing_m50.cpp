@@ -104,6 +104,8 @@ bool ProcessDataM50(Measurement& m, int32_t polarityApplied, const StcTablesM50&
       DepthFactorsM50(info, kSamplesM50x2, m.autoGainCurve1536.data(), stc.stc1536);
   if (planes[0].factor.empty() || planes[1].factor.empty()) return false;
 
+  // A measurement without traces has nothing to process, in every mode.
+  if (traces == 0) return true;
   if (!kernel::RunModeStep(planes, 2, info.Processing, traces, info.ProcessingLine,
                            kLowestReferenceRowM50, GainFactorM50(info.Gain), 0.0, progress))
     return false;

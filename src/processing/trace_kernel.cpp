@@ -197,14 +197,14 @@ bool RunModeStep(Plane* planes, int planeCount, int16_t mode, int traces, int32_
     if (!HoldsDisplayRows(*p.out, traces, p.samples)) return false;
   }
 
+  // Without traces no reference row is read; only the average cannot be formed.
+  if (traces == 0) return mode != kProcessingAverageWave;
+
   const bool usesLine = mode == kProcessingManualSurfaceWave || mode == kProcessingSubtraction;
   if (usesLine && (line < lowestReferenceRow || line > traces)) {
     // The first trace gets as far as its flag words before the reference row is read.
-    if (traces >= 1) {
-      if (progress) progress->advanceProcess(1);
-      for (int i = 0; i < planeCount; ++i)
-        planes[i].out->at(1, 0) = planes[i].raw->at(1, 0);
-    }
+    if (progress) progress->advanceProcess(1);
+    for (int i = 0; i < planeCount; ++i) planes[i].out->at(1, 0) = planes[i].raw->at(1, 0);
     return false;
   }
 

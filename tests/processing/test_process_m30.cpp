@@ -170,10 +170,11 @@ TEST(ProcessM30, AverageWave) {
   EXPECT_EQ(m.processed512M30.at(3, 4), 5 - 4 + 2048);
   EXPECT_EQ(m.processed512M30.at(1, 4), 2048);
 
-  // No traces: the average fails, every other mode has nothing to do.
+  // No traces: the average over them fails, every other mode has nothing to do.
   for (int16_t mode = 0; mode <= 6; ++mode) {
     Measurement empty = MakeM30(0);
     empty.dataInfo.Processing = mode;
+    empty.dataInfo.ProcessingLine = 1;  // no trace reads it
     EXPECT_EQ(ProcessDataM30(empty, 0, TestStcM30().tables()), mode != kProcessingAverageWave)
         << mode;
   }

@@ -356,13 +356,13 @@ TEST(ProcessM50, TellsProgressOncePerTraceInOrder) {
 }
 
 TEST(ProcessM50, EmptyAndMisshapenMeasurements) {
-  // No traces: nothing to do, except that an average over no traces cannot be formed.
+  // No traces: nothing to do in any mode, whatever line is stored.
   for (int16_t mode = 0; mode <= 6; ++mode) {
     Measurement m = MakeM50(0);
     m.dataInfo.Processing = mode;
+    m.dataInfo.ProcessingLine = 1;
     m.dataInfo.Peak = 1;
-    EXPECT_EQ(ProcessDataM50(m, 1, TestStcM50().tables()), mode != kProcessingAverageWave)
-        << mode;
+    EXPECT_TRUE(ProcessDataM50(m, 1, TestStcM50().tables())) << mode;
   }
   // Display matrices with fewer rows than traces, a missing raw matrix, a short table.
   Measurement shortDisplay = MakeM50(4);
