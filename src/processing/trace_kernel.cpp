@@ -47,6 +47,22 @@ bool ScaleSamples(const int32_t* __restrict raw, const int32_t* __restrict ref,
   return bad == 0;
 }
 
+// Adds one row to the column sums and widens the range seen so far.
+template <int N>
+void AccumulateRow(const int32_t* __restrict p, int64_t* __restrict acc, int32_t& lowest,
+                   int32_t& highest, int n = N) {
+  const int count = N > 0 ? N : n;
+  int32_t lo = lowest, hi = highest;
+  for (int c = 0; c < count; ++c) {
+    const int32_t v = p[c];
+    acc[c] += v;
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
+  }
+  lowest = lo;
+  highest = hi;
+}
+
 }  // namespace
 
 int ScaleTrace(const int32_t* raw, const int32_t* ref, const double* factor, double gain,
@@ -95,11 +111,14 @@ std::optional<std::vector<int32_t>> AverageTrace(const TraceMatrix& raw, int row
   int32_t lowest = std::numeric_limits<int32_t>::max();
   int32_t highest = std::numeric_limits<int32_t>::min();
   for (int r = 1; r <= rows; ++r) {
-    const int32_t* p = raw.row(r);
-    for (int c = 1; c <= n; ++c) {
-      sum[c] += p[c];
-      lowest = std::min(lowest, p[c]);
-      highest = std::max(highest, p[c]);
+    const int32_t* p = raw.row(r) + 1;
+    int64_t* acc = sum.data() + 1;
+    switch (n) {
+      case kSamplesM30: AccumulateRow<kSamplesM30>(p, acc, lowest, highest); break;
+      case kSamplesM50: AccumulateRow<kSamplesM50>(p, acc, lowest, highest); break;
+      case kSamplesM30x2: AccumulateRow<kSamplesM30x2>(p, acc, lowest, highest); break;
+      case kSamplesM50x2: AccumulateRow<kSamplesM50x2>(p, acc, lowest, highest); break;
+      default: AccumulateRow<0>(p, acc, lowest, highest, n);
     }
   }
   // When no partial sum can leave 32 bits the sums above are the 32-bit ones; otherwise
