@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // decides, nothing is opened.
   QString name = tq::AnsiDecode(QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 24)));
   name.replace(QLatin1Char('/'), QLatin1Char('_'));
+  name.remove(QChar(0));
   QString stage;
   const int32_t type = tq::ClassifyMeasurementFile(QStringLiteral("/nonexistent-folder/") + name, name, &stage);
   if (type != 0 && type != 7 && type != 8 && type != 10) __builtin_trap();
