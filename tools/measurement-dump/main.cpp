@@ -1,0 +1,270 @@
+// measurement-dump [--cell MATRIX:ROW:COL]... [--save-wqd OUT] [--save-ztx OUT] FILE
+//
+// Reads one measurement file with the library's readers and prints what was read as one
+// JSON object: "ok", "stage", "fileType", "traceCapacity", "dataInfo", "markersM30",
+// "markersM50", "cells" and, after a save, "saved". Exit status 0 when the file was
+// read, 1 when reading failed (the JSON says how), 2 on a usage error.
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "json_writer.h"
+#include "measurement/file_type.h"
+#include "measurement/m30_text_file.h"
+#include "measurement/measurement.h"
+#include "measurement/txd_file.h"
+#include "measurement/wqd_file.h"
+#include "measurement/ztx_file.h"
+
+namespace tq::dump {
+namespace {
+
+struct Cell {
+  QString matrix;
+  int row = 0;
+  int col = 0;
+};
+
+struct Options {
+  QString file;
+  std::vector<Cell> cells;
+  QString saveWqd;
+  QString saveZtx;
+};
+
+const TraceMatrix* MatrixByName(const Measurement& m, const QString& name) {
+  static const std::pair<const char*, TraceMatrix Measurement::*> kMatrices[] = {
+      {"raw512M30", &Measurement::raw512M30},
+      {"raw1024M30", &Measurement::raw1024M30},
+      {"processed512M30", &Measurement::processed512M30},
+      {"processed1024M30", &Measurement::processed1024M30},
+      {"raw768M50", &Measurement::raw768M50},
+      {"original768M50", &Measurement::original768M50},
+      {"raw1536M50", &Measurement::raw1536M50},
+      {"original1536M50", &Measurement::original1536M50},
+      {"processed768M50", &Measurement::processed768M50},
+      {"processed1536M50", &Measurement::processed1536M50},
+  };
+  for (const auto& [n, member] : kMatrices)
+    if (name == QLatin1String(n)) return &(m.*member);
+  return nullptr;
+}
+
+void Usage(const QString& why) {
+  std::fprintf(stderr, "measurement-dump: %s\n", why.toLocal8Bit().constData());
+  std::fprintf(stderr,
+               "usage: measurement-dump [--cell MATRIX:ROW:COL]... [--save-wqd OUT] [--save-ztx OUT] FILE\n");
+}
+
+std::optional<int> ParseInt(const QString& text) {
+  bool ok = false;
+  const int v = text.toInt(&ok);
+  return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+// Options that take one argument; add new ones here.
+using Handler = std::function<bool(Options&, const QString& arg)>;
+struct OptionSpec {
+  const char* name;
+  Handler handle;
+};
+
+const std::vector<OptionSpec>& OptionTable() {
+  static const std::vector<OptionSpec> table = {
+      {"--cell",
+       [](Options& o, const QString& arg) {
+         const QStringList parts = arg.split(QLatin1Char(':'));
+         if (parts.size() != 3) return false;
+         const auto row = ParseInt(parts[1]);
+         const auto col = ParseInt(parts[2]);
+         Measurement probe;
+         if (!row || !col || !MatrixByName(probe, parts[0])) return false;
+         o.cells.push_back({parts[0], *row, *col});
+         return true;
+       }},
+      {"--save-wqd", [](Options& o, const QString& arg) { o.saveWqd = arg; return !arg.isEmpty(); }},
+      {"--save-ztx", [](Options& o, const QString& arg) { o.saveZtx = arg; return !arg.isEmpty(); }},
+  };
+  return table;
+}
+
+std::optional<Options> ParseArguments(const QStringList& args) {
+  Options o;
+  for (qsizetype i = 1; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a.startsWith(QLatin1String("--"))) {
+      const OptionSpec* spec = nullptr;
+      for (const OptionSpec& s : OptionTable())
+        if (a == QLatin1String(s.name)) spec = &s;
+      if (!spec) {
+        Usage(QStringLiteral("unknown option %1").arg(a));
+        return std::nullopt;
+      }
+      if (i + 1 >= args.size()) {
+        Usage(QStringLiteral("%1 needs an argument").arg(a));
+        return std::nullopt;
+      }
+      if (!spec->handle(o, args[++i])) {
+        Usage(QStringLiteral("bad argument for %1: %2").arg(a, args[i]));
+        return std::nullopt;
+      }
+    } else if (o.file.isEmpty()) {
+      o.file = a;
+    } else {
+      Usage(QStringLiteral("one FILE only"));
+      return std::nullopt;
+    }
+  }
+  if (o.file.isEmpty()) {
+    Usage(QStringLiteral("no FILE given"));
+    return std::nullopt;
+  }
+  return o;
+}
+
+bool ReadByType(const QString& path, Measurement& m) {
+  switch (m.fileType) {
+    case kFileTypeM30Text: return ReadM30TextFile(path, m);
+    case kFileTypeWqd: return ReadWqdFile(path, m);
+    case kFileTypeTxd: return ReadTxdFile(path, m);
+    case kFileTypeZtxConverted:
+    case kFileTypeZtx: return ReadZtxFile(path, m);
+    default: return false;
+  }
+}
+
+// The file's own view settings become the settings saved with it, as the data window
+// does before it applies its defaults.
+void CopyViewSettings(Measurement& m) {
+  const DataInfo& d = m.dataInfo;
+  m.fileEr = static_cast<float>(d.Er);
+  m.fileColor = static_cast<int16_t>(d.Color);
+  m.fileDirection = d.Direction;
+  m.fileStc = d.Stc;
+  m.fileGain = d.Gain;
+  m.fileViewRange = d.ViewRange;
+  m.fileProcessing = d.Processing;
+  m.fileXUnit = d.XUnit;
+  m.fileYUnit = d.YUnit;
+}
+
+void WriteDataInfo(JsonWriter& j, const DataInfo& d) {
+  auto i = [&j](const char* k, int64_t v) { j.key(k); j.value(v); };
+  auto s = [&j](const char* k, const QString& v) { j.key(k); j.value(v); };
+  j.beginObject();
+  s("SensorVer", d.SensorVer);
+  s("SerNo", d.SerNo);
+  s("Date", d.Date);
+  s("Time", d.Time);
+  i("DataNo", d.DataNo);
+  i("TraceCount", d.TraceCount);
+  i("XDataSize", d.XDataSize);
+  i("YDataSize", d.YDataSize);
+  i("XScale", d.XScale);
+  i("DepthIndex", d.DepthIndex);
+  i("XAdjust", d.XAdjust);
+  i("Handle", d.Handle);
+  i("Direction", d.Direction);
+  j.key("Er");
+  j.value(d.Er);
+  s("Search", d.Search);
+  i("Color", d.Color);
+  i("ProcessingLine", d.ProcessingLine);
+  i("Processing", d.Processing);
+  i("Gain", d.Gain);
+  i("Stc", d.Stc);
+  i("PrcsAsMs", d.PrcsAsMs);
+  i("Peak", d.Peak);
+  i("TireOp", d.TireOp);
+  s("Note", d.Note);
+  i("ViewRange", d.ViewRange);
+  j.key("XPitch");
+  j.value(d.XPitch);
+  i("CoverMagnification", d.CoverMagnification);
+  s("XUnit", d.XUnit);
+  s("YUnit", d.YUnit);
+  i("Marks", d.Marks);
+  i("Speed", d.Speed);
+  i("SpeedSub", d.SpeedSub);
+  j.endObject();
+}
+
+int Run(const Options& o) {
+  Measurement m;
+  m.fileName[0] = o.file;
+  m.fileName[1] = FileNameOfPath(o.file);
+  m.fileType = ClassifyMeasurementFile(m.fileName[0], m.fileName[1], &m.loadErrorStage);
+  const bool ok = m.fileType != kFileTypeUnknown && ReadByType(o.file, m);
+
+  JsonWriter j;
+  j.beginObject();
+  j.key("ok");
+  j.value(ok);
+  j.key("stage");
+  j.value(m.loadErrorStage);
+  j.key("fileType");
+  j.value(int64_t(m.fileType));
+  j.key("traceCapacity");
+  j.value(int64_t(m.traceCapacity));
+  j.key("dataInfo");
+  WriteDataInfo(j, m.dataInfo);
+
+  j.key("markersM30");
+  j.beginArray();
+  for (const MarkerM30& mk : m.markersM30)
+    if (!mk.isEmpty()) j.inlineArray({mk.X, mk.Y});
+  j.endArray();
+
+  j.key("markersM50");
+  j.beginArray();
+  for (int g = 0; g < kMarkerGroupsM50; ++g)
+    for (int s = 1; s <= kMarkerSlotsM50; ++s) {
+      const MarkerM50& mk = m.markersM50[size_t(g)][size_t(s)];
+      if (mk.Used != 0) j.inlineArray({g, s, mk.X, mk.Y});
+    }
+  j.endArray();
+
+  j.key("cells");
+  j.beginArray();
+  for (const Cell& c : o.cells) {
+    const TraceMatrix* mat = MatrixByName(m, c.matrix);
+    QByteArray cell = "[\"" + c.matrix.toLatin1() + "\", " + QByteArray::number(c.row) + ", " +
+                      QByteArray::number(c.col) + ", ";
+    cell += mat && mat->contains(c.row, c.col) ? QByteArray::number(mat->at(c.row, c.col)) : QByteArray("null");
+    cell += ']';
+    j.raw(cell);
+  }
+  j.endArray();
+
+  if (!o.saveWqd.isEmpty() || !o.saveZtx.isEmpty()) {
+    bool saved = ok;
+    if (ok) {
+      CopyViewSettings(m);
+      if (!o.saveWqd.isEmpty()) saved = WriteWqdFile(o.saveWqd, m) && saved;
+      if (!o.saveZtx.isEmpty()) saved = WriteZtxFile(o.saveZtx, m) && saved;
+    }
+    j.key("saved");
+    j.value(saved);
+  }
+  j.endObject();
+
+  std::fwrite(j.text().constData(), 1, size_t(j.text().size()), stdout);
+  std::fflush(stdout);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tq::dump
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const auto options = tq::dump::ParseArguments(QCoreApplication::arguments());
+  if (!options) return 2;
+  return tq::dump::Run(*options);
+}
