@@ -51,13 +51,17 @@ void JsonWriter::endArray() {
 
 void JsonWriter::key(const char* name) {
   beforeValue();
-  value(QString::fromLatin1(name));
+  appendString(QString::fromLatin1(name));
   out_.append(": ");
   afterKey_ = true;
 }
 
 void JsonWriter::value(const QString& text) {
   beforeValue();
+  appendString(text);
+}
+
+void JsonWriter::appendString(const QString& text) {
   out_.append('"');
   for (QChar qc : text) {
     const char16_t c = qc.unicode();

@@ -35,6 +35,7 @@ class JsonWriter {
 
  private:
   void beforeValue();
+  void appendString(const QString& text);
   void newline();
   struct Level {
     bool isObject;

@@ -1,0 +1,143 @@
+// make-samples OUTDIR [--traces N] [--seed S]
+//
+// Writes realistic scans of every format and variant into OUTDIR: a surface-wave band,
+// rebar hyperbolas at known traces and depths, and noise, N traces each (default 1000;
+// M50 files up to 8000, TXD files up to their capacity of 6000). Prints one line per file:
+// name, format, traces, and the rebars as trace@sample of the raw trace.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fixtures/m30_text_fixture.h"
+#include "fixtures/txd_fixture.h"
+#include "fixtures/wqd_fixture.h"
+#include "fixtures/ztx_fixture.h"
+#include "measurement/measurement.h"
+
+namespace {
+
+using namespace tq::fixtures;
+
+int Usage(const char* why) {
+  std::fprintf(stderr, "make-samples: %s\nusage: make-samples OUTDIR [--traces N] [--seed S]\n", why);
+  return 2;
+}
+
+// Rebars spread over the scan at a few depths: one every 60 traces, the depths cycling
+// through shallow to deep (samples of the raw trace, out of 768 or 512).
+std::vector<std::pair<int, int>> RebarLayout(int traces, int samples) {
+  std::vector<std::pair<int, int>> out;
+  const int depths[] = {samples / 8, samples / 5, samples / 4, samples / 3};
+  int i = 0;
+  for (int t = 30; t <= traces - 10; t += 60, ++i) out.emplace_back(t, depths[i % 4]);
+  return out;
+}
+
+std::string Describe(const std::vector<std::pair<int, int>>& rebars) {
+  std::string s;
+  for (size_t i = 0; i < rebars.size() && i < 12; ++i)
+    s += (i ? " " : "") + std::to_string(rebars[i].first) + "@" + std::to_string(rebars[i].second);
+  if (rebars.size() > 12) s += " ... (" + std::to_string(rebars.size()) + " rebars)";
+  return s;
+}
+
+bool Report(bool ok, const QString& name, const char* format, int traces,
+            const std::vector<std::pair<int, int>>& rebars) {
+  std::printf("%-12s %-28s %5d traces  %s\n", qPrintable(name), format, traces,
+              ok ? Describe(rebars).c_str() : "FAILED");
+  return ok;
+}
+
+ScanScene M50Scene(int traces, uint32_t seed, const std::vector<std::pair<int, int>>& rebars) {
+  ScanScene scene;
+  scene.traces = traces;
+  scene.seed = seed;
+  for (const auto& [t, d] : rebars) scene.rebars.push_back({t, d});
+  return scene;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments();
+  QString outDir;
+  int traces = 1000;
+  uint32_t seed = 1;
+  for (qsizetype i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--traces") || args[i] == QLatin1String("--seed")) {
+      if (i + 1 >= args.size()) return Usage("option without its value");
+      bool ok = false;
+      const int v = args[i + 1].toInt(&ok);
+      if (!ok) return Usage("the value is no number");
+      if (args[i] == QLatin1String("--traces")) {
+        if (v < 1 || v > tq::kMaxTracesM50) return Usage("--traces takes 1 to 8000");
+        traces = v;
+      } else {
+        seed = uint32_t(v);
+      }
+      ++i;
+    } else if (outDir.isEmpty()) {
+      outDir = args[i];
+    } else {
+      return Usage("one OUTDIR only");
+    }
+  }
+  if (outDir.isEmpty()) return Usage("no OUTDIR given");
+  QDir dir(outDir);
+  if (!dir.mkpath(QStringLiteral("."))) return Usage("cannot make OUTDIR");
+
+  bool all = true;
+
+  // QTZ-M50: ZTX as the device writes it, ZTX as this program writes it from another
+  // type (header code -3), TXD with a binary and with a text tail.
+  {
+    const auto rebars = RebarLayout(traces, tq::kSamplesM50);
+    ZtxFixture ztx = RealisticZtx(M50Scene(traces, seed, rebars));
+    for (size_t i = 0; i < rebars.size() && i < 3 * 99; ++i) {
+      const int group = int(i / 99), slot = int(i % 99) + 1;
+      ztx.markerSlots.push_back({ZtxSlotOf(group, slot), rebars[i].first, int16_t(2 * rebars[i].second - 1), 0});
+    }
+    all &= Report(WriteZtxFixture(dir.filePath("Z0001.ZTX"), ztx), "Z0001.ZTX", "ZTX (device)", traces, rebars);
+    ztx.Moodel = -3;
+    all &= Report(WriteZtxFixture(dir.filePath("Z0002.ZTX"), ztx), "Z0002.ZTX", "ZTX (converted, code -3)",
+                  traces, rebars);
+
+    const int txdTraces = std::min(traces, 6000);
+    const auto txdRebars = RebarLayout(txdTraces, tq::kSamplesM50);
+    for (bool binary : {true, false}) {
+      TxdFixture txd = RealisticTxd(M50Scene(txdTraces, seed + 1, txdRebars), binary);
+      txd.markers.clear();
+      for (size_t i = 0; i < txdRebars.size() && i < 3 * 99; ++i)
+        txd.markers.push_back({int32_t(100 * (i / 99) + i % 99 + 1), txdRebars[i].first, 2 * txdRebars[i].second - 1});
+      txd.header = TxdHeader(txdTraces, int(txd.markers.size()));
+      const QString name = binary ? QStringLiteral("B0001.TXD") : QStringLiteral("T0001.TXD");
+      all &= Report(WriteTxdFixture(dir.filePath(name), txd), name, binary ? "TXD (binary tail)" : "TXD (text tail)",
+                    txdTraces, txdRebars);
+    }
+  }
+
+  // QTZ-M30: WQD, and the device's text file with raw and with hexadecimal traces.
+  {
+    const auto rebars = RebarLayout(traces, tq::kSamplesM30);
+    std::vector<M30Rebar> m30Rebars;
+    for (const auto& [t, d] : rebars) m30Rebars.push_back({t, d});
+    all &= Report(WriteFixtureFile(dir.filePath("W0001.WQD"), MakeWqdFile(RealisticWqd(traces, m30Rebars, seed + 2))),
+                  "W0001.WQD", "WQD", traces, rebars);
+    const auto textRebars = std::vector<std::pair<int, int>>(rebars.begin(), rebars.begin() + std::min<size_t>(rebars.size(), 43));
+    all &= Report(WriteFixtureFile(dir.filePath("M0001.DAT"),
+                                   MakeM30TextFile(RealisticM30Text(traces, m30Rebars, false, seed + 3))),
+                  "M0001.DAT", "M30 text (binary traces)", traces, textRebars);
+    all &= Report(WriteFixtureFile(dir.filePath("T0001.DAT"),
+                                   MakeM30TextFile(RealisticM30Text(traces, m30Rebars, true, seed + 4))),
+                  "T0001.DAT", "M30 text (hexadecimal)", traces, textRebars);
+  }
+  return all ? 0 : 1;
+}
