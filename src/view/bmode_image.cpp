@@ -369,7 +369,7 @@ SourcePlan PlanRows(const Measurement& m, bool m50) {
 // Fills the data area of the picture. lut maps a sample to its pixel.
 template <typename Lut>
 bool DrawTraces(const Measurement& m, const SourcePlan& plan, QImage& image, Lut&& lut,
-                ImageProgress* progress) {
+                ImageProgress* progress, std::vector<char>& drawnColumns) {
   const DataInfo& d = m.dataInfo;
   const int n = d.TraceCount;
   const int width = image.width();
@@ -399,6 +399,7 @@ bool DrawTraces(const Measurement& m, const SourcePlan& plan, QImage& image, Lut
       if (progress) progress->advanceImageProgress(t);
       const int col = mirrored ? start - k : k;
       if (col < 0 || col >= width) continue;
+      drawnColumns[col] = 1;
       sources[count] = src.row(t);
       columns[count] = col;
       ++count;
@@ -431,7 +432,19 @@ bool MakeBModeImage(const Measurement& m, QImage& baseImage, bool m50, ImageProg
   }
   QImage image(width, m50 ? kBModeHeightM50 : kBModeHeightM30, QImage::Format_RGB32);
   if (image.isNull()) return false;
-  image.fill(kUnpaintedColor);
+  // Only what no step paints gets the colour of a fresh bitmap: the band and its gap,
+  // the rows below the filled ones and the columns no trace lands in.
+  const int filledRows = int(plan.sampleOfRow.size());
+  const QRgb unpainted = kUnpaintedColor;
+  auto fillRows = [&](int from, int to) {
+    for (int y = from; y < to; ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      std::fill(line, line + width, unpainted);
+    }
+  };
+  fillRows(0, kDataTopRow);
+  fillRows(kDataTopRow + filledRows, image.height());
+  std::vector<char> drawnColumns(size_t(width), 0);
 
   bool drawn;
   if (m50) {
@@ -441,7 +454,8 @@ bool MakeBModeImage(const Measurement& m, QImage& baseImage, bool m50, ImageProg
     for (int i = 0; i < 65536; ++i) lut[i] = ColorRefToRgb(colours[i]);
     const QRgb* l = lut.data() + 32768;
     drawn = DrawTraces(
-        m, plan, image, [l](int32_t v) { return l[std::clamp(v, -32768, 32767)]; }, progress);
+        m, plan, image, [l](int32_t v) { return l[std::clamp(v, -32768, 32767)]; }, progress,
+        drawnColumns);
   } else {
     std::array<QRgb, 257> levels{};
     for (int level = 1; level <= 256; ++level) {
@@ -450,9 +464,16 @@ bool MakeBModeImage(const Measurement& m, QImage& baseImage, bool m50, ImageProg
     const QRgb* l = levels.data();
     drawn = DrawTraces(
         m, plan, image,
-        [l](int32_t v) { return l[std::clamp((v < 0 ? 0 : v) / 16, 1, 256)]; }, nullptr);
+        [l](int32_t v) { return l[std::clamp((v < 0 ? 0 : v) / 16, 1, 256)]; }, nullptr,
+        drawnColumns);
   }
   if (!drawn) return false;
+  for (int x = 0; x < width; ++x) {
+    if (drawnColumns[size_t(x)]) continue;
+    for (int y = kDataTopRow; y < kDataTopRow + filledRows; ++y) {
+      reinterpret_cast<QRgb*>(image.scanLine(y))[x] = unpainted;
+    }
+  }
 
   const DistanceBandPlan band = m50 ? PlanDistanceBandM50(m) : PlanDistanceBandM30(m);
   const QImage bandImage = PaintDistanceBand(band);
