@@ -21,6 +21,7 @@
 #include "measurement/txd_file.h"
 #include "measurement/wqd_file.h"
 #include "measurement/ztx_file.h"
+#include "processing/processing.h"
 
 namespace tq::dump {
 namespace {
@@ -264,6 +265,7 @@ int Run(const Options& o) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  tq::InstallProcessingHooks();  // the M50 reads end with the automatic gain curve, as in the program
   const auto options = tq::dump::ParseArguments(QCoreApplication::arguments());
   if (!options) return 2;
   return tq::dump::Run(*options);
