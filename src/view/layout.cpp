@@ -249,9 +249,16 @@ CLimitForm::CLimitForm(double screenWidthTwips, double screenHeightTwips, double
 int32_t CLimitForm::screenWidthPixels() const { return Round(screenWidthTwips_) / tppX_; }
 int32_t CLimitForm::screenHeightPixels() const { return Round(screenHeightTwips_) / tppY_; }
 
-bool CLimitForm::Initialize(intptr_t hwnd) {
+CLimitForm::~CLimitForm() {
+  if (registry_) registry_->UnhookWindow(this);
+}
+
+bool CLimitForm::Initialize(intptr_t hwnd, LimiterRegistry* registry) {
   if (hwnd == hwnd_) return false;
+  if (registry_) registry_->UnhookWindow(this);
   hwnd_ = hwnd;
+  registry_ = registry ? registry : &WindowLimiters();
+  registry_->HookWindow(this);
   return true;
 }
 
@@ -261,5 +268,35 @@ void CLimitForm::SetMaxHeight(int32_t v) {
 }
 void CLimitForm::SetMinWidth(int32_t v) { minWidth_ = v <= 0 ? 0 : v / tppX_; }
 void CLimitForm::SetMinHeight(int32_t v) { minHeight_ = v <= 0 ? 0 : v / tppY_; }
+
+}  // namespace tq
+
+namespace tq {
+
+void LimiterRegistry::HookWindow(CLimitForm* limiter) {
+  if (std::find(limiters_.begin(), limiters_.end(), limiter) != limiters_.end()) return;
+  limiters_.push_back(limiter);
+}
+
+void LimiterRegistry::UnhookWindow(CLimitForm* limiter) {
+  limiters_.erase(std::remove(limiters_.begin(), limiters_.end(), limiter), limiters_.end());
+}
+
+bool LimiterRegistry::IsHooked(intptr_t hwnd) const {
+  return std::any_of(limiters_.begin(), limiters_.end(),
+                     [hwnd](const CLimitForm* l) { return l->hwnd() == hwnd; });
+}
+
+std::optional<CLimitForm::TrackSize> LimiterRegistry::Answer(intptr_t hwnd) const {
+  for (const CLimitForm* l : limiters_) {
+    if (l->hwnd() == hwnd) return l->trackSize();
+  }
+  return std::nullopt;
+}
+
+LimiterRegistry& WindowLimiters() {
+  static LimiterRegistry registry;
+  return registry;
+}
 
 }  // namespace tq

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tq {
 
@@ -145,14 +146,21 @@ struct ResizeResult {
 };
 ResizeResult ResizeWindow(const LayoutMetrics& lm, const ResizeInput& in, int32_t picbLeft);
 
+class LimiterRegistry;
+
 // The window-size limiter: the track-size limits of one window, written in twips and
-// kept in pixels.
+// kept in pixels. Bound once to its window, it registers with the registry, which
+// answers the window's track-size query; it unregisters when it ends.
 class CLimitForm {
  public:
   // screen size in twips and the screen's twips per pixel (unrounded)
   CLimitForm(double screenWidthTwips, double screenHeightTwips, double twipsPerPixelX,
              double twipsPerPixelY);
-  bool Initialize(intptr_t hwnd);
+  ~CLimitForm();
+  CLimitForm(const CLimitForm&) = delete;
+  CLimitForm& operator=(const CLimitForm&) = delete;
+  // False when hwnd is the bound window already; otherwise binds and registers.
+  bool Initialize(intptr_t hwnd, LimiterRegistry* registry = nullptr);
   intptr_t hwnd() const { return hwnd_; }
 
   int32_t MaxWidth() const { return maxWidth_; }
@@ -173,10 +181,26 @@ class CLimitForm {
  private:
   int32_t screenWidthPixels() const;
   int32_t screenHeightPixels() const;
+  LimiterRegistry* registry_ = nullptr;
   double screenWidthTwips_, screenHeightTwips_;
   int32_t tppX_, tppY_;
   intptr_t hwnd_ = 0;
   int32_t maxWidth_ = 0, maxHeight_ = 0, minWidth_ = 0, minHeight_ = 0;
 };
+
+// The limiters of all windows, in the order they registered. The first limiter of a
+// window answers its track-size query.
+class LimiterRegistry {
+ public:
+  void HookWindow(CLimitForm* limiter);
+  void UnhookWindow(CLimitForm* limiter);
+  bool IsHooked(intptr_t hwnd) const;
+  std::optional<CLimitForm::TrackSize> Answer(intptr_t hwnd) const;
+
+ private:
+  std::vector<CLimitForm*> limiters_;
+};
+// The program's registry.
+LimiterRegistry& WindowLimiters();
 
 }  // namespace tq

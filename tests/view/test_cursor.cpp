@@ -249,6 +249,20 @@ TEST_F(Cursor, GpsLabelsOfADeviceFile) {
   EXPECT_FALSE(u.completed);
 }
 
+TEST_F(Cursor, AScopePanel) {
+  QImage panel(132, 100, QImage::Format_RGB32);
+  const std::vector<QPoint> points{{10, 21}, {10, 40}, {30, 40}};
+  PaintAScope(panel, points, 90, qRgb(200, 200, 200));
+  const QRgb black = qRgb(0, 0, 0);
+  EXPECT_EQ(panel.pixel(10, 30), black);   // the polyline
+  EXPECT_EQ(panel.pixel(20, 40), black);
+  EXPECT_EQ(panel.pixel(127, 20), black);  // the row-20 line to 128
+  EXPECT_EQ(panel.pixel(128, 20), qRgb(200, 200, 200));
+  EXPECT_EQ(panel.pixel(64, 89), black);   // the centre line to the panel's height
+  EXPECT_EQ(panel.pixel(64, 90), qRgb(200, 200, 200));
+  EXPECT_EQ(panel.pixel(100, 60), qRgb(200, 200, 200));
+}
+
 TEST_F(Cursor, ArrowKeys) {
   Measurement m = MakeProcessedM30(1000, [](int, int) { return 0; });
   const ScrollState scroll{1, 1, 597};

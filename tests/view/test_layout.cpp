@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "measurement/measurement.h"
 #include "view/layout.h"
 
@@ -181,9 +183,29 @@ TEST(Layout, SizeLimiter) {
   limiter.SetMaxHeight(9075);
   EXPECT_EQ(limiter.trackSize().minHeight, 605);
   EXPECT_EQ(limiter.trackSize().maxHeight, 605);
-  EXPECT_TRUE(limiter.Initialize(42));
-  EXPECT_FALSE(limiter.Initialize(42));
+  LimiterRegistry registry;
+  EXPECT_TRUE(limiter.Initialize(42, &registry));
+  EXPECT_FALSE(limiter.Initialize(42, &registry));
   EXPECT_EQ(limiter.hwnd(), 42);
+  EXPECT_EQ(registry.Answer(42)->maxHeight, 605);
+  EXPECT_FALSE(registry.Answer(7).has_value());
+}
+
+TEST(Layout, TwoLimitersOnOneWindow) {
+  LimiterRegistry registry;
+  auto first = std::make_unique<CLimitForm>(1920 * 15, 1080 * 15, 15, 15);
+  auto second = std::make_unique<CLimitForm>(1920 * 15, 1080 * 15, 15, 15);
+  first->SetMinWidth(3000);
+  second->SetMinWidth(6000);
+  first->Initialize(9, &registry);
+  second->Initialize(9, &registry);
+  registry.HookWindow(first.get());  // registering again changes nothing
+  EXPECT_EQ(registry.Answer(9)->minWidth, 200);
+  first.reset();  // the first ends: the window stays hooked, the second answers
+  EXPECT_TRUE(registry.IsHooked(9));
+  EXPECT_EQ(registry.Answer(9)->minWidth, 400);
+  second.reset();
+  EXPECT_FALSE(registry.IsHooked(9));
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPainter>
 
 #include <cmath>
 #include <memory>
 
 #include "app/system_tables.h"
 #include "view/bmode_image.h"
+#include "view/cursor.h"
 #include "view/depth_scale.h"
 #include "view/view_fixtures.h"
 
@@ -80,6 +82,29 @@ TEST(ViewPreview, WritePngs) {
     ASSERT_TRUE(MakeBModeImageM50(m, picture));
     ASSERT_TRUE(DrawDepthScaleM50(m.dataInfo, rows, scale));
     picture.save(QDir(dir).filePath(QString("%1_picture.png").arg(s.name)));
+    // The window's middle as the user sees it: scale, the first 404 columns, A-scope with
+    // the colour bar over its top.
+    CursorControls controls;
+    controls.picbWidth = 404 * 15;
+    controls.picbHeight = 792 * 15;
+    controls.picbInsideWidth = 404;
+    controls.picaHeight = 792 * 15;
+    controls.picaInsideWidth = 128;
+    const CursorUpdate cursor = UpdateCursorM50(m, controls, 150, 300, true, true);
+    QImage aScope(132, 792, QImage::Format_RGB32);
+    PaintAScope(aScope, cursor.aScope.value_or(std::vector<QPoint>{}), cursor.aScopeAxisBottom,
+                kPictureBoxBackground);
+    QImage window(50 + 404 + 132, 792, QImage::Format_RGB32);
+    window.fill(kPictureBoxBackground);
+    {
+      QPainter p(&window);
+      p.drawImage(0, 0, scale);
+      p.drawImage(50, 0, picture, s.direction == 1 ? picture.width() - 404 : 0, 0, 404, 792);
+      p.drawImage(454, 0, aScope);
+      p.drawImage(454, 0, DrawClrBarM50(s.color).image);
+      p.fillRect(50, 300 + 22, 404, 1, Qt::white);
+    }
+    window.save(QDir(dir).filePath(QString("%1_window.png").arg(s.name)));
     scale.save(QDir(dir).filePath(QString("%1_scale.png").arg(s.name)));
     DrawClrBarM50(s.color).image.save(QDir(dir).filePath(QString("%1_bar.png").arg(s.name)));
   }
