@@ -184,6 +184,28 @@ ScrollRange ComputeScrollRange(int32_t cols, double visibleWidth, int16_t direct
   return r;
 }
 
+BlitRect BModeBlitRect(bool m50, int16_t coverMagnification, int16_t direction, bool wideRange,
+                       int32_t cols, int32_t scrollValue, double visibleWidth) {
+  const bool half = coverMagnification != 0;
+  BlitRect r;
+  r.height = m50 ? (half ? 408 : 792) : (half ? 280 : 536);
+  const int32_t w = Round(visibleWidth);
+  if (direction != 1) {
+    r.sourceX = scrollValue - 1;
+    r.destX = -1;
+    r.width = wideRange ? cols : w;
+  } else if (visibleWidth > cols) {
+    r.sourceX = 0;
+    r.destX = Round(visibleWidth - cols + 1);
+    r.width = cols;
+  } else {
+    r.sourceX = Round(cols - visibleWidth - (scrollValue - 1));
+    r.destX = 0;
+    r.width = wideRange ? cols : w;
+  }
+  return r;
+}
+
 ResizeResult ResizeWindow(const LayoutMetrics& lm, const ResizeInput& in, int32_t picbLeft) {
   ResizeResult r;
   const int32_t tpp = std::max(1, lm.twipsPerPixelX);

@@ -113,6 +113,19 @@ struct ScrollRange {
 };
 ScrollRange ComputeScrollRange(int32_t cols, double visibleWidth, int16_t direction);
 
+// The copy of the marker picture onto the picture box for scroll position v: source
+// column, destination column, width and height in pixels (the destination may start
+// left of the box; the box clips).
+struct BlitRect {
+  int32_t sourceX = 0;
+  int32_t destX = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  bool operator==(const BlitRect&) const = default;
+};
+BlitRect BModeBlitRect(bool m50, int16_t coverMagnification, int16_t direction, bool wideRange,
+                       int32_t cols, int32_t scrollValue, double visibleWidth);
+
 // The resize handler.
 struct ResizeInput {
   int32_t newWidth = 0;         // the window width, rounded

@@ -41,7 +41,8 @@ void ApplyOverrides(Measurement& m, const ModelKeys& k, bool m50) {
   if (k.permittivitySetting == 0 && d.DepthIndex != 7) d.Er = double(k.permittivity);
   if (k.gradation != -1) d.Color = k.gradation;
   if (k.direction != -1) d.Direction = k.direction;
-  if (k.sensitivity != -1) {
+  // A sensitivity below 0 is no step of either coding and keeps the file's.
+  if (k.sensitivity >= 0) {
     const int16_t v = k.sensitivity;
     if (m50) {
       const Sensitivity s = SensitivityOfMenu3Item(v);

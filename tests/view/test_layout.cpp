@@ -109,6 +109,17 @@ TEST(Layout, ScrollRange) {
   EXPECT_EQ(ComputeScrollRange(401, 400, 1), (ScrollRange{2, 1}));
 }
 
+TEST(Layout, BlitOfTheMarkerPicture) {
+  // Direction 0: picture column 0 shows source column v.
+  EXPECT_EQ(BModeBlitRect(false, 0, 0, false, 1000, 50, 400), (BlitRect{49, -1, 400, 536}));
+  EXPECT_EQ(BModeBlitRect(true, 1, 0, true, 500, 1, 400), (BlitRect{0, -1, 500, 408}));
+  // Direction 1: position 1 shows the right-hand end, the largest its left-hand end.
+  EXPECT_EQ(BModeBlitRect(true, 0, 1, false, 1000, 1, 400), (BlitRect{600, 0, 400, 792}));
+  EXPECT_EQ(BModeBlitRect(true, 0, 1, false, 1000, 601, 400), (BlitRect{0, 0, 400, 792}));
+  // A short mirrored picture ends at the right edge.
+  EXPECT_EQ(BModeBlitRect(false, 1, 1, false, 300, 1, 400), (BlitRect{0, 101, 300, 280}));
+}
+
 TEST(Layout, ResizeKeepsThePictureStillAndTheHeightFixed) {
   const LayoutMetrics lm = ComputeLayoutMetrics(15, 15, 96);
   const WindowLayout l = InitLayout(lm, true, true);

@@ -189,6 +189,15 @@ TEST_F(ViewMenus, DefaultsAtLoadKeepTheFilesSettingsAsSnapshot) {
   EXPECT_EQ(m50.dataInfo.YUnit, "ns");
   EXPECT_EQ(m50.dataInfo.CoverMagnification, 1);
 
+  // A sensitivity below 0 that is not -1 is no step either: the file's stays.
+  s.SensitivityM30 = -2;
+  Measurement keep;
+  keep.fileType = kFileTypeWqd;
+  keep.dataInfo.Stc = 0;
+  keep.dataInfo.Gain = 4;
+  ApplyDefaultView(keep);
+  EXPECT_EQ(keep.dataInfo.Gain, 4);
+
   // A file on the time axis stays there.
   s.RelativePermittivitySettingM50 = 0;
   Measurement time;
