@@ -10,6 +10,12 @@
 #include "measurement/ztx_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Thousands of declared traces only repeat the block loop at great cost per input;
+  // the unit tests cover the large counts.
+  // (XSize at 104..107; bytes beyond the end read as zero.)
+  uint32_t xSize = 0;
+  for (size_t i = 0; i < 4 && 104 + i < size; ++i) xSize |= uint32_t(data[104 + i]) << (8 * i);
+  if (int32_t(xSize) > 64) return 0;
   QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::ReadOnly)) return 0;
