@@ -1,4 +1,4 @@
-// Reading an 8000-trace M50 ZTX file (read, doubling, stretch) against a floor measured
+// Reading an 8000-trace M50 ZTX file (read, doubling, stretch, gain curve) against a floor measured
 // in the same binary: read the file's bytes, then one write pass over freshly allocated
 // memory of the size of the model's matrices. The read's median should stay within 2x
 // the floor's. A child process also reports the read's peak resident memory against the
@@ -20,6 +20,7 @@
 #include "fixtures/ztx_fixture.h"
 #include "measurement/measurement.h"
 #include "measurement/ztx_file.h"
+#include "processing/processing.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ int ReadOnce(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tq::InstallProcessingHooks();  // a read ends with the automatic gain curve, as in the program
   if (argc == 3 && std::strcmp(argv[1], "--read-once") == 0) return ReadOnce(argv[2]);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
