@@ -108,6 +108,36 @@ TEST(ViewPreview, WritePngs) {
     scale.save(QDir(dir).filePath(QString("%1_scale.png").arg(s.name)));
     DrawClrBarM50(s.color).image.save(QDir(dir).filePath(QString("%1_bar.png").arg(s.name)));
   }
+  // M30: a 12-bit scan centred on 2048, mirrored, in the standard W range.
+  auto savedGradation = std::make_unique<decltype(gGradationTableM30)>(gGradationTableM30);
+  const auto savedPalette = gColorPaletteM30;
+  const auto savedGrey = gGreyPaletteM30;
+  for (int g = 0; g <= 11; ++g) {
+    for (int level = 1; level <= 256; ++level) gGradationTableM30(g, level) = (level + 1) / 2;
+  }
+  for (int i = 0; i <= 128; ++i) {
+    const int a = std::min(255, std::abs(i - 64) * 4);
+    gColorPaletteM30[i] = i >= 64 ? (255 | ((255 - a) << 8) | ((255 - a) << 16))
+                                  : ((255 - a) | ((255 - a) << 8) | (255 << 16));
+    gGreyPaletteM30[i] = std::min(255, i * 2) * 0x010101;
+  }
+  {
+    Measurement m = testing::MakeProcessedM30(
+        900, [](int t, int smp) { return 2048 + Scan(t, smp, 1024) / 16; });
+    m.dataInfo.ViewRange = 4;
+    m.dataInfo.Direction = 1;
+    m.dataInfo.Color = 0;
+    m.dataInfo.XUnit = "m";
+    m.dataInfo.ProcessingLine = 200;
+    m.processed512M30.at(301, 0) = 48;
+    QImage picture;
+    ASSERT_TRUE(MakeBModeImageM30(m, picture));
+    picture.save(QDir(dir).filePath("m30_standardW_mirrored_picture.png"));
+    DrawClrBarM30(0).image.save(QDir(dir).filePath("m30_bar.png"));
+  }
+  *(&gGradationTableM30) = *savedGradation;
+  gColorPaletteM30 = savedPalette;
+  gGreyPaletteM30 = savedGrey;
   gColorTableM50 = *saved;
   gDepthTableM50 = *savedDepth;
 }
