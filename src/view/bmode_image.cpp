@@ -16,7 +16,7 @@ namespace {
 
 // The longest distance band loop we run: real files have a few hundred ticks; a
 // distance correction that packs ticks closer than a pixel is not drawn past this.
-constexpr int kMaxBandTicks = 65536;
+constexpr int kMaxBandTicks = 8192;
 
 QString Fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
 

@@ -238,7 +238,7 @@ TEST_F(BModeImage, DistanceCorrectionOfMinus100PercentDrawsNoTicks) {
   EXPECT_TRUE(PlanDistanceBandM50(m50).ticks.empty());
   // A huge correction packs the ticks but still ends.
   m50.dataInfo.XAdjust = 2000000000;
-  EXPECT_LE(PlanDistanceBandM50(m50).ticks.size(), 65537u);
+  EXPECT_LE(PlanDistanceBandM50(m50).ticks.size(), 8193u);
 }
 
 TEST_F(BModeImage, MarkFlagsAndReferenceArrow) {
