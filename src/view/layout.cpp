@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/language_texts.h"
 #include "measurement/measurement.h"
 #include "view/coordinates.h"
 
@@ -47,6 +48,12 @@ void PlaceLefts(const LayoutMetrics& lm, WindowLayout& l) {
 }
 
 }  // namespace
+
+QString MarkerListHeaderRow() {
+  const auto& t = gLanguageTexts.MarkerList;
+  return t[0].rightJustified(5, QLatin1Char(' ')) + t[1].rightJustified(8, QLatin1Char(' ')) +
+         t[2].rightJustified(8, QLatin1Char(' '));
+}
 
 int32_t TwipsPerPixelForDpi(double dpi) { return dpi > 0 ? Round(1440.0 / dpi) : 15; }
 

@@ -5,6 +5,8 @@
 // the narrowest). The window places its child widgets with absolute geometry from these
 // rectangles (converted to pixels with its twips per pixel).
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -82,6 +84,10 @@ struct WindowLayout {
   int32_t windowWidth = 0;
   int32_t windowHeight = 0;
 };
+
+// The header row an empty marker list gets at the first layout: "MARKERLIST" texts 0, 1
+// and 2 right-aligned in fields of 5, 8 and 8 characters (a longer text kept whole).
+QString MarkerListHeaderRow();
 
 // The first layout (the window's pictureWidth 404 and minPictureWidth 202 pixels).
 WindowLayout InitLayout(const LayoutMetrics& lm, bool leftPanelShown, bool showAScope);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/language_texts.h"
 #include "measurement/measurement.h"
 #include "view/layout.h"
 
@@ -54,6 +55,17 @@ TEST(Layout, FirstLayoutAt96Dpi) {
   EXPECT_EQ(l.yabar, (TwipRect{10500, 405, 1920, 30}));
   EXPECT_EQ(l.windowWidth, l.edges.formWidth);
   EXPECT_EQ(l.windowHeight, 4725 + kScrollBarHeight + 1650);
+}
+
+TEST(Layout, MarkerListHeaderRow) {
+  const LanguageTexts saved = gLanguageTexts;
+  gLanguageTexts.MarkerList[0] = "No.";
+  gLanguageTexts.MarkerList[1] = "Distance";
+  gLanguageTexts.MarkerList[2] = "Depth-of-cover";
+  EXPECT_EQ(MarkerListHeaderRow(), "  No.DistanceDepth-of-cover");
+  gLanguageTexts.MarkerList[1] = "X";
+  EXPECT_EQ(MarkerListHeaderRow(), "  No.       XDepth-of-cover");
+  gLanguageTexts = saved;
 }
 
 TEST(Layout, WindowOptionsMoveThePanels) {
