@@ -8,6 +8,7 @@
 #include "view/captions.h"
 #include "view/map_link.h"
 #include "view/permittivity.h"
+#include "view/view_commands.h"
 #include "view/view_settings.h"
 
 namespace tq {
@@ -371,6 +372,62 @@ TEST(MapLink, AddressFromTheParsedPosition) {
   EXPECT_EQ(MapAddressOf(header)->toString(),
             "https://maps.example.net/maps?q=loc:35.500000,139.250000&ll=35.500000,139.250000&z=16");
   SetMapServiceHost(before);
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(ViewCommands, ChoiceCommitAndRevert) {
+  Measurement m;
+  m.fileType = kFileTypeWqd;
+  m.dataInfo.Color = 2;
+  m.dataInfo.Direction = 1;
+  ViewMenuState menus;
+  SetMenuCheck(m, 0, menus);
+
+  // Gradation: a failed redraw takes the colour back from the check marks.
+  ApplyViewMenuChoice(m, ViewMenu::Gradation, 7, menus);
+  EXPECT_EQ(m.dataInfo.Color, 7);
+  RevertViewMenuChoice(m, ViewMenu::Gradation, menus);
+  EXPECT_EQ(m.dataInfo.Color, 2);
+  EXPECT_EQ(m.fileColor, 0);
+  ApplyViewMenuChoice(m, ViewMenu::Gradation, 7, menus);
+  CommitViewMenuChoice(m, ViewMenu::Gradation, 7, menus);
+  EXPECT_TRUE(menus.Menu4[7].checked);
+  EXPECT_FALSE(menus.Menu4[2].checked);
+  EXPECT_EQ(m.fileColor, 7);
+
+  // Direction: item 0 forward; a failure reads it back from the checks.
+  ApplyViewMenuChoice(m, ViewMenu::Direction, 1, menus);
+  EXPECT_EQ(m.dataInfo.Direction, 0);
+  RevertViewMenuChoice(m, ViewMenu::Direction, menus);
+  EXPECT_EQ(m.dataInfo.Direction, 1);
+
+  // Sensitivity keeps the new value after a failure; the snapshot follows only success.
+  ApplyViewMenuChoice(m, ViewMenu::Sensitivity, 10, menus);
+  RevertViewMenuChoice(m, ViewMenu::Sensitivity, menus);
+  EXPECT_EQ(m.dataInfo.Stc, 1);
+  EXPECT_EQ(m.dataInfo.Gain, 3);
+  EXPECT_EQ(m.fileGain, 0);
+  CommitViewMenuChoice(m, ViewMenu::Sensitivity, 10, menus);
+  EXPECT_EQ(m.fileStc, 1);
+  EXPECT_TRUE(menus.Menu3[10].checked);
+
+  // Items checked before the redraw; cover magnification is never saved.
+  ApplyViewMenuChoice(m, ViewMenu::DepthUnit, 3, menus);
+  EXPECT_TRUE(menus.Menu16_1[3].checked);
+  EXPECT_EQ(m.dataInfo.YUnit, "inch");
+  ApplyViewMenuChoice(m, ViewMenu::CoverMagnification, 1, menus);
+  CommitViewMenuChoice(m, ViewMenu::CoverMagnification, 1, menus);
+  EXPECT_TRUE(menus.Menu15[1].checked);
+  EXPECT_FALSE(RuleOf(ViewMenu::CoverMagnification).setsModified);
+  EXPECT_EQ(RuleOf(ViewMenu::DepthUnit).redraw, ViewRedraw::ScaleListCursor);
+  EXPECT_FALSE(RuleOf(ViewMenu::DepthUnit).failureMessage);
+  EXPECT_FALSE(RuleOf(ViewMenu::DisplayRange).examined);
+  EXPECT_EQ(RuleOf(ViewMenu::DisplayRange).redraw, ViewRedraw::AllButCursor);
 }
 
 }  // namespace
