@@ -99,7 +99,9 @@ std::optional<double> ParseDotDecimal(const QString& text) {
   }
   const std::optional<double> whole = ConvertPlainNumber(digits);
   if (!whole) return std::nullopt;
-  return *whole / std::pow(10.0, static_cast<double>(places));
+  const double divisor = std::pow(10.0, static_cast<double>(places));
+  if (!std::isfinite(divisor)) return std::nullopt;  // too many places: an overflow, no number
+  return *whole / divisor;
 }
 
 }  // namespace tq

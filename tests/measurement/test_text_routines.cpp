@@ -73,6 +73,7 @@ TEST(TextRoutines, ParseDotDecimal) {
 
   for (const char* bad : {"", " ", "abc", "-", "1,5", "12a", "1e", "1..x", "0x10", "1e999", "１２"})
     EXPECT_FALSE(ParseDotDecimal(U(bad)).has_value()) << bad;
+  EXPECT_FALSE(ParseDotDecimal(QStringLiteral("1.") + QString(400, QLatin1Char('0'))).has_value());
 }
 
 TEST(TextRoutines, ParseDotDecimalIgnoresLocale) {
