@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -99,14 +98,23 @@ void BM_ReadZtx8000PeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadZtx8000PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Peak resident set of this process in KB (VmHWM: per address space, so an exec starts
+// it afresh, unlike the rusage maximum).
+long PeakResidentKb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return -1;
+}
+
 int ReadOnce(const char* path) {
-  rusage before{}, after{};
-  getrusage(RUSAGE_SELF, &before);
+  const long before = PeakResidentKb();
   tq::Measurement m;
   const bool ok = tq::ReadZtxFile(QString::fromLocal8Bit(path), m);
-  getrusage(RUSAGE_SELF, &after);
-  std::printf("%ld %ld\n", before.ru_maxrss, after.ru_maxrss);
-  return ok ? 0 : 1;
+  const long after = PeakResidentKb();
+  std::printf("%ld %ld\n", before, after);
+  return ok && before > 0 ? 0 : 1;
 }
 
 }  // namespace
