@@ -1,10 +1,7 @@
 #include "measurement/wqd_file.h"
 
-#include <QDate>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
-#include <QTime>
 
 #include <charconv>
 #include <cmath>
@@ -13,6 +10,7 @@
 
 #include "measurement/m30_text_file.h"
 #include "measurement/text_routines.h"
+#include "measurement/txd_file.h"
 #include "platform/codepage.h"
 
 namespace tq {
@@ -106,21 +104,9 @@ void StoreWord(char* p, int16_t w) {
 }  // namespace
 
 QString NormalizeWqdDate(const QString& text) {
-  static const QRegularExpression kDate(QStringLiteral(
-      R"(^\s*(\d{4})([/.-])(\d{1,2})\2(\d{1,2})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
-  const QRegularExpressionMatch match = kDate.match(text);
-  if (!match.hasMatch()) return text;
-  const QDate date(match.captured(1).toInt(), match.captured(3).toInt(),
-                   match.captured(4).toInt());
-  if (!date.isValid()) return text;
-  QString out = date.toString(QStringLiteral("yyyy/MM/dd"));
-  if (match.hasCaptured(5)) {
-    const QTime time(match.captured(5).toInt(), match.captured(6).toInt(),
-                     match.hasCaptured(7) ? match.captured(7).toInt() : 0);
-    if (!time.isValid()) return text;
-    if (time != QTime(0, 0)) out += u' ' + time.toString(QStringLiteral("HH:mm:ss"));
-  }
-  return out;
+  // One date conversion for the device files: the TXD reader's.
+  const QString date = TxdDateText(text);
+  return date.isEmpty() ? text : date;
 }
 
 QByteArray FormatWqdSingle(float value) {
