@@ -7,6 +7,7 @@
 
 #include "fixtures/m30_text_fixture.h"
 #include "measurement/m30_text_file.h"
+#include "measurement/wqd_file.h"
 
 namespace tq {
 namespace {
@@ -319,6 +320,42 @@ TEST(M30TextFile, RealisticScanReadsBack) {
   ExpectRow(m, 300, d.blocks.back());
   EXPECT_EQ(m.markersM30[1].X, 150);
   EXPECT_EQ(m.markersM30[1].Y, 399);
+}
+
+TEST(M30TextFile, SavedAsWqdReadsBackTheSame) {
+  M30TextDescription d = fixtures::RealisticM30Text(20, {{5, 80, 900}, {12, 150, 700}});
+  d.headerLines.push_back(M30HeaderLine("disp.color :", 14, "COLOR3"));
+  d.headerLines.push_back(M30HeaderLine("Y SCALE :", 11, "6.2"));
+  Measurement m;
+  m.fileType = kFileTypeM30Text;
+  ASSERT_TRUE(Read(MakeM30TextFile(d), m));
+  m.fileEr = float(m.dataInfo.Er);
+  m.fileColor = int16_t(m.dataInfo.Color);
+  m.fileDirection = m.dataInfo.Direction;
+  m.fileGain = m.dataInfo.Gain;
+  m.fileViewRange = m.dataInfo.ViewRange;
+  m.fileProcessing = m.dataInfo.Processing;
+  m.fileXUnit = m.dataInfo.XUnit;
+  m.fileYUnit = m.dataInfo.YUnit;
+  QTemporaryDir dir;
+  const QString path = dir.filePath("SAVED.WQD");
+  ASSERT_TRUE(WriteWqdFile(path, m));
+  EXPECT_EQ(m.fileType, kFileTypeWqd);
+
+  Measurement back;
+  ASSERT_TRUE(ReadWqdFile(path, back));
+  EXPECT_EQ(back.dataInfo.Color, 4);
+  EXPECT_EQ(back.dataInfo.DepthIndex, 6);
+  EXPECT_EQ(back.dataInfo.Er, 6.2);
+  EXPECT_EQ(back.dataInfo.TraceCount, 20);
+  EXPECT_EQ(back.dataInfo.Date, "2024/05/13");
+  ASSERT_EQ(back.markersM30.size(), 43u);
+  for (size_t i = 0; i < 43; ++i) {
+    EXPECT_EQ(back.markersM30[i].X, m.markersM30[i].X);
+    EXPECT_EQ(back.markersM30[i].Y, m.markersM30[i].Y);
+  }
+  for (int r = -1; r <= 20; ++r)
+    for (int c = 0; c <= 1024; ++c) ASSERT_EQ(back.raw1024M30.at(r, c), m.raw1024M30.at(r, c));
 }
 
 }  // namespace
