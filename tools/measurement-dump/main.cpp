@@ -1,9 +1,19 @@
-// measurement-dump [--cell MATRIX:ROW:COL]... [--save-wqd OUT] [--save-ztx OUT] FILE
+// measurement-dump [--cell MATRIX:ROW:COL]... [--save-wqd OUT] [--save-ztx OUT]
+//                  [--system-data DIR] [--set FIELD=VALUE]... [--polarity 0|1|2]
+//                  [--process] [--permittivity-from-depth CM:ROW] FILE
 //
 // Reads one measurement file with the library's readers and prints what was read as one
 // JSON object: "ok", "stage", "fileType", "traceCapacity", "dataInfo", "markersM30",
-// "markersM50", "cells" and, after a save, "saved". Exit status 0 when the file was
-// read, 1 when reading failed (the JSON says how), 2 on a usage error.
+// "markersM50", "cells", "autoGainCurve768" (M50 files) and, after a save, "saved". Exit
+// status 0 when the file was read, 1 when reading failed (the JSON says how), 2 on a
+// usage error.
+//
+// --system-data loads the system tables from DIR first. --set changes a dataInfo field
+// (Gain, Stc, Processing, ProcessingLine, Peak, Er) after the read. --process runs the
+// processing pass of the file's model with the polarity of --polarity and adds
+// "processed"; the cells are read after it. --permittivity-from-depth adds "permittivity":
+// the value for a depth in cm at a display row, null when the depth lies outside the table
+// there (message 22) or the row shows no sample of the tables ("permittivityError").
 
 #include <QCoreApplication>
 #include <QString>
@@ -20,7 +30,10 @@
 #include "measurement/measurement.h"
 #include "measurement/txd_file.h"
 #include "measurement/wqd_file.h"
+#include "measurement/text_routines.h"
 #include "measurement/ztx_file.h"
+#include "app/system_tables.h"
+#include "processing/permittivity.h"
 #include "processing/processing.h"
 
 namespace tq::dump {
@@ -37,7 +50,39 @@ struct Options {
   std::vector<Cell> cells;
   QString saveWqd;
   QString saveZtx;
+  QString systemData;
+  std::vector<std::pair<QString, QString>> sets;  // dataInfo field, value
+  int32_t polarity = 0;
+  bool process = false;
+  std::optional<std::pair<double, int32_t>> permittivityFrom;  // depth in cm, display row
 };
+
+// The dataInfo fields that --set may change.
+bool SetDataInfoField(DataInfo& d, const QString& field, const QString& value) {
+  if (field == QLatin1String("Er")) {
+    const auto v = ParseDotDecimal(value);
+    if (!v) return false;
+    d.Er = *v;
+    return true;
+  }
+  bool ok = false;
+  const qlonglong v = value.toLongLong(&ok);
+  if (!ok) return false;
+  auto fits16 = [v] { return v >= INT16_MIN && v <= INT16_MAX; };
+  if (field == QLatin1String("ProcessingLine")) {
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    d.ProcessingLine = int32_t(v);
+    return true;
+  }
+  int16_t* target = field == QLatin1String("Gain")         ? &d.Gain
+                    : field == QLatin1String("Stc")        ? &d.Stc
+                    : field == QLatin1String("Processing") ? &d.Processing
+                    : field == QLatin1String("Peak")       ? &d.Peak
+                                                           : nullptr;
+  if (!target || !fits16()) return false;
+  *target = int16_t(v);
+  return true;
+}
 
 const TraceMatrix* MatrixByName(const Measurement& m, const QString& name) {
   static const std::pair<const char*, TraceMatrix Measurement::*> kMatrices[] = {
@@ -60,7 +105,9 @@ const TraceMatrix* MatrixByName(const Measurement& m, const QString& name) {
 void Usage(const QString& why) {
   std::fprintf(stderr, "measurement-dump: %s\n", why.toLocal8Bit().constData());
   std::fprintf(stderr,
-               "usage: measurement-dump [--cell MATRIX:ROW:COL]... [--save-wqd OUT] [--save-ztx OUT] FILE\n");
+               "usage: measurement-dump [--cell MATRIX:ROW:COL]... [--save-wqd OUT] [--save-ztx OUT]\n"
+               "                        [--system-data DIR] [--set FIELD=VALUE]... [--polarity 0|1|2]\n"
+               "                        [--process] [--permittivity-from-depth CM:ROW] FILE\n");
 }
 
 std::optional<int> ParseInt(const QString& text) {
@@ -91,6 +138,34 @@ const std::vector<OptionSpec>& OptionTable() {
        }},
       {"--save-wqd", [](Options& o, const QString& arg) { o.saveWqd = arg; return !arg.isEmpty(); }},
       {"--save-ztx", [](Options& o, const QString& arg) { o.saveZtx = arg; return !arg.isEmpty(); }},
+      {"--system-data",
+       [](Options& o, const QString& arg) { o.systemData = arg; return !arg.isEmpty(); }},
+      {"--set",
+       [](Options& o, const QString& arg) {
+         const qsizetype eq = arg.indexOf(QLatin1Char('='));
+         if (eq <= 0) return false;
+         DataInfo probe;
+         if (!SetDataInfoField(probe, arg.left(eq), arg.mid(eq + 1))) return false;
+         o.sets.emplace_back(arg.left(eq), arg.mid(eq + 1));
+         return true;
+       }},
+      {"--polarity",
+       [](Options& o, const QString& arg) {
+         const auto v = ParseInt(arg);
+         if (!v || *v < 0 || *v > 2) return false;
+         o.polarity = *v;
+         return true;
+       }},
+      {"--permittivity-from-depth",
+       [](Options& o, const QString& arg) {
+         const QStringList parts = arg.split(QLatin1Char(':'));
+         if (parts.size() != 2) return false;
+         const auto depth = ParseDotDecimal(parts[0]);
+         const auto row = ParseInt(parts[1]);
+         if (!depth || !(*depth > 0) || !row) return false;
+         o.permittivityFrom = std::pair{*depth, int32_t(*row)};
+         return true;
+       }},
   };
   return table;
 }
@@ -99,7 +174,9 @@ std::optional<Options> ParseArguments(const QStringList& args) {
   Options o;
   for (qsizetype i = 1; i < args.size(); ++i) {
     const QString& a = args[i];
-    if (a.startsWith(QLatin1String("--"))) {
+    if (a == QLatin1String("--process")) {  // the one option without an argument
+      o.process = true;
+    } else if (a.startsWith(QLatin1String("--"))) {
       const OptionSpec* spec = nullptr;
       for (const OptionSpec& s : OptionTable())
         if (a == QLatin1String(s.name)) spec = &s;
@@ -202,6 +279,16 @@ int Run(const Options& o) {
   m.fileName[1] = FileNameOfPath(o.file);
   m.fileType = ClassifyMeasurementFile(m.fileName[0], m.fileName[1], &m.loadErrorStage);
   const bool ok = m.fileType != kFileTypeUnknown && ReadByType(o.file, m);
+  if (ok)
+    for (const auto& [field, value] : o.sets) SetDataInfoField(m.dataInfo, field, value);
+  std::optional<bool> processed;
+  if (ok && o.process) processed = ProcessData(m, o.polarity);
+  std::optional<PermittivityResult> permittivity;
+  bool message22 = false;
+  if (ok && o.permittivityFrom)
+    permittivity = CalcPermittivityFromDepth(
+        m, o.permittivityFrom->first, o.permittivityFrom->second,
+        [&message22](int number, const QString&) { message22 |= number == kMessageDepthOutsideTable; });
 
   JsonWriter j;
   j.beginObject();
@@ -243,6 +330,28 @@ int Run(const Options& o) {
   }
   j.endArray();
 
+  if (processed) {
+    j.key("processed");
+    j.value(*processed);
+  }
+  if (permittivity) {
+    j.key("permittivity");
+    if (permittivity->error || message22)
+      j.null();
+    else
+      j.value(permittivity->value);
+    if (permittivity->error) {
+      j.key("permittivityError");
+      j.value(permittivity->errorText);
+    }
+  }
+  if (m.isM50()) {
+    j.key("autoGainCurve768");
+    j.beginArray();
+    for (double v : m.autoGainCurve768) j.value(v);
+    j.endArray();
+  }
+
   if (!o.saveWqd.isEmpty() || !o.saveZtx.isEmpty()) {
     bool saved = ok;
     if (ok) {
@@ -268,5 +377,13 @@ int main(int argc, char** argv) {
   tq::InstallProcessingHooks();  // the M50 reads end with the automatic gain curve, as in the program
   const auto options = tq::dump::ParseArguments(QCoreApplication::arguments());
   if (!options) return 2;
+  if (!options->systemData.isEmpty()) {
+    QString why;
+    if (!tq::LoadSystemTables(options->systemData, &why)) {
+      std::fprintf(stderr, "measurement-dump: %s: %s\n", tq::kSystemTablesFailureText,
+                   why.toLocal8Bit().constData());
+      return 2;
+    }
+  }
   return tq::dump::Run(*options);
 }
