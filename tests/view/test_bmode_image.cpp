@@ -321,3 +321,22 @@ TEST_F(BModeImage, ColourBarAndCursorBars) {
 
 }  // namespace
 }  // namespace tq
+
+#include <QFontInfo>
+#include <QFontMetrics>
+
+#include "view/view_fonts.h"
+
+namespace tq {
+namespace {
+
+TEST(ViewFonts, ArialCellsHaveTheirHeight) {
+  for (int cell : {12, 15, 20}) {
+    const QFont font = ArialCellFont(cell);
+    EXPECT_NEAR(QFontMetrics(font).height(), cell, 1) << cell;
+    EXPECT_EQ(QFontInfo(font).family(), "Liberation Sans");
+  }
+}
+
+}  // namespace
+}  // namespace tq

@@ -188,6 +188,7 @@ TEST(Layout, ResizeKeepsThePictureStillAndTheHeightFixed) {
 }
 
 TEST(Layout, SizeLimiter) {
+  LimiterRegistry registry;  // outlives the limiter, which leaves it when it ends
   CLimitForm limiter(1920 * 15, 1080 * 15, 15, 15);
   EXPECT_EQ(limiter.MaxWidth(), 1920);
   EXPECT_EQ(limiter.MaxHeight(), 1080);
@@ -206,7 +207,6 @@ TEST(Layout, SizeLimiter) {
   limiter.SetMaxHeight(9075);
   EXPECT_EQ(limiter.trackSize().minHeight, 605);
   EXPECT_EQ(limiter.trackSize().maxHeight, 605);
-  LimiterRegistry registry;
   EXPECT_TRUE(limiter.Initialize(42, &registry));
   EXPECT_FALSE(limiter.Initialize(42, &registry));
   EXPECT_EQ(limiter.hwnd(), 42);
