@@ -1,0 +1,40 @@
+// The program: one running instance per user. A second start hands its files to the
+// running one and ends; the first start runs the frame.
+
+#include <QApplication>
+#include <QDir>
+
+#include "app/frame_startup.h"
+#include "app/open_paths.h"
+#include "app/ui/frm_mdi.h"
+#include "platform/messages.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/single_instance.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tessaline"));
+  QApplication::setOrganizationName(QStringLiteral("Tessaline"));
+  tq::InstallQtMessagePresenter();
+  tq::InstallQtFileDialogs();
+
+  const QStringList arguments = QApplication::arguments().mid(1);
+  tq::SingleInstance instance;
+  if (instance.anotherInstanceRunning()) {
+    if (arguments.isEmpty()) {
+      tq::ShowMessage(tq::AlreadyRunningText(tq::UserLocaleIsJapanese()), tq::ApplicationTitle(),
+                      tq::MsgIcon::Exclamation);
+    } else {
+      instance.handOver(tq::AbsoluteArguments(arguments, QDir::currentPath()));
+    }
+    return 0;
+  }
+  instance.listen();
+
+  tq::FrmMDI frame;
+  QObject::connect(&instance, &tq::SingleInstance::argumentsReceived, &frame, &tq::FrmMDI::LinkExecute,
+                   Qt::QueuedConnection);
+  if (!frame.Startup(tq::PathsFromArguments(arguments))) return 1;
+  return app.exec();
+}

@@ -1,0 +1,48 @@
+#include "app/open_paths.h"
+
+#include <QDir>
+
+namespace tq {
+
+QStringList OpenDialogFilters(const QString& allFilesCaption) {
+  QStringList patterns;
+  for (int d = 0; d <= 9; ++d) patterns << QStringLiteral("*.??%1").arg(d);
+  for (const char* ext : {"WQD", "TXD", "ZTX"}) {
+    const QString e = QString::fromLatin1(ext);
+    patterns << QStringLiteral("*.") + e << QStringLiteral("*.") + e.toLower();
+  }
+  return {QStringLiteral("QTZ|") + patterns.join(QLatin1Char(';')), allFilesCaption + QStringLiteral("|*")};
+}
+
+DialogPathsResult PathsFromOpenDialog(const QStringList& chosen, QStringList* paths) {
+  paths->clear();
+  if (chosen.isEmpty() || chosen.first().trimmed().isEmpty()) return DialogPathsResult::Nothing;
+  for (const QString& p : chosen) {
+    if (!QDir::isAbsolutePath(p)) return DialogPathsResult::NotAbsolute;
+  }
+  *paths = chosen;
+  return DialogPathsResult::Paths;
+}
+
+QStringList PathsFromArguments(const QStringList& arguments) { return arguments; }
+
+QStringList AbsoluteArguments(const QStringList& arguments, const QString& workingDir) {
+  QStringList out;
+  const QDir dir(workingDir);
+  for (const QString& a : arguments) out << (a.isEmpty() || QDir::isAbsolutePath(a) ? a : dir.absoluteFilePath(a));
+  return out;
+}
+
+QStringList PathsFromDroppedUrls(const QList<QUrl>& urls) {
+  QStringList out;
+  for (const QUrl& u : urls)
+    if (u.isLocalFile()) out << u.toLocalFile();
+  return out;
+}
+
+QString FileNameOfPath(const QString& path) {
+  const int slash = path.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 ? path : path.mid(slash + 1);
+}
+
+}  // namespace tq

@@ -1,0 +1,39 @@
+#pragma once
+// Where the paths of an opener come from: the open dialog's answer, the command line,
+// a second start's hand-over, a drop. Headless, so every rule can be tested alone.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+namespace tq {
+
+// The open dialog's filter entries: the device files (every pattern in upper and lower
+// case, since file names here are case-sensitive) and all files under message 33.
+QStringList OpenDialogFilters(const QString& allFilesCaption);
+
+enum class DialogPathsResult {
+  Nothing,      // cancelled, or no name: nothing more happens
+  NotAbsolute,  // a name that is no full path: message 10
+  Paths,        // open these
+};
+
+// The paths to open from the names the dialog returned.
+DialogPathsResult PathsFromOpenDialog(const QStringList& chosen, QStringList* paths);
+
+// Arguments of a start (or a second start's hand-over): one path per argument, in
+// order, as they stand (an empty argument is an empty path, whose open fails).
+QStringList PathsFromArguments(const QStringList& arguments);
+
+// The arguments of a second start made into full paths against its own working folder,
+// so that the running instance opens the same files.
+QStringList AbsoluteArguments(const QStringList& arguments, const QString& workingDir);
+
+// The local files of a drop (text/uri-list), in order; other addresses are left out.
+QStringList PathsFromDroppedUrls(const QList<QUrl>& urls);
+
+// The file name of a path: the text after its last "/" (all of it without one).
+QString FileNameOfPath(const QString& path);
+
+}  // namespace tq

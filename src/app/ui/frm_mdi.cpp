@@ -1,0 +1,293 @@
+#include "app/ui/frm_mdi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+
+#include <exception>
+
+#include "app/frame_startup.h"
+#include "app/language_texts.h"
+#include "app/open_paths.h"
+#include "app/settings.h"
+#include "app/ui/frm_about.h"
+#include "app/ui/frm_splash.h"
+#include "platform/event_log.h"
+#include "platform/file_dialogs.h"
+#include "platform/messages.h"
+#include "platform/shell_open.h"
+#include "platform/ui/progress_window.h"
+#include "platform/wait_cursor.h"
+#include "view/ui/frm_main.h"
+
+namespace tq {
+
+FrmMDI::FrmMDI(Options options)
+    : options_(options), queue_([this](const QString& path) { return OpenStep(path); }) {
+  setObjectName(QStringLiteral("FrmMDI"));
+  setAcceptDrops(true);
+  mdiArea_ = new QMdiArea(this);
+  mdiArea_->setBackground(palette().brush(QPalette::Dark));
+  setCentralWidget(mdiArea_);
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, &FrmMDI::onSubWindowActivated);
+  CreateMenus();
+}
+
+FrmMDI::~FrmMDI() {
+  if (gMdiFrame == this) gMdiFrame = nullptr;
+}
+
+void FrmMDI::CreateMenus() {
+  auto addMenu = [this](int i) {
+    Menu1[size_t(i)] = new QMenu(this);
+    Menu1[size_t(i)]->setObjectName(QStringLiteral("FrmMDI_Menu1_%1").arg(i));
+  };
+  addMenu(0);
+  addMenu(5);
+  addMenu(7);
+  for (int i : {1, 7, 9, 10, 11}) {
+    if (i == 11) Menu1[0]->addSeparator();
+    menu2[size_t(i)] = Menu1[0]->addAction(QString());
+    connect(menu2[size_t(i)], &QAction::triggered, this, [this, i] { menu2Click(i); });
+  }
+  menu2[10]->setVisible(false);
+  menu2[10]->setEnabled(false);
+  Menu7[0] = Menu1[5]->addAction(QString());
+  connect(Menu7[0], &QAction::triggered, this, [this] { Menu7Click(0); });
+  for (int i = 0; i < 2; ++i) {
+    Menu9[size_t(i)] = Menu1[7]->addAction(QString());
+    connect(Menu9[size_t(i)], &QAction::triggered, this, [this, i] { Menu9Click(i); });
+  }
+  ShowMenusOf(nullptr);
+}
+
+void FrmMDI::CaptionMenus() {
+  setWindowTitle(gLanguageTexts.WindowTitle);
+  Menu1[0]->setTitle(gLanguageTexts.Menu1[0]);
+  menu2[1]->setText(gLanguageTexts.Menu2[0]);
+  menu2[7]->setText(gLanguageTexts.Menu2[6]);
+  menu2[9]->setText(gLanguageTexts.Menu2[8]);
+  menu2[11]->setText(gLanguageTexts.Menu2[10]);
+  Menu1[5]->setTitle(gLanguageTexts.Menu1[10]);
+  Menu7[0]->setText(gLanguageTexts.Menu7[0]);
+  Menu1[7]->setTitle(gLanguageTexts.Menu1[12]);
+  Menu9[0]->setText(gLanguageTexts.Menu9);
+  Menu9[1]->setText(MessageText(37));
+  menu2[1]->setEnabled(true);
+  menu2[11]->setEnabled(true);
+  // The report builder and the batch conversion are not part of this program yet.
+  menu2[7]->setEnabled(false);
+  menu2[9]->setEnabled(false);
+  Menu7[0]->setVisible(true);
+}
+
+void FrmMDI::ShowMenusOf(FrmMain* window) {
+  QMenuBar* bar = menuBar();
+  bar->clear();
+  if (window) {
+    for (QMenu* m : window->menuBarMenus()) bar->addMenu(m);
+    return;
+  }
+  for (int i : {0, 5, 7}) bar->addMenu(Menu1[size_t(i)]);
+}
+
+void FrmMDI::onSubWindowActivated(QMdiSubWindow* sub) {
+  FrmMain* window = sub ? qobject_cast<FrmMain*>(sub->widget()) : nullptr;
+  if (activeWindow_ && activeWindow_ != window) activeWindow_->Deactivate();
+  activeWindow_ = window;
+  if (window) window->Activate();
+  ShowMenusOf(window);
+}
+
+bool FrmMDI::Startup(const QStringList& paths) {
+  QString failure;
+  if (!LoadStartupFiles(&failure)) {
+    ShowMessage(failure, ApplicationTitle(), MsgIcon::Exclamation);
+    closeEveryWindow();
+    return false;
+  }
+  CaptionMenus();
+  gDataWindows.assign(1, nullptr);
+  gMdiFrame = this;
+
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QSize restored = FrameRestoredSize(s ? int(s->logicalDotsPerInchX()) : 96);
+  resize(restored);
+  LogEvent(QStringLiteral("frame"), QStringLiteral("shown"));
+
+  if (paths.isEmpty()) {
+    showMaximized();
+    if (options_.splash && gSettingsClosed != -1) {
+      splashShown_ = true;
+      frmSplash splash(this);
+      splash.exec();
+    }
+    return true;
+  }
+  showNormal();
+  gOpenList = paths;
+  bool allOpened = false;
+  openPaths(paths, [&allOpened](bool all) { allOpened = all; });
+  if (allOpened) showMaximized();
+  return true;
+}
+
+void FrmMDI::LinkExecute(const QStringList& arguments) {
+  const QStringList paths = PathsFromArguments(arguments);
+  if (paths.isEmpty()) return;
+  gOpenList = paths;
+  openPaths(paths);
+}
+
+void FrmMDI::openPaths(const QStringList& paths, OpenQueue::Done done) { queue_.submit(paths, std::move(done)); }
+
+bool FrmMDI::OpenStep(const QString& path) {
+  gOpenForReport = 0;
+  auto* window = new FrmMain;
+  const int k = AppendDataWindowSlot(window);
+  adoptDataWindow(window);
+  QPointer<FrmMain> guard(window);
+  if (!window->SetFile2(path)) {
+    DropDataWindowSlot(k);
+    return false;
+  }
+  if (guard) guard->Tag = QString::number(k);
+  return true;
+}
+
+void FrmMDI::adoptDataWindow(QWidget* window) {
+  QMdiSubWindow* sub = mdiArea_->addSubWindow(
+      window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                  Qt::WindowCloseButtonHint);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->hide();
+}
+
+QList<QMdiSubWindow*> FrmMDI::dataSubWindows() const {
+  QList<QMdiSubWindow*> out;
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder))
+    if (qobject_cast<FrmMain*>(sub->widget())) out << sub;
+  return out;
+}
+
+void FrmMDI::openDroppedFiles(const QStringList& paths) {
+  try {
+    openPaths(paths);
+  } catch (const std::exception& e) {
+    RestorePointer();
+    ShowMessage(MessageText(21) + QStringLiteral("\r\r") + QString::fromLocal8Bit(e.what()) + QStringLiteral("(7)"),
+                ApplicationTitle(), MsgIcon::Exclamation);
+  }
+}
+
+void FrmMDI::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void FrmMDI::dropEvent(QDropEvent* event) {
+  const QStringList paths = PathsFromDroppedUrls(event->mimeData()->urls());
+  event->acceptProposedAction();
+  if (!paths.isEmpty()) openDroppedFiles(paths);
+}
+
+void FrmMDI::menu2Click(int index) {
+  switch (index) {
+    case 1:
+      openFromDialog();
+      break;
+    case 11:
+      close();
+      break;
+    default:
+      break;
+  }
+}
+
+void FrmMDI::openFromDialog() {
+  FileDialogRequest req;
+  req.kind = FileDialogRequest::OpenMany;
+  req.owner = this;
+  req.filters = OpenDialogFilters(MessageText(33));
+  const auto chosen = RunFileDialog(req);
+  if (!chosen) return;
+  QStringList paths;
+  switch (PathsFromOpenDialog(*chosen, &paths)) {
+    case DialogPathsResult::Nothing:
+      return;
+    case DialogPathsResult::NotAbsolute:
+      ShowMessage(MessageText(10), ApplicationTitle(), MsgIcon::Exclamation);
+      return;
+    case DialogPathsResult::Paths:
+      break;
+  }
+  gOpenList = paths;
+  openPaths(paths);
+}
+
+void FrmMDI::Menu7Click(int index) {
+  if (index == 0) showSettingsDialog(this);
+}
+
+void FrmMDI::Menu9Click(int index) {
+  if (index == 0) showAbout(this);
+  if (index == 1) openHomePage();
+}
+
+void FrmMDI::showSettingsDialog(QWidget* owner) { (void)owner; }
+
+void FrmMDI::showAbout(QWidget* owner) {
+  frmAbout about(owner ? owner : this);
+  about.exec();
+}
+
+void FrmMDI::openHomePage() { OpenWebAddress(HomePageAddress()); }
+
+void FrmMDI::showNoteEditor(FrmMain* window) { (void)window; }
+
+void FrmMDI::FrameActivate() {
+  if (LanguageNeedsRefresh()) RefreshLanguage();
+}
+
+void FrmMDI::RefreshLanguage() {
+  if (!ReadMessageWithBox()) {
+    ShowMessage(QString::fromLatin1(kFileOpenErrText), ApplicationTitle(), MsgIcon::Exclamation);
+    QCoreApplication::exit(1);
+    return;
+  }
+  CaptionMenus();
+}
+
+void FrmMDI::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FrameActivate();
+}
+
+bool FrmMDI::closeEveryWindow() {
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+    QPointer<QMdiSubWindow> guard(sub);
+    if (!sub->close()) return false;
+  }
+  if (Frm_ProgressBar::exists()) Frm_ProgressBar::instance()->close();
+  return true;
+}
+
+void FrmMDI::closeEvent(QCloseEvent* event) {
+  // Every other window closes first; a data window whose save question was cancelled
+  // stays open, and then so does the frame.
+  if (!closeEveryWindow()) {
+    event->ignore();
+    return;
+  }
+  LogEvent(QStringLiteral("frame"), QStringLiteral("closed"));
+  event->accept();
+}
+
+}  // namespace tq

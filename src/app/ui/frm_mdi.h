@@ -1,0 +1,95 @@
+#pragma once
+// FrmMDI, the frame window: the work area of the data windows, the frame's menus, the
+// start-up after the single-instance check, every open road, and closing.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+
+#include "app/frame_state.h"
+#include "app/open_queue.h"
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace tq {
+
+class FrmMain;
+
+class FrmMDI : public QMainWindow, public FrameServices {
+  Q_OBJECT
+ public:
+  struct Options {
+    bool splash = true;  // show the splash after a start without files
+  };
+  explicit FrmMDI(Options options);
+  FrmMDI() : FrmMDI(Options()) {}
+  ~FrmMDI() override;
+
+  // Start-up after the single-instance check: loads settings, texts, report layout and
+  // tables, captions and shows the frame, then opens paths (one per argument) or shows
+  // the splash. False when a load failed: its box was shown and every window closed.
+  bool Startup(const QStringList& paths);
+
+  // A second start handed over its arguments: open them, one path per argument.
+  void LinkExecute(const QStringList& arguments);
+
+  // The frame's activation: reloads the texts when the language setting has changed.
+  void FrameActivate();
+  void RefreshLanguage();
+
+  // Menu handlers (indexes as the menus number their items).
+  void menu2Click(int index);
+  void Menu7Click(int index);
+  void Menu9Click(int index);
+
+  // FrameServices
+  void openDroppedFiles(const QStringList& paths) override;
+  void fileMenu(int index) override { menu2Click(index); }
+  void showSettingsDialog(QWidget* owner) override;
+  void showAbout(QWidget* owner) override;
+  void openHomePage() override;
+  void showNoteEditor(FrmMain* window) override;
+  void adoptDataWindow(QWidget* window) override;
+
+  // Opens paths one by one in new data windows (queued behind a running open).
+  void openPaths(const QStringList& paths, OpenQueue::Done done = {});
+  // The open step for one path: a new data window in the next slot, or false.
+  bool OpenStep(const QString& path);
+
+  QMdiArea* mdiArea() const { return mdiArea_; }
+  bool splashWasShown() const { return splashShown_; }
+  // Every data window's sub-window, in the order they were created.
+  QList<QMdiSubWindow*> dataSubWindows() const;
+
+  std::array<QMenu*, 8> Menu1{};
+  std::array<QAction*, 12> menu2{};
+  std::array<QAction*, 1> Menu7{};
+  std::array<QAction*, 2> Menu9{};
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void CreateMenus();
+  void CaptionMenus();
+  void ShowMenusOf(FrmMain* window);
+  void onSubWindowActivated(QMdiSubWindow* sub);
+  void openFromDialog();
+  bool closeEveryWindow();
+
+  Options options_;
+  QMdiArea* mdiArea_ = nullptr;
+  OpenQueue queue_;
+  QPointer<FrmMain> activeWindow_;
+  bool splashShown_ = false;
+};
+
+}  // namespace tq

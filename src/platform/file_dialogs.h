@@ -1,0 +1,66 @@
+#pragma once
+// The common open and save dialogs, seen from code that must not depend on widgets.
+// The program installs the real dialogs (platform/ui/file_dialog.h); tests install a
+// ScriptedFileDialogs that records each request and answers from a script.
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace tq {
+
+struct FileDialogRequest {
+  enum Kind { OpenOne, OpenMany, Save } kind = OpenOne;
+  QString title;
+  // Filter entries, each "caption|pattern;pattern" as the menus of the program write them.
+  QStringList filters;
+  QString initialPath;
+  QString defaultSuffix;
+  bool confirmOverwrite = true;
+  QWidget* owner = nullptr;
+};
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  // The chosen full paths; an empty optional when the user cancelled.
+  virtual std::optional<QStringList> run(const FileDialogRequest& request) = 0;
+};
+
+// Runs the installed dialogs; without any installed, cancels.
+std::optional<QStringList> RunFileDialog(const FileDialogRequest& request);
+FileDialogs* InstallFileDialogs(FileDialogs* dialogs);
+
+// Splits "caption|pat|caption|pat" (the pipe form of the dialogs' filter texts) into
+// "caption|pat" entries.
+QStringList SplitFilterText(const QString& pipeText);
+
+// Test double: answers from a queue; an empty queue cancels. Installs itself while it lives.
+class ScriptedFileDialogs : public FileDialogs {
+ public:
+  ScriptedFileDialogs();
+  ~ScriptedFileDialogs() override;
+  ScriptedFileDialogs(const ScriptedFileDialogs&) = delete;
+  ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
+
+  std::optional<QStringList> run(const FileDialogRequest& request) override;
+  void answerNext(const QStringList& paths) { answers_.push_back({false, paths}); }
+  void cancelNext() { answers_.push_back({true, {}}); }
+  const std::vector<FileDialogRequest>& requests() const { return requests_; }
+
+ private:
+  FileDialogs* previous_ = nullptr;
+  struct Answer {
+    bool cancel;
+    QStringList paths;
+  };
+  std::deque<Answer> answers_;
+  std::vector<FileDialogRequest> requests_;
+};
+
+}  // namespace tq

@@ -1,0 +1,83 @@
+#include "platform/messages.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+#include "platform/event_log.h"
+
+namespace tq {
+
+namespace {
+MessagePresenter* gPresenter = nullptr;
+
+MsgAnswer FirstButton(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel:
+      return MsgAnswer::Ok;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel:
+      return MsgAnswer::Yes;
+  }
+  return MsgAnswer::Ok;
+}
+}  // namespace
+
+MessagePresenter* InstallMessagePresenter(MessagePresenter* presenter) {
+  MessagePresenter* previous = gPresenter;
+  gPresenter = presenter;
+  return previous;
+}
+
+QString ApplicationTitle() {
+  const QString name = QCoreApplication::applicationName();
+  return name.isEmpty() ? QStringLiteral("Tessaline") : name;
+}
+
+QString MessageTextForDisplay(const QString& text) {
+  QString out = text;
+  out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return out;
+}
+
+MsgAnswer ShowMessage(const MessageRequest& request) {
+  if (gPresenter) return gPresenter->present(request);
+  LogEvent(QStringLiteral("message"), request.text);
+  std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title.isEmpty() ? ApplicationTitle() : request.title),
+               qUtf8Printable(MessageTextForDisplay(request.text)));
+  return FirstButton(request.buttons);
+}
+
+MsgAnswer ShowMessage(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) {
+  MessageRequest r;
+  r.text = text;
+  r.title = title;
+  r.icon = icon;
+  r.buttons = buttons;
+  return ShowMessage(r);
+}
+
+ScriptedMessages::ScriptedMessages(MsgAnswer fallback) : fallback_(fallback) {
+  previous_ = InstallMessagePresenter(this);
+}
+
+ScriptedMessages::~ScriptedMessages() { InstallMessagePresenter(previous_); }
+
+MsgAnswer ScriptedMessages::present(const MessageRequest& request) {
+  shown_.push_back(request);
+  if (answers_.empty()) return fallback_;
+  MsgAnswer a = answers_.front();
+  answers_.pop_front();
+  return a;
+}
+
+QStringList ScriptedMessages::texts() const {
+  QStringList out;
+  for (const auto& r : shown_) out << r.text;
+  return out;
+}
+
+}  // namespace tq

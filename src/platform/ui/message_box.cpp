@@ -1,0 +1,64 @@
+#include "platform/ui/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/event_log.h"
+
+namespace tq {
+
+MsgAnswer QtMessagePresenter::present(const MessageRequest& request) {
+  LogEvent(QStringLiteral("message"), request.text);
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(request.title.isEmpty() ? ApplicationTitle() : request.title);
+  box.setText(MessageTextForDisplay(request.text));
+  box.setTextFormat(Qt::PlainText);
+  switch (request.icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+  }
+  QMessageBox::StandardButton def = QMessageBox::Ok;
+  switch (request.buttons) {
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      def = QMessageBox::Yes;
+      break;
+    case MsgButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      def = QMessageBox::Yes;
+      break;
+  }
+  box.setDefaultButton(def);
+  bool ok = false;
+  const int dismissMs = qEnvironmentVariableIntValue("TQ_TEST_DISMISS_MS", &ok);
+  if (ok && dismissMs >= 0) {
+    QTimer::singleShot(dismissMs, &box, [&box, def] {
+      if (QAbstractButton* b = box.button(def)) b->click();
+    });
+  }
+  switch (box.exec()) {
+    case QMessageBox::Ok: return MsgAnswer::Ok;
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    default: break;
+  }
+  // Closed with Esc or the close box: the box's escape answer.
+  if (request.buttons == MsgButtons::YesNo) return MsgAnswer::No;
+  if (request.buttons == MsgButtons::Ok) return MsgAnswer::Ok;
+  return MsgAnswer::Cancel;
+}
+
+void InstallQtMessagePresenter() {
+  static QtMessagePresenter presenter;
+  InstallMessagePresenter(&presenter);
+}
+
+}  // namespace tq

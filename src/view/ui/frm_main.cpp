@@ -1,0 +1,325 @@
+#include "view/ui/frm_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <cmath>
+
+#include "app/frame_close.h"
+#include "app/frame_startup.h"
+#include "app/frame_state.h"
+#include "app/language_texts.h"
+#include "app/open_paths.h"
+#include "app/settings.h"
+#include "platform/event_log.h"
+#include "platform/messages.h"
+
+namespace tq {
+
+namespace {
+int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
+
+// The current date and time as the program writes a general date.
+QString NowText() {
+  const QDateTime now = QDateTime::currentDateTime();
+  if (now.time() == QTime(0, 0)) return now.toString(QStringLiteral("yyyy/MM/dd"));
+  return now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+}  // namespace
+
+FrmMain* DataWindowAt(int index) {
+  if (index < 0 || index >= int(gDataWindows.size())) return nullptr;
+  return qobject_cast<FrmMain*>(gDataWindows[size_t(index)].data());
+}
+
+FrmMain::FrmMain(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FrmMain"));
+  setAcceptDrops(true);
+  CreateControls();
+  CreateMenus();
+  FormLoad();
+}
+
+FrmMain::~FrmMain() {
+  // Menus live outside the widget tree while the frame shows them on its menu bar.
+  for (QMenu* m : Menu1) delete m;
+}
+
+void FrmMain::FormLoad() {
+  // 2, 3: window options.
+  leftPanelShown = showAScope = showMarkerList = showCursorInfo = showPermittivity = showGpsPosition =
+      showMarkerInfo = showTire = showSpeed = 1;
+  polarityMode = 0;
+  showAllGroupsOption = 0;
+  polarityApplied = polarityMode;
+  if (gDefaultSettings.ShowALLMarker == 0) {
+    showAllGroups = -1;
+    showAllGroupsOption = 1;
+  } else {
+    showAllGroups = 0;
+    showAllGroupsOption = 0;
+  }
+  // 4: captions.
+  if (SetMenuText() == 0) ShowMessage(QStringLiteral("FormOpenErr"), QString(), MsgIcon::Exclamation);
+  // 5, 6: metrics of the screen.
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const double dpiX = screen ? screen->logicalDotsPerInchX() : 96.0;
+  const double dpiY = screen ? screen->logicalDotsPerInchY() : 96.0;
+  screenDpi = RoundHalfEven(dpiX);
+  twipsPerPixelX = TwipsPerPixel(dpiX);
+  twipsPerPixelY = TwipsPerPixel(dpiY);
+  pixels2X = 2 * twipsPerPixelX;
+  pixels4X = 4 * twipsPerPixelX;
+  pixels5X = 5 * twipsPerPixelX;
+  pixels10X = 10 * twipsPerPixelX;
+  pixels2Y = 2 * twipsPerPixelY;
+  pixels5Y = 5 * twipsPerPixelY;
+  pixels10Y = 10 * twipsPerPixelY;
+  pixels24Y = 24 * twipsPerPixelY;
+  initialPictureHeight = 310 * twipsPerPixelY;
+  depthScaleWidth = 54 * twipsPerPixelX;
+  aScopeWidth = 132 * twipsPerPixelX;
+  const double tppX = dpiX > 0 ? 1440.0 / dpiX : 15.0;
+  const double tppY = dpiY > 0 ? 1440.0 / dpiY : 15.0;
+  markerListHeight = RoundHalfEven(tppY * 220 * screenDpi / 96.0);
+  markerListWidth = RoundHalfEven(tppX * 230 * screenDpi / 96.0 + (screenDpi - 96) * tppX);
+  // 7.
+  imageReady = 0;
+  pictureWidth = 404 * twipsPerPixelX;
+  minPictureWidth = 202 * twipsPerPixelX;
+  viewReady = 0;
+  // 8: placeholders until the file is read (the M30 keys, whatever the model).
+  const DefaultSettings& s = gDefaultSettings;
+  dataInfo.Color = s.GradationSystemM30;
+  dataInfo.Direction = s.DirectionM30;
+  dataInfo.ProcessingLine = 0;
+  dataInfo.DataNo = 0;
+  dataInfo.Date = NowText();
+  dataInfo.Er = 8.0;
+  dataInfo.TraceCount = 0;
+  dataInfo.Peak = 0;
+  dataInfo.Processing = 1;
+  if (s.SensitivityM30 == -1) {
+    dataInfo.Stc = 0;
+    dataInfo.Gain = 3;
+  } else if (s.SensitivityM30 >= 5) {
+    dataInfo.Stc = 1;
+    dataInfo.Gain = int16_t(s.SensitivityM30 - 4);
+  } else {
+    dataInfo.Stc = 0;
+    dataInfo.Gain = int16_t(s.SensitivityM30 + 1);
+  }
+  dataInfo.Time = NowText();
+  dataInfo.XAdjust = 0;
+  dataInfo.XScale = 0;
+  dataInfo.DepthIndex = 0;
+  dataInfo.ViewRange = s.IndicationRangeM30;
+  dataInfo.CoverMagnification = s.PuttingOnMagnification;
+  dataInfo.XUnit = QStringLiteral("m");
+  dataInfo.YUnit = QStringLiteral("cm");
+  // 9.
+  hsc->setRange(1, 1);
+  hsc->setValue(1);
+  // 10.
+  resizing = 0;
+  cursorX = cursorY = 1;
+  scrollValue = 1;
+  modified = 0;
+  jpegDialogOpen = 0;
+  batchJpegMode = 0;
+  selectedMarker = 0;
+  deleteWithoutPrompt = 0;
+  peakJumpTrace = peakJumpRow = 0;
+  // 11.
+  reportPickMode = gOpenForReport;
+  Command1[0]->setVisible(reportPickMode != 0);
+  Command1[1]->setVisible(reportPickMode != 0);
+  // 12.
+  InitLayout();
+}
+
+void FrmMain::CreateControls() {
+  hsc = new QScrollBar(Qt::Horizontal, this);
+  hsc->setObjectName(QStringLiteral("hsc"));
+  hsc->setSingleStep(10);
+  hsc->setPageStep(100);
+  for (int i = 0; i < 2; ++i) {
+    lblCursorX[size_t(i)] = new QLabel(this);
+    lblCursorY[size_t(i)] = new QLabel(this);
+    lblYuudenritu[size_t(i)] = new QLabel(this);
+    lblTire[size_t(i)] = new QLabel(this);
+    lblSpeed[size_t(i)] = new QLabel(this);
+  }
+  Command1[0] = new QPushButton(QStringLiteral("決定"), this);
+  Command1[1] = new QPushButton(QStringLiteral("キャンセル"), this);
+}
+
+void FrmMain::CreateMenus() {
+  for (size_t i = 0; i < Menu1.size(); ++i) {
+    Menu1[i] = new QMenu;
+    Menu1[i]->setObjectName(QStringLiteral("Menu1_%1").arg(i));
+  }
+  QMenu* file = Menu1[0];
+  auto add = [](QMenu* menu, auto&& handler) {
+    QAction* a = menu->addAction(QString());
+    QObject::connect(a, &QAction::triggered, menu, handler);
+    return a;
+  };
+  for (int i : {1, 2, 3, 4, 5, 6, 9, 11}) {
+    if (i == 4 || i == 11) file->addSeparator();
+    menu2[size_t(i)] = add(file, [this, i] { menu2Click(i); });
+  }
+  // Export submenu (10): never offered.
+  menu2[10] = file->addAction(QString());
+  menu2[10]->setVisible(false);
+  menu2[10]->setEnabled(false);
+  for (int i : {4, 5, 6, 9}) menu2[size_t(i)]->setEnabled(false);  // export commands come later
+  for (int i = 0; i < 3; ++i) Menu7[size_t(i)] = add(Menu1[10], [this, i] { Menu7Click(i); });
+  Menu7[1]->setEnabled(false);  // window options come with the view
+  for (int i = 0; i < 2; ++i) Menu9[size_t(i)] = add(Menu1[12], [this, i] { Menu9Click(i); });
+}
+
+QList<QMenu*> FrmMain::menuBarMenus() const {
+  QList<QMenu*> out;
+  for (int i = 0; i <= 12; ++i) {
+    QMenu* m = Menu1[size_t(i)];
+    if (m && !m->isEmpty() && m->menuAction()->isVisible()) out << m;
+  }
+  return out;
+}
+
+void FrmMain::Activate() {
+  isActive = -1;
+  menu2[10]->setVisible(false);
+  menu2[10]->setEnabled(false);
+  menu2[11]->setEnabled(true);
+  menu2[2]->setEnabled(fileType == kFileTypeWqd || fileType == kFileTypeZtxConverted || fileType == kFileTypeZtx);
+  menu2[3]->setEnabled(true);
+  if (fileType == kFileTypeM30Text || fileType == kFileTypeWqd || fileType == kFileTypeZtx)
+    Menu7[2]->setVisible(true);
+  else if (fileType == kFileTypeTxd || fileType == kFileTypeZtxConverted)
+    Menu7[2]->setVisible(false);
+  if (Menu1[0]->title() != gLanguageTexts.Menu1[0]) {
+    if (SetMenuText() == 0) ShowMessage(QStringLiteral("FormOpenErr"), QString(), MsgIcon::Exclamation);
+    setWindowTitle(SetTitleText(fileName[1]));
+  }
+}
+
+void FrmMain::Deactivate() { isActive = 0; }
+
+void FrmMain::yieldToEvents() { QCoreApplication::processEvents(); }
+
+void FrmMain::closeEvent(QCloseEvent* event) {
+  if (unloaded_) {
+    event->accept();
+    return;
+  }
+  if (loading_ || !QueryUnloadAndUnload()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+bool FrmMain::QueryUnloadAndUnload() {
+  // Form.QueryUnload: the JPEG dialog goes with its window.
+  if (jpegDialogOpen && jpegForm) {
+    jpegForm->close();
+    delete jpegForm.data();
+  }
+  // Form.Unload.
+  const bool mayClose = ConfirmCloseDataWindow(modified != 0, fileType, fileName[0], [this](SaveRoad road) {
+    if (road == SaveRoad::SaveAs) {
+      bool cancelled = false;
+      if (SaveAs(&cancelled)) return SaveOutcome::Saved;
+      return cancelled ? SaveOutcome::Cancelled : SaveOutcome::Failed;
+    }
+    return SaveInPlace() ? SaveOutcome::Saved : SaveOutcome::Failed;
+  });
+  if (!mayClose) return false;
+  ReleasePictures();
+  ClearDataWindowSlotByTag(Tag);
+  unloaded_ = true;
+  LogEvent(QStringLiteral("closed"), fileName[0]);
+  return true;
+}
+
+void FrmMain::UnloadSelf() {
+  modified = 0;
+  ReleasePictures();
+  ClearDataWindowSlotByTag(Tag);
+  unloaded_ = true;
+  QWidget* top = this;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) top = sub;
+  top->hide();
+  top->deleteLater();
+}
+
+void FrmMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void FrmMain::dropEvent(QDropEvent* event) {
+  const QStringList paths = PathsFromDroppedUrls(event->mimeData()->urls());
+  event->acceptProposedAction();
+  // A data window never opens a drop into itself: the frame opens new windows.
+  if (gMdiFrame && !paths.isEmpty()) gMdiFrame->openDroppedFiles(paths);
+}
+
+void FrmMain::menu2Click(int index) {
+  switch (index) {
+    case 1:
+      if (gMdiFrame) gMdiFrame->fileMenu(1);
+      break;
+    case 2:
+      if (!SaveInPlace()) ShowMessage(MessageText(2), fileName[0], MsgIcon::Exclamation);
+      else ShowMessage(MessageText(3), fileName[0], MsgIcon::Information);
+      break;
+    case 3: {
+      bool cancelled = false;
+      if (SaveAs(&cancelled)) ShowMessage(MessageText(3), fileName[0], MsgIcon::Information);
+      else if (!cancelled) ShowMessage(MessageText(2), fileName[0], MsgIcon::Exclamation);
+      break;
+    }
+    case 11:
+      if (gMdiFrame) gMdiFrame->fileMenu(11);
+      break;
+    default:
+      break;
+  }
+}
+
+void FrmMain::Menu7Click(int index) {
+  switch (index) {
+    case 0:
+      if (gMdiFrame) gMdiFrame->showSettingsDialog(this);
+      ReadMessageWithBox();
+      SetMenuText();
+      setWindowTitle(SetTitleText(fileName[1]));
+      break;
+    case 2:
+      if (gMdiFrame) gMdiFrame->showNoteEditor(this);
+      break;
+    default:
+      break;
+  }
+}
+
+void FrmMain::Menu9Click(int index) {
+  if (!gMdiFrame) return;
+  if (index == 0) gMdiFrame->showAbout(this);
+  if (index == 1) gMdiFrame->openHomePage();
+}
+
+}  // namespace tq

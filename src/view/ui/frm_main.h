@@ -1,0 +1,195 @@
+#pragma once
+// FrmMain, the data window: one child window of the frame per open measurement. It owns
+// the measurement and the view state, loads its file (SetFile, SetFile2), shows the
+// load's progress, and handles its own activation, closing and drops.
+//
+// The class is spread over several files by concern:
+//   frm_main.cpp          creation (Form.Load), activation, closing, drops, menus' dispatch
+//   frm_main_load.cpp     the load road (SetFile, SetFile2) and the progress procedures
+//   frm_main_file.cpp     saving from the close prompt and the File menu's save commands
+//   frm_main_view.cpp     the view steps of the load road (picture height, defaults at
+//                         load, scroll range, redraw, menu checks, colour bar, cursor)
+// Drawing code goes into further frm_main_*.cpp files of its own.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "measurement/measurement.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+
+namespace tq {
+
+class FrmMain : public QWidget, public LoadObserver {
+  Q_OBJECT
+ public:
+  // Creates the window and runs its load: defaults, captions, metrics, first layout.
+  explicit FrmMain(QWidget* parent = nullptr);
+  ~FrmMain() override;
+
+  // --- Loading (public methods called by the openers) -----------------------------
+  // Loads the file at path; true when the window is shown with its measurement. On
+  // failure the window has shown message 21 and unloaded itself.
+  bool SetFile2(const QString& pOpenFile);
+  // Loads the file chosen in the window's own open dialog (or preset in batch mode).
+  bool SetFile();
+  void SetFileName(const QString& path, const QString& name);
+  void SetAllJpegCHK(int16_t flag) { batchJpegMode = flag; }
+
+  // Progress milestones of a load; each does nothing unless the load shows progress.
+  void SetProgress(int percent);
+  void AdvanceReadProgress(int trace);
+  void AdvanceUpsampleProgress(int row);
+  void AdvanceProcessProgress(int trace);
+  void AdvanceImageProgress(int trace);
+
+  // --- Header texts (from the note and comment editor) ----------------------------
+  void SetNote(const QString& strNote);
+  void SetComment(const QString& text2, const QString& text3, const QString& text4, const QString& text5,
+                  int16_t iMeasDir);
+
+  // --- Lifecycle -------------------------------------------------------------------
+  // Form.Activate / Form.Deactivate, run by the frame when the window (de)activates.
+  void Activate();
+  void Deactivate();
+  // Unloads the window as the load's failure does: no prompt (nothing is modified yet).
+  void UnloadSelf();
+  // The menus this window puts on the frame's menu bar while it is active.
+  QList<QMenu*> menuBarMenus() const;
+  // True while SetFile/SetFile2 runs; the window cannot be closed meanwhile.
+  bool isLoading() const { return loading_; }
+
+  // --- Menu commands -----------------------------------------------------------------
+  void menu2Click(int index);  // File
+  void Menu7Click(int index);  // Settings
+  void Menu9Click(int index);  // Help
+
+  // --- The view steps of the load road (frm_main_view.cpp) ---------------------------
+  int16_t SetMenuText();
+  QString SetTitleText(const QString& name);
+  void SetPictureHeight();
+  void ApplyDefaultViewM30();
+  void ApplyDefaultViewM50();
+  void SetScrollRange();
+  bool RefreshView(int32_t position, int16_t process, int16_t picture, int16_t scale, int16_t list,
+                   int16_t cursor);
+  void SetMenuCheck();
+  void DrawClrBarM30(int32_t gradation);
+  void DrawClrBarM50(int32_t gradation);
+  void UpdateCursorM30();
+  void UpdateCursorM50();
+  void InitLayout();
+  void ReleasePictures();
+
+  // --- Saving (frm_main_file.cpp) -------------------------------------------------
+  // Writes the measurement in place (WQD for type 7, ZTX for 9 and 10); clears modified
+  // on success.
+  bool SaveInPlace();
+  // Asks for a path and writes the model's writable format there. Cancelled: false with
+  // *cancelled set.
+  bool SaveAs(bool* cancelled = nullptr);
+
+  // --- The measurement and its names as the rest of the program uses them ------------
+  Measurement measurement;
+  std::array<QString, 2>& fileName = measurement.fileName;
+  int32_t& fileType = measurement.fileType;
+  DataInfo& dataInfo = measurement.dataInfo;
+  ZtxHeader& ztxHeader = measurement.ztxHeader;
+
+  // The window's slot in gDataWindows, as decimal text.
+  QString Tag;
+  // The report window that opened this window for a slot.
+  QPointer<QObject> FormName;
+
+  // --- Members of the window ---------------------------------------------------------
+  int32_t twipsPerPixelX = 15, twipsPerPixelY = 15;
+  int32_t pixels2X = 0, pixels4X = 0, pixels5X = 0, pixels10X = 0;
+  int32_t pixels2Y = 0, pixels5Y = 0, pixels10Y = 0, pixels24Y = 0;
+  int32_t initialPictureHeight = 0, depthScaleWidth = 0, aScopeWidth = 0;
+  int32_t markerListHeight = 0, markerListWidth = 0;
+  int32_t leftPanelX = 0, depthScaleX = 0, pictureX = 0, aScopeX = 0;
+  int32_t pictureWidth = 0, minPictureWidth = 0;
+  int32_t formWidth = 0, minFormWidth = 0, formTop = 0, formHeight = 0;
+  int32_t screenDpi = 96;
+  int16_t viewReady = 0;
+  int16_t imageReady = 0;
+  int16_t isActive = 0;
+  int16_t resizing = 0;
+  int32_t scrollValue = 1;
+  int32_t cursorX = 1, cursorY = 1;
+  int16_t modified = 0;
+  int16_t showAScope = 1, showMarkerList = 1, showCursorInfo = 1, showPermittivity = 1, showGpsPosition = 1,
+          showMarkerInfo = 1, showTire = 1, showSpeed = 1;
+  int16_t polarityMode = 0;
+  int16_t showAllGroupsOption = 0;
+  int16_t leftPanelShown = 1;
+  int32_t polarityApplied = 0;
+  int16_t showAllGroups = 0;
+  int32_t selectedMarker = 0;
+  int32_t deleteWithoutPrompt = 0;
+  int32_t peakJumpTrace = 0, peakJumpRow = 0;
+  int16_t jpegDialogOpen = 0;
+  QPointer<QWidget> jpegForm;
+  QString jpegFilePath;
+  int16_t batchJpegMode = 0;
+  int16_t reportPickMode = 0;
+  int16_t progressShown = 0;
+
+  // --- Controls ----------------------------------------------------------------------
+  QScrollBar* hsc = nullptr;
+  std::array<QLabel*, 2> lblCursorX{}, lblCursorY{}, lblYuudenritu{}, lblTire{}, lblSpeed{};
+  std::array<QPushButton*, 2> Command1{};
+  // Menu1(0..14): File, sensitivity, gradation, depth calibration, display range, cover
+  // magnification, units, direction, marker list edit, B-mode edit, settings, window,
+  // help, and the two pop-up copies.
+  std::array<QMenu*, 15> Menu1{};
+  std::array<QAction*, 12> menu2{};  // File menu items by index
+  std::array<QAction*, 3> Menu7{};   // Settings menu items
+  std::array<QAction*, 2> Menu9{};   // Help menu items
+
+  // LoadObserver: the readers' milestones and yields.
+  void advanceRead(int trace) override { AdvanceReadProgress(trace); }
+  void advanceUpsample(int row) override { AdvanceUpsampleProgress(row); }
+  void yieldToEvents() override;
+
+ signals:
+  // The window has shown its measurement (end of a successful load).
+  void loaded();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void FormLoad();
+  void CreateControls();
+  void CreateMenus();
+  void ShowWindow();
+  bool FailLoad(bool withStage);
+  void BeginProgress();
+  void EndProgress();
+  bool QueryUnloadAndUnload();
+
+  bool loading_ = false;
+  bool unloaded_ = false;
+};
+
+// The data window in a slot of gDataWindows, or nullptr.
+FrmMain* DataWindowAt(int index);
+
+// The report hand-off (the decide button of a window opened for a report slot): run at
+// the end of a successful load when reportPickMode is -1. Installed by the report builder.
+using ReportHandOff = std::function<void(FrmMain&)>;
+void SetReportHandOff(ReportHandOff handOff);
+
+}  // namespace tq

@@ -1,0 +1,59 @@
+// Saving a data window: in place from the close prompt and the File menu, and the
+// save-as command for files that cannot be written back to their own format. Also the
+// header-text setters the note and comment editor calls.
+
+#include "app/frame_state.h"
+#include "app/open_paths.h"
+#include "app/open_read.h"
+#include "platform/file_dialogs.h"
+#include "view/ui/frm_main.h"
+
+namespace tq {
+
+bool FrmMain::SaveInPlace() {
+  bool ok = false;
+  if (fileType == kFileTypeWqd) ok = WriteMeasurementWqd(measurement, fileName[0]);
+  else if (fileType == kFileTypeZtx || fileType == kFileTypeZtxConverted) ok = WriteMeasurementZtx(measurement, fileName[0]);
+  if (ok) modified = 0;
+  return ok;
+}
+
+bool FrmMain::SaveAs(bool* cancelled) {
+  if (cancelled) *cancelled = false;
+  const bool m50 = IsModelM50(fileType);
+  FileDialogRequest req;
+  req.kind = FileDialogRequest::Save;
+  req.owner = this;
+  req.filters = {m50 ? QStringLiteral("ZTX|*.ZTX;*.ztx") : QStringLiteral("WQD|*.WQD;*.wqd")};
+  req.defaultSuffix = m50 ? QStringLiteral("ZTX") : QStringLiteral("WQD");
+  const auto chosen = RunFileDialog(req);
+  if (!chosen || chosen->isEmpty() || chosen->first().isEmpty()) {
+    if (cancelled) *cancelled = true;
+    return false;
+  }
+  const QString path = chosen->first();
+  const bool ok = m50 ? WriteMeasurementZtx(measurement, path) : WriteMeasurementWqd(measurement, path);
+  if (!ok) return false;
+  fileName[0] = path;
+  fileName[1] = FileNameOfPath(path);
+  setWindowTitle(SetTitleText(fileName[1]));
+  modified = 0;
+  return true;
+}
+
+void FrmMain::SetNote(const QString& strNote) {
+  dataInfo.Note = strNote;
+  modified = -1;
+}
+
+void FrmMain::SetComment(const QString& text2, const QString& text3, const QString& text4, const QString& text5,
+                         int16_t iMeasDir) {
+  (void)text2;
+  (void)text3;
+  (void)text4;
+  (void)text5;
+  (void)iMeasDir;
+  modified = -1;
+}
+
+}  // namespace tq

@@ -1,0 +1,194 @@
+// The load road of a data window: SetFile2 (a path from an opener) and SetFile (the
+// window's own open dialog, or a name preset by the batch conversion), and the progress
+// procedures the readers, the processing and the picture builder report to.
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+
+#include "app/frame_state.h"
+#include "app/language_texts.h"
+#include "app/open_paths.h"
+#include "app/open_progress.h"
+#include "app/open_read.h"
+#include "app/settings.h"
+#include "platform/event_log.h"
+#include "platform/file_dialogs.h"
+#include "platform/messages.h"
+#include "platform/ui/progress_window.h"
+#include "view/ui/frm_main.h"
+
+namespace tq {
+
+namespace {
+ReportHandOff gReportHandOff;
+
+// Keeps the loading flag set for the span of a load.
+struct LoadingSpan {
+  bool& flag;
+  explicit LoadingSpan(bool& f) : flag(f) { flag = true; }
+  ~LoadingSpan() { flag = false; }
+};
+}  // namespace
+
+void SetReportHandOff(ReportHandOff handOff) { gReportHandOff = std::move(handOff); }
+
+void FrmMain::SetFileName(const QString& path, const QString& name) {
+  fileName[0] = path;
+  fileName[1] = name;
+}
+
+void FrmMain::BeginProgress() {
+  progressShown = -1;
+  Frm_ProgressBar* p = Frm_ProgressBar::instance();
+  p->begin(LoadProgressCaption(gDefaultSettings.Language), LoadProgressText(gDefaultSettings.Language));
+  SetProgress(0);
+  p->show();
+  yieldToEvents();
+}
+
+void FrmMain::EndProgress() {
+  if (progressShown && Frm_ProgressBar::exists()) Frm_ProgressBar::instance()->hide();
+  progressShown = 0;
+}
+
+void FrmMain::ShowWindow() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->show();
+  show();
+  LogEvent(QStringLiteral("opened"), fileName[0]);
+}
+
+bool FrmMain::FailLoad(bool withStage) {
+  ShowMessage(MessageText(21) + (withStage ? measurement.loadErrorStage : QString()), fileName[0],
+              MsgIcon::Exclamation);
+  EndProgress();
+  UnloadSelf();
+  return false;
+}
+
+bool FrmMain::SetFile2(const QString& pOpenFile) {
+  LoadingSpan span(loading_);
+  measurement.loadErrorStage.clear();
+  progressShown = 0;
+  if (!batchJpegMode) {
+    fileName[0] = pOpenFile;
+    fileName[1] = FileNameOfPath(pOpenFile);
+    if (fileName[0].isEmpty()) {
+      UnloadSelf();
+      return false;
+    }
+  }
+  setWindowTitle(fileName[1]);
+  yieldToEvents();
+
+  QString stage;
+  if (!ClassifyMeasurementFile(measurement, &stage)) {
+    measurement.loadErrorStage = stage;
+    return FailLoad(true);
+  }
+  dataInfo.XUnit = QStringLiteral("m");
+  dataInfo.YUnit = QStringLiteral("cm");
+
+  BeginProgress();
+  if (!ReadMeasurementFile(measurement, *this)) return FailLoad(fileType == kFileTypeTxd);
+  SetPictureHeight();
+  if (IsModelM50(fileType)) ApplyDefaultViewM50();
+  else ApplyDefaultViewM30();
+  SetScrollRange();
+  hsc->setValue(1);
+  if (!RefreshView(hsc->value(), 1, 1, 1, 1, 1)) return FailLoad(fileType == kFileTypeTxd);
+  SetProgress(99);
+  SetMenuCheck();
+
+  viewReady = -1;
+  ShowWindow();
+  if (IsModelM50(fileType)) DrawClrBarM50(dataInfo.Color);
+  else DrawClrBarM30(dataInfo.Color);
+  for (QLabel* l : {lblCursorX[1], lblCursorY[1], lblYuudenritu[1]}) l->repaint();
+  EndProgress();
+
+  reportPickMode = gOpenForReport;
+  emit loaded();
+  if (reportPickMode == -1 && gReportHandOff) gReportHandOff(*this);
+  return true;
+}
+
+bool FrmMain::SetFile() {
+  LoadingSpan span(loading_);
+  if (!batchJpegMode) {
+    FileDialogRequest req;
+    req.kind = FileDialogRequest::OpenOne;
+    req.owner = this;
+    req.filters = {MessageText(33) + QStringLiteral("|*"), QStringLiteral("WQD|*.WQD;*.wqd"),
+                   QStringLiteral("TXD|*.TXD;*.txd"), QStringLiteral("ZTX|*.ZTX;*.ztx")};
+    const auto chosen = RunFileDialog(req);
+    if (!chosen || chosen->isEmpty() || chosen->first().isEmpty()) {
+      UnloadSelf();
+      return false;
+    }
+    fileName[0] = chosen->first();
+    fileName[1] = FileNameOfPath(fileName[0]);
+  }
+  if (fileName[0].isEmpty()) {
+    UnloadSelf();
+    return false;
+  }
+  setWindowTitle(fileName[1]);
+  yieldToEvents();
+  QString stage;
+  if (!ClassifyMeasurementFile(measurement, &stage)) return FailLoad(false);
+  if (!ReadMeasurementFile(measurement, *this)) return FailLoad(false);
+  SetPictureHeight();
+  if (IsModelM50(fileType)) ApplyDefaultViewM50();
+  else ApplyDefaultViewM30();
+  SetScrollRange();
+  hsc->setValue(1);
+  if (!RefreshView(hsc->value(), 1, 1, 1, 1, 1)) return FailLoad(false);
+  SetMenuCheck();
+  viewReady = -1;
+  if (IsModelM50(fileType)) {
+    UpdateCursorM50();
+    DrawClrBarM50(dataInfo.Color);
+  } else {
+    UpdateCursorM30();
+    DrawClrBarM30(dataInfo.Color);
+  }
+  ShowWindow();
+  reportPickMode = gOpenForReport;
+  emit loaded();
+  if (reportPickMode == -1 && gReportHandOff) gReportHandOff(*this);
+  return true;
+}
+
+void FrmMain::SetProgress(int percent) {
+  if (progressShown != -1) return;
+  Frm_ProgressBar::instance()->setPercent(percent);
+  yieldToEvents();
+}
+
+void FrmMain::AdvanceReadProgress(int trace) {
+  if (progressShown != -1) return;
+  const int p = LoadMilestonePercent(LoadProgressStep::Read, trace, dataInfo.TraceCount);
+  if (p >= 0) SetProgress(p);
+}
+
+void FrmMain::AdvanceUpsampleProgress(int row) {
+  if (progressShown != -1) return;
+  const int p = LoadMilestonePercent(LoadProgressStep::Upsample, row, dataInfo.TraceCount);
+  if (p >= 0) SetProgress(p);
+}
+
+void FrmMain::AdvanceProcessProgress(int trace) {
+  if (progressShown != -1) return;
+  const int p = LoadMilestonePercent(LoadProgressStep::Process, trace, dataInfo.TraceCount);
+  if (p >= 0) SetProgress(p);
+}
+
+void FrmMain::AdvanceImageProgress(int trace) {
+  if (progressShown != -1) return;
+  const int p = LoadMilestonePercent(LoadProgressStep::Image, trace, dataInfo.TraceCount);
+  if (p >= 0) SetProgress(p);
+}
+
+}  // namespace tq
