@@ -40,9 +40,4 @@ QStringList PathsFromDroppedUrls(const QList<QUrl>& urls) {
   return out;
 }
 
-QString FileNameOfPath(const QString& path) {
-  const int slash = path.lastIndexOf(QLatin1Char('/'));
-  return slash < 0 ? path : path.mid(slash + 1);
-}
-
 }  // namespace tq

@@ -33,7 +33,4 @@ QStringList AbsoluteArguments(const QStringList& arguments, const QString& worki
 // The local files of a drop (text/uri-list), in order; other addresses are left out.
 QStringList PathsFromDroppedUrls(const QList<QUrl>& urls);
 
-// The file name of a path: the text after its last "/" (all of it without one).
-QString FileNameOfPath(const QString& path);
-
 }  // namespace tq

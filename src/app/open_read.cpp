@@ -1,13 +1,16 @@
 #include "app/open_read.h"
 
+#include "measurement/file_type.h"
 #include "measurement/measurement.h"
 
 namespace tq {
 
-bool ClassifyMeasurementFile(Measurement& m, QString* stage) {
-  (void)m;
+bool ClassifyForLoad(Measurement& m, QString* stage) {
   stage->clear();
-  return false;
+  const int32_t type = ClassifyMeasurementFile(m.fileName[0], m.fileName[1], stage);
+  if (type == kFileTypeUnknown) return false;
+  m.fileType = type;
+  return true;
 }
 
 bool ReadMeasurementFile(Measurement& m, LoadObserver& observer) {

@@ -12,7 +12,7 @@ class LoadObserver;
 // Sets m.fileType from m.fileName (extension and first line). False when the file is of
 // no known type; *stage then holds the stage tag to show ("  FType001" for a TXD file
 // whose name begins with neither B nor T, else empty).
-bool ClassifyMeasurementFile(Measurement& m, QString* stage);
+bool ClassifyForLoad(Measurement& m, QString* stage);
 
 // Runs the reader of m.fileType on m.fileName[0]. False after any failure, with the
 // reader's stage tag in m.loadErrorStage.

@@ -5,6 +5,8 @@
 #include "app/frame_state.h"
 #include "app/open_paths.h"
 #include "app/open_read.h"
+#include "measurement/file_type.h"
+#include "measurement/header_texts.h"
 #include "platform/file_dialogs.h"
 #include "view/ui/frm_main.h"
 
@@ -42,17 +44,13 @@ bool FrmMain::SaveAs(bool* cancelled) {
 }
 
 void FrmMain::SetNote(const QString& strNote) {
-  dataInfo.Note = strNote;
+  tq::SetNote(measurement, strNote);
   modified = -1;
 }
 
 void FrmMain::SetComment(const QString& text2, const QString& text3, const QString& text4, const QString& text5,
                          int16_t iMeasDir) {
-  (void)text2;
-  (void)text3;
-  (void)text4;
-  (void)text5;
-  (void)iMeasDir;
+  tq::SetComment(measurement, text2, text3, text4, text5, iMeasDir);
   modified = -1;
 }
 

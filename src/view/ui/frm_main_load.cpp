@@ -10,6 +10,7 @@
 #include "app/frame_state.h"
 #include "app/language_texts.h"
 #include "app/open_paths.h"
+#include "measurement/file_type.h"
 #include "app/open_progress.h"
 #include "app/open_read.h"
 #include "app/settings.h"
@@ -83,7 +84,7 @@ bool FrmMain::SetFile2(const QString& pOpenFile) {
   yieldToEvents();
 
   QString stage;
-  if (!ClassifyMeasurementFile(measurement, &stage)) {
+  if (!ClassifyForLoad(measurement, &stage)) {
     measurement.loadErrorStage = stage;
     return FailLoad(true);
   }
@@ -137,7 +138,7 @@ bool FrmMain::SetFile() {
   setWindowTitle(fileName[1]);
   yieldToEvents();
   QString stage;
-  if (!ClassifyMeasurementFile(measurement, &stage)) return FailLoad(false);
+  if (!ClassifyForLoad(measurement, &stage)) return FailLoad(false);
   if (!ReadMeasurementFile(measurement, *this)) return FailLoad(false);
   SetPictureHeight();
   if (IsModelM50(fileType)) ApplyDefaultViewM50();

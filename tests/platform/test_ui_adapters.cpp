@@ -1,0 +1,75 @@
+// The message-box, file-dialog and shell adapters: what the real ones would show or
+// open, and the test doubles other tests rely on.
+
+#include <gtest/gtest.h>
+
+#include "platform/file_dialogs.h"
+#include "platform/messages.h"
+#include "platform/shell_open.h"
+#include "platform/ui/file_dialog.h"
+
+namespace tq {
+namespace {
+
+TEST(MessageBoxAdapter, CarriageReturnsOfTheTextsBecomeLineBreaks) {
+  EXPECT_EQ(MessageTextForDisplay(QStringLiteral("Open failed\r\rdisk(53)")), QStringLiteral("Open failed\n\ndisk(53)"));
+  EXPECT_EQ(MessageTextForDisplay(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
+}
+
+TEST(MessageBoxAdapter, ScriptedDoubleRecordsAndAnswersInOrderThenFallsBack) {
+  ScriptedMessages outer;
+  {
+    ScriptedMessages boxes(MsgAnswer::No);
+    boxes.answerNext(MsgAnswer::Cancel);
+    EXPECT_EQ(ShowMessage(QStringLiteral("one"), QStringLiteral("/p"), MsgIcon::Question, MsgButtons::YesNoCancel),
+              MsgAnswer::Cancel);
+    EXPECT_EQ(ShowMessage(QStringLiteral("two")), MsgAnswer::No);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("/p"));
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Question);
+    EXPECT_EQ(boxes.shown()[1].icon, MsgIcon::Exclamation);
+  }
+  // The inner double is gone: the outer one sees the next box.
+  ShowMessage(QStringLiteral("three"));
+  EXPECT_EQ(outer.texts(), QStringList{QStringLiteral("three")});
+}
+
+TEST(ShellAdapter, OnlyWebAddressesAreOpened) {
+  RecordingShell shell;
+  struct Case {
+    const char* address;
+    bool opened;
+  } cases[] = {
+      {"https://example.org/", true},
+      {"http://example.org/maps?q=loc:35.1,139.2", true},
+      {"HTTPS://EXAMPLE.ORG", true},
+      {"file:///etc/passwd", false},
+      {"/usr/bin/xterm", false},
+      {"javascript:alert(1)", false},
+      {"mailto:a@b.c", false},
+      {"https://", false},
+      {"", false},
+      {"ftp://example.org/", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OpenWebAddress(QString::fromLatin1(c.address)), c.opened) << c.address;
+  EXPECT_EQ(shell.opened.size(), 3);
+}
+
+TEST(FileDialogAdapter, FiltersBecomeQtFilterTexts) {
+  EXPECT_EQ(QtFilterText({QStringLiteral("QTZ|*.WQD;*.wqd"), QStringLiteral("All|*")}),
+            QStringLiteral("QTZ (*.WQD *.wqd);;All (*)"));
+  EXPECT_EQ(SplitFilterText(QStringLiteral("A|*.a|B|*.b")), (QStringList{QStringLiteral("A|*.a"), QStringLiteral("B|*.b")}));
+}
+
+TEST(FileDialogAdapter, ScriptedDoubleAnswersThenCancels) {
+  ScriptedFileDialogs dialogs;
+  dialogs.answerNext({QStringLiteral("/a.ZTX")});
+  FileDialogRequest r;
+  r.title = QStringLiteral("t");
+  EXPECT_EQ(RunFileDialog(r), QStringList{QStringLiteral("/a.ZTX")});
+  EXPECT_FALSE(RunFileDialog(r).has_value());
+  EXPECT_EQ(dialogs.requests().size(), 2u);
+}
+
+}  // namespace
+}  // namespace tq
