@@ -2,12 +2,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "fixtures/txd_fixture.h"
 #include "measurement/measurement.h"
 #include "measurement/txd_file.h"
+#include "measurement/ztx_file.h"
 
 namespace tq {
 namespace {
@@ -328,6 +330,29 @@ TEST_F(TxdFileTest, ReportsTracesAndRows) {
     EXPECT_EQ(obs.read, (std::vector<int>{1, 2}));
     EXPECT_EQ(obs.rows, (std::vector<int>{-1, 0, 1, 2}));
   }
+}
+
+// One realistic scene written as ZTX and as both TXD tails reads into the same traces.
+TEST_F(TxdFileTest, RealisticScanReadsAlikeInEveryFormat) {
+  fixtures::ScanScene scene;
+  scene.traces = 300;
+  scene.rebars = {{60, 150}, {200, 400, -7000}};
+  Measurement ztx, binary, text;
+  const QString z = dir_.filePath(QStringLiteral("Z.ZTX"));
+  ASSERT_TRUE(fixtures::WriteZtxFixture(z, fixtures::RealisticZtx(scene)));
+  ASSERT_TRUE(ReadZtxFile(z, ztx));
+  ASSERT_TRUE(ReadTxdFile(put(fixtures::RealisticTxd(scene, true)), binary));
+  ASSERT_TRUE(ReadTxdFile(put(fixtures::RealisticTxd(scene, false)), text));
+  const auto same = [](const TraceMatrix& a, const TraceMatrix& b) {
+    return a.firstRow() == b.firstRow() && a.lastRow() == b.lastRow() &&
+           std::equal(a.data(), a.data() + a.byteSize() / 4, b.data());
+  };
+  EXPECT_TRUE(same(ztx.raw768M50, binary.raw768M50));
+  EXPECT_TRUE(same(binary.raw768M50, text.raw768M50));
+  EXPECT_TRUE(same(ztx.raw1536M50, text.raw1536M50));
+  // The hyperbola's apex: the strongest sample of trace 60 lies near its depth.
+  const int32_t* apex = binary.raw768M50.row(60);
+  EXPECT_NEAR(std::max_element(apex + 120, apex + 769) - apex, 150, 6);
 }
 
 }  // namespace
