@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -131,6 +132,12 @@ struct BlitRect {
 };
 BlitRect BModeBlitRect(bool m50, int16_t coverMagnification, int16_t direction, bool wideRange,
                        int32_t cols, int32_t scrollValue, double visibleWidth);
+
+// Which edge the user drags: the right one when the mouse is at least as far from the
+// window's left edge as from its right edge (screen pixels).
+inline bool RightEdgeDragged(int32_t mouseX, int32_t windowLeft, int32_t windowRight) {
+  return std::abs(int64_t(mouseX) - windowLeft) >= std::abs(int64_t(windowRight) - mouseX);
+}
 
 // The resize handler.
 struct ResizeInput {

@@ -160,6 +160,9 @@ TEST(Layout, ResizeKeepsThePictureStillAndTheHeightFixed) {
   EXPECT_TRUE(r.updateCursorAndBlit);
   EXPECT_FALSE(r.limiterMinWidth.has_value());
   EXPECT_EQ(r.windowHeight, in.hscTop + kScrollBarHeight + 500 + 120);
+  EXPECT_TRUE(RightEdgeDragged(950, 100, 1000));
+  EXPECT_TRUE(RightEdgeDragged(550, 100, 1000));
+  EXPECT_FALSE(RightEdgeDragged(120, 100, 1000));
   // The right edge: the position stays.
   in.rightEdgeDragged = true;
   EXPECT_EQ(ResizeWindow(lm, in, l.picb.left).scrollValue, 100);
