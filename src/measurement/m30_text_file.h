@@ -20,6 +20,9 @@ namespace tq {
 constexpr int kM30BlockBytes = 769;
 // Highest trace count an M30 file can declare (its count is a signed 16-bit number).
 constexpr int kMaxTracesM30 = 32767;
+// Largest M30 text or WQD file the readers take: far above the biggest scan (32767
+// traces as hexadecimal lines take about 100 MB).
+constexpr qint64 kMaxM30FileBytes = qint64(1) << 30;
 
 // Reads the file at path into m (file type 6). False when the file cannot be read as an
 // M30 text file; m is then left as it was. Reports no progress.

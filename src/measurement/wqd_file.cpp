@@ -1,6 +1,7 @@
 #include "measurement/wqd_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <charconv>
@@ -251,10 +252,14 @@ bool ReadWqdBytes(const QByteArray& bytes, Measurement& m) {
 }
 
 bool ReadWqdFile(const QString& path, Measurement& m, LoadObserver& /*obs*/) {
+  // Regular files only (a device or pipe could be endless), and none larger than any
+  // M30 measurement can be.
+  const QFileInfo info(path);
+  if (!info.isFile() || info.size() > kMaxM30FileBytes) return false;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return false;
+  const QByteArray bytes = file.read(kMaxM30FileBytes + 1);
+  if (file.error() != QFileDevice::NoError || bytes.size() > kMaxM30FileBytes) return false;
   file.close();
   return ReadWqdBytes(bytes, m);
 }

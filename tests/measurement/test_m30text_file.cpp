@@ -305,8 +305,11 @@ TEST(M30TextFile, BadInputFailsAndLeavesTheMeasurementAsItWas) {
     EXPECT_TRUE(m.textHeader.isEmpty());
     EXPECT_TRUE(m.loadErrorStage.isEmpty());
   }
-  Measurement m;
-  EXPECT_FALSE(ReadM30TextFile("/nonexistent/SCAN.001", m));
+  QTemporaryDir dir;
+  for (const QString& path : {dir.filePath("SCAN.001"), dir.path(), QStringLiteral("/dev/zero")}) {
+    Measurement m;
+    EXPECT_FALSE(ReadM30TextFile(path, m)) << path.toStdString();
+  }
 }
 
 TEST(M30TextFile, RealisticScanReadsBack) {

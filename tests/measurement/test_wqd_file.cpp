@@ -268,8 +268,12 @@ TEST(WqdFile, BadInputFailsAndLeavesTheMeasurementAsItWas) {
     EXPECT_TRUE(m.markersM30.empty());
     EXPECT_TRUE(m.loadErrorStage.isEmpty());
   }
-  Measurement m;
-  EXPECT_FALSE(ReadWqdFile(QDir::temp().filePath("no-such-dir/none.WQD"), m));
+  // Paths that are no readable regular file: missing, a folder, an endless device.
+  QTemporaryDir dir;
+  for (const QString& path : {dir.filePath("none.WQD"), dir.path(), QStringLiteral("/dev/zero")}) {
+    Measurement m;
+    EXPECT_FALSE(ReadWqdFile(path, m)) << path.toStdString();
+  }
 }
 
 TEST(WqdFile, SinglesAreWrittenWithAtMostSevenDigits) {
