@@ -8,6 +8,7 @@
 #include "app/open_paths.h"
 #include "app/ui/frm_mdi.h"
 #include "platform/messages.h"
+#include "processing/processing.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/single_instance.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Tessaline"));
   tq::InstallQtMessagePresenter();
   tq::InstallQtFileDialogs();
+  tq::InstallProcessingHooks();
 
   const QStringList arguments = QApplication::arguments().mid(1);
   tq::SingleInstance instance;

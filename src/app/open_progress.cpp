@@ -16,6 +16,8 @@ int Match(const std::array<std::pair<int, int>, N>& table, int last, int value, 
 }  // namespace
 
 int LoadMilestonePercent(LoadProgressStep step, int value, int traceCount) {
+  // Reference rows (0 and below) are no traces, whatever the count known so far.
+  if (value < 1) return -1;
   switch (step) {
     case LoadProgressStep::Read: {
       static constexpr std::array<std::pair<int, int>, 5> t{{{1000, 6}, {2000, 12}, {3000, 18}, {4000, 24}, {5000, 32}}};

@@ -1,7 +1,11 @@
 #include "app/open_read.h"
 
 #include "measurement/file_type.h"
+#include "measurement/m30_text_file.h"
 #include "measurement/measurement.h"
+#include "measurement/txd_file.h"
+#include "measurement/wqd_file.h"
+#include "measurement/ztx_file.h"
 
 namespace tq {
 
@@ -14,25 +18,24 @@ bool ClassifyForLoad(Measurement& m, QString* stage) {
 }
 
 bool ReadMeasurementFile(Measurement& m, LoadObserver& observer) {
-  (void)m;
-  (void)observer;
-  return false;
+  const QString& path = m.fileName[0];
+  switch (m.fileType) {
+    case kFileTypeM30Text:
+      return ReadM30TextFile(path, m, observer);
+    case kFileTypeWqd:
+      return ReadWqdFile(path, m, observer);
+    case kFileTypeTxd:
+      return ReadTxdFile(path, m, observer);
+    case kFileTypeZtxConverted:
+    case kFileTypeZtx:
+      return ReadZtxFile(path, m, observer);
+    default:
+      return false;
+  }
 }
 
-}  // namespace tq
+bool WriteMeasurementWqd(Measurement& m, const QString& path) { return !path.isEmpty() && WriteWqdFile(path, m); }
 
-namespace tq {
-
-bool WriteMeasurementWqd(Measurement& m, const QString& path) {
-  (void)m;
-  (void)path;
-  return false;
-}
-
-bool WriteMeasurementZtx(Measurement& m, const QString& path) {
-  (void)m;
-  (void)path;
-  return false;
-}
+bool WriteMeasurementZtx(Measurement& m, const QString& path) { return !path.isEmpty() && WriteZtxFile(path, m); }
 
 }  // namespace tq

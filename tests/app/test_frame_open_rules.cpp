@@ -130,6 +130,8 @@ TEST(LoadProgress, MilestonesOfEachStep) {
       {LoadProgressStep::Process, 3000, 3000, 70},  {LoadProgressStep::Process, 12, 12, -1},
       {LoadProgressStep::Image, 4500, 8000, 92},    {LoadProgressStep::Image, 8000, 8000, 99},
       {LoadProgressStep::Image, 1500, 1500, 82},
+      {LoadProgressStep::Upsample, 0, 0, -1},  // a reference row while the count is unknown
+      {LoadProgressStep::Upsample, -1, -1, -1},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LoadMilestonePercent(c.step, c.value, c.traces), c.percent) << int(c.step) << " " << c.value;

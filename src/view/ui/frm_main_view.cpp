@@ -8,6 +8,7 @@
 
 #include "app/language_texts.h"
 #include "app/settings.h"
+#include "processing/processing.h"
 #include "view/ui/frm_main.h"
 
 namespace tq {
@@ -101,15 +102,30 @@ void FrmMain::ApplyDefaultViewM50() {
 
 void FrmMain::SetScrollRange() { hsc->setRange(1, qMax(1, int(dataInfo.TraceCount))); }
 
+namespace {
+// The M50 pass reports each trace; the window turns milestones into progress.
+class WindowProcessProgress : public ProcessProgress {
+ public:
+  explicit WindowProcessProgress(FrmMain& w) : w_(w) {}
+  void advanceProcess(int trace) override { w_.AdvanceProcessProgress(trace); }
+
+ private:
+  FrmMain& w_;
+};
+}  // namespace
+
 bool FrmMain::RefreshView(int32_t position, int16_t process, int16_t picture, int16_t scale, int16_t list,
                           int16_t cursor) {
   (void)position;
-  (void)process;
+  setWindowTitle(SetTitleText(fileName[1]));
+  if (process == 1) {
+    WindowProcessProgress progress(*this);
+    if (!ProcessData(measurement, polarityApplied, &progress)) return false;
+  }
   (void)picture;
   (void)scale;
   (void)list;
   (void)cursor;
-  setWindowTitle(SetTitleText(fileName[1]));
   return true;
 }
 
