@@ -42,6 +42,8 @@ FrmMDI::FrmMDI(Options options)
 }
 
 FrmMDI::~FrmMDI() {
+  // The work area's windows go with the frame; their activations are no longer ours.
+  disconnect(mdiArea_, nullptr, this, nullptr);
   if (gMdiFrame == this) gMdiFrame = nullptr;
 }
 
@@ -174,7 +176,7 @@ void FrmMDI::adoptDataWindow(QWidget* window) {
 QList<QMdiSubWindow*> FrmMDI::dataSubWindows() const {
   QList<QMdiSubWindow*> out;
   for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder))
-    if (qobject_cast<FrmMain*>(sub->widget())) out << sub;
+    if (auto* w = qobject_cast<FrmMain*>(sub->widget()); w && !w->isUnloaded()) out << sub;
   return out;
 }
 

@@ -271,8 +271,12 @@ void FrmMain::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void FrmMain::dropEvent(QDropEvent* event) {
-  const QStringList paths = PathsFromDroppedUrls(event->mimeData()->urls());
   event->acceptProposedAction();
+  OLEDragDrop(event->mimeData());
+}
+
+void FrmMain::OLEDragDrop(const QMimeData* data) {
+  const QStringList paths = PathsFromDroppedUrls(data->urls());
   // A data window never opens a drop into itself: the frame opens new windows.
   if (gMdiFrame && !paths.isEmpty()) gMdiFrame->openDroppedFiles(paths);
 }

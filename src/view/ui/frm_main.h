@@ -24,6 +24,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QPushButton;
 class QScrollBar;
 
@@ -63,10 +64,15 @@ class FrmMain : public QWidget, public LoadObserver {
   void Deactivate();
   // Unloads the window as the load's failure does: no prompt (nothing is modified yet).
   void UnloadSelf();
+  // Form.OLEDragDrop: a drop on the window goes to the frame, which opens every dropped
+  // file in a new data window.
+  void OLEDragDrop(const QMimeData* data);
   // The menus this window puts on the frame's menu bar while it is active.
   QList<QMenu*> menuBarMenus() const;
   // True while SetFile/SetFile2 runs; the window cannot be closed meanwhile.
   bool isLoading() const { return loading_; }
+  // True once the window has unloaded (it is deleted soon after).
+  bool isUnloaded() const { return unloaded_; }
 
   // --- Menu commands -----------------------------------------------------------------
   void menu2Click(int index);  // File

@@ -1,0 +1,270 @@
+// The frame window: start-up and its failures, the open roads with their slots and
+// Tags, drops, the open dialog, the language refresh, the Help menu and closing.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/frame_samples.h"
+#include "app/frame_startup.h"
+#include "app/frame_state.h"
+#include "app/language_texts.h"
+#include "app/settings.h"
+#include "app/ui/frm_about.h"
+#include "app/ui/frm_mdi.h"
+#include "app/ui/frm_splash.h"
+#include "platform/file_dialogs.h"
+#include "platform/messages.h"
+#include "platform/shell_open.h"
+#include "view/ui/frm_main.h"
+
+namespace tq {
+namespace {
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::UseProgramSystemData();
+    gSettingsClosed = 0;
+  }
+  void TearDown() override {
+    frame.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gDataWindows.clear();
+    SetSystemDataDir(QStringLiteral(TQ_SYSTEMDATA_DIR));
+    ReadMessageWithBox();
+  }
+  FrmMDI& makeFrame() {
+    frame = std::make_unique<FrmMDI>(FrmMDI::Options{false});
+    return *frame;
+  }
+  QStringList tags() const {
+    QStringList out;
+    for (QMdiSubWindow* s : frame->dataSubWindows()) out << qobject_cast<FrmMain*>(s->widget())->Tag;
+    return out;
+  }
+  std::unique_ptr<FrmMDI> frame;
+  testing::SampleFiles files;
+};
+
+TEST_F(FrameTest, StartupFailuresShowTheirTextsAndEndStartUp) {
+  QTemporaryDir empty;
+  // No settings or language file.
+  {
+    SetSystemDataDir(empty.path());
+    ScriptedMessages boxes;
+    EXPECT_FALSE(makeFrame().Startup({}));
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("FileOpenErr"));
+    EXPECT_EQ(boxes.shown()[1].icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(frame->isVisible());
+  }
+  // Settings and texts, but no tables.
+  {
+    QDir(empty.path()).mkpath(QStringLiteral("Laini"));
+    for (const char* f : {"Default.ini", "Laini/JP.ini", "Laini/EN.ini"})
+      QFile::copy(QStringLiteral(TQ_SYSTEMDATA_DIR "/") + QString::fromLatin1(f), empty.filePath(QString::fromLatin1(f)));
+    SetSystemDataDir(empty.path());
+    ScriptedMessages boxes;
+    EXPECT_FALSE(makeFrame().Startup({}));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("ColorTable,STCTable Read Err")});
+  }
+}
+
+TEST_F(FrameTest, StartWithoutFilesEndsMaximisedWithTheFrameMenus) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({}));
+  EXPECT_TRUE(frame->isMaximized());
+  EXPECT_EQ(gDataWindows.size(), 1u);
+  EXPECT_EQ(gMdiFrame, frame.get());
+  EXPECT_EQ(frame->windowTitle(), gLanguageTexts.WindowTitle);
+  const auto bar = frame->menuBar()->actions();
+  ASSERT_EQ(bar.size(), 3);
+  EXPECT_EQ(bar[0]->text(), gLanguageTexts.Menu1[0]);
+  EXPECT_EQ(bar[1]->text(), gLanguageTexts.Menu1[10]);
+  EXPECT_EQ(bar[2]->text(), gLanguageTexts.Menu1[12]);
+  EXPECT_FALSE(frame->menu2[10]->isVisible());
+  EXPECT_TRUE(frame->menu2[1]->isEnabled());
+  EXPECT_FALSE(frame->menu2[7]->isEnabled());  // report: not offered yet
+  EXPECT_FALSE(frame->menu2[9]->isEnabled());  // convert all: not offered yet
+  EXPECT_EQ(frame->Menu9[1]->text(), MessageText(37));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(FrameTest, ThreeFilesWhoseSecondFailsOpenTheFirstOnlyAndKeepTheRestoredSize) {
+  const QString a = files.ztx(QStringLiteral("A.ZTX"));
+  const QString bad = files.bytes(QStringLiteral("bad.ZTX"), "short");
+  const QString c = files.wqd(QStringLiteral("C.WQD"));
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({a, bad, c}));
+  EXPECT_EQ(tags(), QStringList{QStringLiteral("1")});
+  EXPECT_EQ(gDataWindows.size(), 2u);
+  EXPECT_FALSE(frame->isMaximized());
+  EXPECT_FALSE(frame->splashWasShown());
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, MessageText(21));
+  EXPECT_EQ(boxes.shown()[0].title, bad);
+  EXPECT_EQ(gOpenList, (QStringList{a, bad, c}));
+}
+
+TEST_F(FrameTest, AllFilesGoodEndMaximisedAndASlotIsNeverReused) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({files.ztx(QStringLiteral("1.ZTX")), files.wqd(QStringLiteral("2.WQD")),
+                                   files.txd(QStringLiteral("B3.TXD"))}));
+  EXPECT_TRUE(frame->isMaximized());
+  EXPECT_EQ(tags(), (QStringList{"1", "2", "3"}));
+  // Closing the second leaves its slot empty; the next file gets slot 4.
+  ASSERT_TRUE(frame->dataSubWindows()[1]->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(gDataWindows[2], nullptr);
+  frame->LinkExecute({files.ztx(QStringLiteral("4.ZTX"))});
+  EXPECT_EQ(tags(), (QStringList{"1", "3", "4"}));
+  EXPECT_EQ(gDataWindows.size(), 5u);
+  // A failed open leaves the array as it was; an empty path fails without a message.
+  frame->LinkExecute({QString(), files.ztx(QStringLiteral("5.ZTX"))});
+  EXPECT_EQ(gDataWindows.size(), 5u);
+  EXPECT_EQ(tags(), (QStringList{"1", "3", "4"}));
+  frame->LinkExecute({files.bytes(QStringLiteral("6.ZTX"), "x")});
+  EXPECT_EQ(gDataWindows.size(), 5u);
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  // An empty hand-over opens nothing and shows nothing.
+  frame->LinkExecute({});
+  EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+TEST_F(FrameTest, ADropOnADataWindowOpensNewWindowsThroughTheFrame) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({files.ztx(QStringLiteral("D.ZTX"))}));
+  FrmMain* target = qobject_cast<FrmMain*>(frame->dataSubWindows()[0]->widget());
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(files.wqd(QStringLiteral("E.WQD"))), QUrl(QStringLiteral("https://x.org/F.ZTX")),
+                QUrl::fromLocalFile(files.ztx(QStringLiteral("G.ZTX")))});
+  target->OLEDragDrop(&data);
+  EXPECT_EQ(tags(), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(target->fileName[1], QStringLiteral("D.ZTX"));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(FrameTest, OpenDialogAcceptsFullPathsOnly) {
+  ScriptedMessages boxes;
+  ScriptedFileDialogs dialogs;
+  ASSERT_TRUE(makeFrame().Startup({}));
+  dialogs.cancelNext();
+  frame->menu2Click(1);
+  dialogs.answerNext({QStringLiteral("relative/A.ZTX")});
+  frame->menu2Click(1);
+  EXPECT_EQ(boxes.texts(), QStringList{MessageText(10)});
+  dialogs.answerNext({files.ztx(QStringLiteral("H.ZTX")), files.wqd(QStringLiteral("I.WQD"))});
+  frame->menu2Click(1);
+  EXPECT_EQ(tags(), (QStringList{"1", "2"}));
+  ASSERT_EQ(dialogs.requests().size(), 3u);
+  EXPECT_EQ(dialogs.requests()[0].kind, FileDialogRequest::OpenMany);
+  EXPECT_TRUE(dialogs.requests()[0].filters.last().startsWith(MessageText(33)));
+}
+
+TEST_F(FrameTest, TheActiveDataWindowsMenusReplaceTheFrames) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({files.ztx(QStringLiteral("M.ZTX"))}));
+  QMdiSubWindow* sub = frame->dataSubWindows()[0];
+  frame->mdiArea()->setActiveSubWindow(sub);
+  FrmMain* w = qobject_cast<FrmMain*>(sub->widget());
+  EXPECT_EQ(w->isActive, -1);
+  EXPECT_EQ(frame->menuBar()->actions().first(), w->Menu1[0]->menuAction());
+  ASSERT_TRUE(sub->close());
+  EXPECT_EQ(frame->menuBar()->actions().first(), frame->Menu1[0]->menuAction());
+}
+
+TEST_F(FrameTest, ClosingTheFrameAsksEachModifiedWindowAndStaysOpenOnCancel) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({files.ztx(QStringLiteral("P.ZTX")), files.ztx(QStringLiteral("Q.ZTX"))}));
+  for (QMdiSubWindow* s : frame->dataSubWindows()) qobject_cast<FrmMain*>(s->widget())->modified = -1;
+  boxes.answerNext(MsgAnswer::No);
+  boxes.answerNext(MsgAnswer::Cancel);
+  EXPECT_FALSE(frame->close());
+  EXPECT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(frame->dataSubWindows().size(), 1);
+  boxes.answerNext(MsgAnswer::No);
+  EXPECT_TRUE(frame->close());
+  EXPECT_EQ(boxes.shown().size(), 3u);
+  EXPECT_EQ(boxes.shown()[0].title, files.path(QStringLiteral("P.ZTX")));
+  EXPECT_EQ(boxes.shown()[1].title, files.path(QStringLiteral("Q.ZTX")));
+}
+
+TEST_F(FrameTest, ALanguageChangeRecaptionsTheFrameOnItsNextActivation) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({}));
+  const QString japanese = frame->Menu1[0]->title();
+  frame->FrameActivate();
+  EXPECT_EQ(frame->Menu1[0]->title(), japanese);
+  // The settings dialog wrote the new language and changed Language only.
+  QTemporaryDir copy;
+  QDir(copy.path()).mkpath(QStringLiteral("Laini"));
+  for (const char* f : {"Laini/JP.ini", "Laini/EN.ini"})
+    QFile::copy(QStringLiteral(TQ_SYSTEMDATA_DIR "/") + QString::fromLatin1(f), copy.filePath(QString::fromLatin1(f)));
+  QFile ini(copy.filePath(QStringLiteral("Default.ini")));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[Language]\r\nLanguage=EN\r\n");
+  ini.close();
+  SetSystemDataDir(copy.path());
+  gDefaultSettings.Language = QStringLiteral("EN");
+  frame->FrameActivate();
+  EXPECT_EQ(gDefaultSettings.LanguageLoaded, QStringLiteral("EN"));
+  EXPECT_NE(frame->Menu1[0]->title(), japanese);
+  EXPECT_EQ(frame->Menu1[0]->title(), gLanguageTexts.Menu1[0]);
+  EXPECT_EQ(frame->windowTitle(), gLanguageTexts.WindowTitle);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(FrameTest, HelpMenuOpensTheHomePageAndTheAboutBoxClosesWithEscOrEnter) {
+  ScriptedMessages boxes;
+  RecordingShell shell;
+  ASSERT_TRUE(makeFrame().Startup({}));
+  frame->Menu9Click(1);
+  frame->Menu9Click(1);
+  EXPECT_EQ(shell.opened, (QStringList{HomePageAddress(), HomePageAddress()}));
+  for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
+    bool sawAbout = false;
+    QTimer::singleShot(0, [&] {
+      auto* about = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+      if (!about) return;
+      sawAbout = true;
+      EXPECT_EQ(about->lblTitle->text(), gLanguageTexts.WindowTitle);
+      EXPECT_EQ(about->lblHP->text(), MessageText(37));
+      EXPECT_TRUE(about->lblVersion->text().startsWith(QStringLiteral("Ver ")));
+      about->lblHPClick();
+      QTest::keyClick(about, Qt::Key(key));
+    });
+    frame->Menu9Click(0);
+    EXPECT_TRUE(sawAbout);
+  }
+  EXPECT_EQ(shell.opened.size(), 4);
+}
+
+TEST(Splash, ClosesItselfOnTheNineteenthTickWithTheLogo285PixelsLeft) {
+  frmSplash splash;
+  const int x0 = splash.imgLogo->x();
+  EXPECT_TRUE(splash.Tmr1->isActive());
+  for (int i = 0; i < 18; ++i) splash.Tmr1Timer();
+  EXPECT_TRUE(splash.Tmr1->isActive());
+  splash.Tmr1Timer();
+  EXPECT_FALSE(splash.Tmr1->isActive());
+  EXPECT_EQ(splash.result(), QDialog::Accepted);
+  EXPECT_EQ(splash.ticks(), 19);
+  EXPECT_EQ(x0 - splash.imgLogo->x(), 285);
+  EXPECT_TRUE(splash.lblVersion->text().startsWith(QStringLiteral("Ver. ")));
+}
+
+}  // namespace
+}  // namespace tq
