@@ -26,7 +26,8 @@ bool CalcMeanPowerDb(const TraceMatrix& raw768, int traces, PowerProfile& power)
       const int64_t d = int64_t(p[s]) - ref[s];
       if (d < INT32_MIN || d > INT32_MAX) return false;
       const double dd = double(d);
-      sum[size_t(s)] += dd * dd;
+      const double square = dd * dd;  // its own statement: never fused with the sum
+      sum[size_t(s)] += square;
     }
   }
   for (int s = 1; s <= kSamplesM50; ++s) {
@@ -58,8 +59,11 @@ void ApplyMovingAverage257(const PowerProfile& power, GainCurve768& curve) {
 
 void SubtractTargetCurve(GainCurve768& curve) {
   for (int s = 1; s <= kSamplesM50; ++s) {
-    const double target =
-        s <= kTargetRiseSamples ? 65.0 + 10.0 * std::sin(s * kPi / 255.0 * 0.5) : 75.0;
+    double target = 75.0;
+    if (s <= kTargetRiseSamples) {
+      const double rise = 10.0 * std::sin(s * kPi / 255.0 * 0.5);
+      target = 65.0 + rise;
+    }
     curve[size_t(s)] -= target;
   }
 }

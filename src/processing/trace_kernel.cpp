@@ -39,7 +39,11 @@ bool ScaleSamples(const int32_t* __restrict raw, const int32_t* __restrict ref,
   for (int i = 0; i < count; ++i) {
     const int64_t diff = int64_t(raw[i]) - int64_t(ref[i]);
     const double d = double(raw[i]) - double(ref[i]);  // exact: both are 32-bit
-    const double shifted = d * gain * factor[i] + centre + kShift;
+    // One operation per statement: no compiler may fuse a product and a sum.
+    const double scaled = d * gain;
+    const double factored = scaled * factor[i];
+    const double value = factored + centre;
+    const double shifted = value + kShift;
     const uint64_t bits = std::bit_cast<uint64_t>(shifted);
     bad |= ((uint64_t(diff) + kHalfRange) | (bits - kShiftBits + kHalfRange)) >> 32;
     buffer[i] = int32_t(uint32_t(bits));
@@ -97,7 +101,9 @@ int ScaleTrace(const int32_t* raw, const int32_t* ref, const double* factor, dou
   }
   for (int s = 1; s <= n; ++s) {
     const double d = double(raw[s]) - double(ref[s]);
-    const double r = RoundHalfEven(d * gain * factor[s] + centre);
+    const double scaled = d * gain;
+    const double factored = scaled * factor[s];
+    const double r = RoundHalfEven(factored + centre);
     if (!(d >= kInt32Lo && d <= kInt32Hi && r >= kInt32Lo && r <= kInt32Hi)) return s;
     out[s] = buffer[s];
   }
