@@ -150,15 +150,19 @@ void ReadSettings(const QString& iniPath) {
   }
 }
 
-// The language file's lines: UTF-16LE (a leading byte-order mark is skipped), ended by
-// CR LF, LF or CR.
-QStringList LanguageLines(const QString& path) {
+QByteArray LanguageFileBytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw ReadMessageAbort{QStringLiteral("%1: file not found").arg(path), kReadMessageNoLanguageFile};
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     throw ReadMessageAbort{QStringLiteral("%1: cannot be read").arg(path), kReadMessageNoLanguageFile};
+  return bytes;
+}
+
+// The language file's lines: UTF-16LE (a leading byte-order mark is skipped), ended by
+// CR LF, LF or CR.
+QStringList LanguageLines(const QByteArray& bytes) {
   QStringDecoder decode(QStringConverter::Utf16LE);
   QString text = decode(bytes);
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
@@ -169,8 +173,8 @@ QStringList LanguageLines(const QString& path) {
   return lines;
 }
 
-void ReadLanguageFile(const QString& path) {
-  const QStringList lines = LanguageLines(path);
+void ReadLanguageBytes(const QByteArray& bytes, const QString& name) {
+  const QStringList lines = LanguageLines(bytes);
   // One buffer for every line, never cleared: a short line leaves the later buffer as an
   // earlier line filled them. Field k (from 1) goes to slot k.
   std::array<QString, 100> buffer;
@@ -180,7 +184,7 @@ void ReadLanguageFile(const QString& path) {
     for (;;) {
       const qsizetype comma = line.indexOf(QLatin1Char(','), start);
       if (k >= int(buffer.size()))
-        throw ReadMessageAbort{QStringLiteral("%1: a line holds more than 99 fields").arg(path),
+        throw ReadMessageAbort{QStringLiteral("%1: a line holds more than 99 fields").arg(name),
                                kReadMessageTooManyFields};
       buffer[size_t(k)] = line.mid(start, comma < 0 ? -1 : comma - start);
       if (comma < 0) break;
@@ -208,7 +212,26 @@ bool PlainLanguageCode(const QString& code) {
          code != QLatin1String("..") && code != QLatin1String(".");
 }
 
+void Report(const ReadMessageAbort& e, ReadMessageFailure* failure) {
+  if (!failure) return;
+  failure->description = e.description;
+  failure->number = e.number;
+  failure->boxText = gMessageTexts[40] + QStringLiteral("\r\r") + e.description + QStringLiteral("(") +
+                     QString::number(e.number) + QStringLiteral(")");
+}
+
 }  // namespace
+
+int16_t ReadLanguageTexts(const QByteArray& bytes, ReadMessageFailure* failure) {
+  try {
+    ReadLanguageBytes(bytes, QStringLiteral("language file"));
+  } catch (const ReadMessageAbort& e) {
+    Report(e, failure);
+    return 0;
+  }
+  if (failure) *failure = ReadMessageFailure{};
+  return -1;
+}
 
 int16_t ReadMessage(const QString& systemDataDir, ReadMessageFailure* failure) {
   try {
@@ -217,14 +240,10 @@ int16_t ReadMessage(const QString& systemDataDir, ReadMessageFailure* failure) {
     if (!PlainLanguageCode(language))
       throw ReadMessageAbort{QStringLiteral("language \"%1\": file not found").arg(language),
                              kReadMessageNoLanguageFile};
-    ReadLanguageFile(LanguageFilePath(systemDataDir, language));
+    const QString path = LanguageFilePath(systemDataDir, language);
+    ReadLanguageBytes(LanguageFileBytes(path), path);
   } catch (const ReadMessageAbort& e) {
-    if (failure) {
-      failure->description = e.description;
-      failure->number = e.number;
-      failure->boxText = gMessageTexts[40] + QStringLiteral("\r\r") + e.description +
-                         QStringLiteral("(") + QString::number(e.number) + QStringLiteral(")");
-    }
+    Report(e, failure);
     return 0;
   }
   if (failure) *failure = ReadMessageFailure{};

@@ -2,6 +2,7 @@
 // User settings kept in SystemData/Default.ini, and ReadMessage, which loads them
 // together with the language texts (language_texts.h).
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -106,5 +107,9 @@ enum ReadMessageError : int32_t {
 // failure *failure (when given) says what to show. What was set before the failure
 // stays set. Headless: the caller shows the box.
 int16_t ReadMessage(const QString& systemDataDir, ReadMessageFailure* failure = nullptr);
+
+// The second half of ReadMessage: the bytes of a language file (UTF-16LE) into
+// gLanguageTexts and gMessageTexts. -1 on success, 0 on failure, as ReadMessage.
+int16_t ReadLanguageTexts(const QByteArray& bytes, ReadMessageFailure* failure = nullptr);
 
 }  // namespace tq

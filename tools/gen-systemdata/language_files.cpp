@@ -215,7 +215,7 @@ const Message kMessages[40] = {
     /* 38 */ {"カーソル位置の実際の深さ(inch)を入力してください。",
               "Enter the true depth at the cursor in inches."},
     /* 39 */ {"しばらくお待ちください。", "Please wait."},
-    /* 40 */ {"設定ファイルの読み込みに失敗しました。", "A settings file could not be read."},
+    /* 40 */ {"設定ファイルでエラーが発生しました。", "A settings file could not be used."},
 };
 
 bool Clean(const QString& value) {

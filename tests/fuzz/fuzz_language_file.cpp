@@ -1,0 +1,16 @@
+// The language file reader on arbitrary bytes: any line layout, field count or encoding
+// damage ends in a result, never a crash.
+#include "app/language_texts.h"
+#include "app/settings.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  tq::ReadMessageFailure failure;
+  tq::ReadLanguageTexts(bytes, &failure);
+  return 0;
+}
