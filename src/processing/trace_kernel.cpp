@@ -16,9 +16,6 @@ namespace {
 constexpr double kInt32Lo = -2147483648.0;
 constexpr double kInt32Hi = 2147483647.0;
 constexpr int kMaxSamples = kSamplesM50x2;
-}  // namespace
-
-namespace {
 
 // The sample loop, written without branches or floating-point conversions to integers so
 // that the compiler can keep several samples in flight. Adding 1.5 x 2^52 rounds the value
