@@ -19,6 +19,7 @@
 #include "app/open_paths.h"
 #include "app/settings.h"
 #include "app/ui/frm_about.h"
+#include "app/ui/frm_default_set.h"
 #include "app/ui/frm_splash.h"
 #include "platform/event_log.h"
 #include "platform/file_dialogs.h"
@@ -243,7 +244,10 @@ void FrmMDI::Menu9Click(int index) {
   if (index == 1) openHomePage();
 }
 
-void FrmMDI::showSettingsDialog(QWidget* owner) { (void)owner; }
+void FrmMDI::showSettingsDialog(QWidget* owner) {
+  frmDefaultSet dialog(owner ? owner : this);
+  dialog.exec();
+}
 
 void FrmMDI::showAbout(QWidget* owner) {
   frmAbout about(owner ? owner : this);
