@@ -3,7 +3,9 @@
 #include "app/language_texts.h"
 #include "measurement/text_routines.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cfloat>
@@ -102,7 +104,14 @@ QString DefaultIniPath(const QString& systemDataDir) {
 }
 
 QString LanguageFilePath(const QString& systemDataDir, const QString& language) {
-  return systemDataDir + QStringLiteral("/Laini/") + language + QStringLiteral(".ini");
+  const QString folder = systemDataDir + QStringLiteral("/Laini/");
+  const QString name = language + QStringLiteral(".ini");
+  if (QFileInfo::exists(folder + name)) return folder + name;
+  // The files were named on a system that ignores case: "jp" still finds JP.ini.
+  const QStringList files = QDir(folder).entryList(QDir::Files);
+  for (const QString& f : files)
+    if (f.compare(name, Qt::CaseInsensitive) == 0) return folder + f;
+  return folder + name;
 }
 
 namespace {

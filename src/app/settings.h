@@ -84,6 +84,7 @@ inline constexpr const char kFileOpenErrText[] = "FileOpenErr";
 
 // Paths of the files beside the program (systemDataDir = <program folder>/SystemData).
 QString DefaultIniPath(const QString& systemDataDir);
+// The language file of that code in Laini; the name compares without regard to case.
 QString LanguageFilePath(const QString& systemDataDir, const QString& language);
 
 // Why ReadMessage failed: the error box it asks for (warning icon, OK, titled with the

@@ -184,6 +184,12 @@ TEST_F(ReadMessageTest, SwitchingLanguageKeepsTextsTheNewFileLacks) {
   EXPECT_EQ(gMessageTexts[2], QStringLiteral("Failed"));
   EXPECT_EQ(gMessageTexts[3], QStringLiteral("完了"));
   EXPECT_EQ(gDefaultSettings.LanguageLoaded, QStringLiteral("EN"));
+
+  // A code written in another case still finds its file.
+  WriteIni(QStringLiteral("[Language]\r\nLanguage=jp\r\n"));
+  ASSERT_EQ(ReadMessage(dir_), -1);
+  EXPECT_EQ(gLanguageTexts.Menu6[0], QStringLiteral("正方向"));
+  EXPECT_EQ(gDefaultSettings.LanguageLoaded, QStringLiteral("jp"));
 }
 
 TEST_F(ReadMessageTest, MissingLanguageFileOrACodeThatLeavesLainiFails) {

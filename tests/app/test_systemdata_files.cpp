@@ -224,6 +224,12 @@ TEST_F(GeneratedTables, ColourScalesAreOrderedAndContrastGrowsWithTheGradation) 
     EXPECT_EQ(gGradationTableM30(col, 256), 64);
   }
   EXPECT_LT(gGradationTableM30(0, 140), gGradationTableM30(4, 140));
+  // The colour palette: a diverging block 1..64 light in the middle, a sequential block
+  // 65..128 that brightens steadily.
+  EXPECT_GT(Lightness(gColorPaletteM30[32]), 90.0);
+  EXPECT_LT(Lightness(gColorPaletteM30[1]), 30.0);
+  EXPECT_LT(Lightness(gColorPaletteM30[64]), 30.0);
+  for (int e = 66; e <= 128; ++e) ASSERT_GT(Lightness(gColorPaletteM30[size_t(e)]), Lightness(gColorPaletteM30[size_t(e - 1)]));
   EXPECT_EQ(gColorPaletteM30[0], 0);
   EXPECT_LT(Lightness(gGreyPaletteM30[1]), 1.0);
   EXPECT_GT(Lightness(gGreyPaletteM30[128]), 99.0);
