@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 
 #include <exception>
@@ -20,6 +22,8 @@
 #include "app/settings.h"
 #include "app/ui/frm_about.h"
 #include "app/ui/frm_default_set.h"
+#include "app/ui/frm_note.h"
+#include "measurement/header_texts.h"
 #include "app/ui/frm_splash.h"
 #include "platform/event_log.h"
 #include "platform/file_dialogs.h"
@@ -256,7 +260,24 @@ void FrmMDI::showAbout(QWidget* owner) {
 
 void FrmMDI::openHomePage() { OpenWebAddress(HomePageAddress()); }
 
-void FrmMDI::showNoteEditor(FrmMain* window) { (void)window; }
+void FrmMDI::showNoteEditor(FrmMain* window) {
+  if (!window) return;
+  frmNote note(window);
+  note.setWindowTitle(window->fileName[1] + QStringLiteral("  ") + gLanguageTexts.FileComment[1]);
+  if (window->fileType == kFileTypeM30Text || window->fileType == kFileTypeWqd) {
+    QString text = window->dataInfo.Note;
+    note.Text1->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  } else if (window->fileType == kFileTypeZtx) {
+    const ZtxHeader& h = window->ztxHeader;
+    note.Text2->setText(CommentFieldText(QByteArrayView(h.CompanyName.data(), h.CompanyName.size())));
+    note.Text3->setText(CommentFieldText(QByteArrayView(h.Location.data(), h.Location.size())));
+    note.Text4->setText(CommentFieldText(QByteArrayView(h.UserName.data(), h.UserName.size())));
+    note.Text5->setText(CommentFieldText(QByteArrayView(h.Region.data(), h.Region.size())));
+    if (h.MeasDir <= 4) note.Option1[h.MeasDir]->setChecked(true);
+  }
+  note.SetfrmID(window->Tag.toInt(), window->fileType);
+  note.exec();
+}
 
 void FrmMDI::FrameActivate() {
   if (LanguageNeedsRefresh()) RefreshLanguage();

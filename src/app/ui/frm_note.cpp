@@ -1,0 +1,113 @@
+#include "app/ui/frm_note.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/frame_state.h"
+#include "app/language_texts.h"
+#include "measurement/header_texts.h"
+#include "view/ui/frm_main.h"
+
+namespace tq {
+
+namespace {
+int Px(int twips) { return twips / 15; }
+QRect Twips(int left, int top, int width, int height) { return QRect(Px(left), Px(top), Px(width), Px(height)); }
+}  // namespace
+
+LimitedLineEdit::LimitedLineEdit(int limitBytes, QWidget* parent) : QLineEdit(parent), limit_(limitBytes) {}
+
+void LimitedLineEdit::keyPressEvent(QKeyEvent* event) {
+  const QString typed = event->text();
+  const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
+  if (event->key() == Qt::Key_Backspace || !printable) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  const int key = typed.at(0).unicode();
+  if (LimitTextBytes(key, limit_, text(), int(selectedText().size())) == 0) {
+    QApplication::beep();
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+frmNote::frmNote(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint) {
+  setObjectName(QStringLiteral("frmNote"));
+  setModal(true);
+  setFixedSize(Px(7890), Px(5400));
+  const int labelTops[6] = {240, 720, 1200, 1680, 2160, 3000};
+  for (int i = 0; i < 6; ++i) {
+    Label[size_t(i)] = new QLabel(gLanguageTexts.NoteCap[size_t(i)], this);
+    Label[size_t(i)]->setGeometry(Twips(240, labelTops[i], 1335 + 400, 330));
+  }
+  Text2 = new LimitedLineEdit(kCompanyTypingLimit, this);
+  Text2->setGeometry(Twips(2160, 240, 4000, 325));
+  Text3 = new LimitedLineEdit(kLocationTypingLimit, this);
+  Text3->setGeometry(Twips(2160, 720, 4000, 325));
+  Text4 = new LimitedLineEdit(kUserTypingLimit, this);
+  Text4->setGeometry(Twips(2160, 1200, 2000, 325));
+  Text5 = new LimitedLineEdit(kRegionTypingLimit, this);
+  Text5->setGeometry(Twips(2160, 1680, 2000, 325));
+  const QPoint optionAt[5] = {{2160, 2160}, {3600, 2160}, {5160, 2160}, {3600, 2640}, {5160, 2640}};
+  for (int i = 0; i < 5; ++i) {
+    Option1[size_t(i)] = new QRadioButton(gLanguageTexts.PartCap[size_t(i)], this);
+    Option1[size_t(i)]->setGeometry(Twips(optionAt[i].x(), optionAt[i].y(), 1575, 255 + 60));
+  }
+  Text1 = new QPlainTextEdit(this);
+  Text1->setGeometry(Twips(120, 3360, 7695 - 200, 1200));
+  Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  for (int i = 0; i < 2; ++i) {
+    Command1[size_t(i)] = new QPushButton(gLanguageTexts.SaveCap[size_t(i)], this);
+    Command1[size_t(i)]->setGeometry(Twips(120 + i * 1800, 4680, 1575, 495));
+    connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1Click(i); });
+  }
+  // Editor load: the comment boxes start empty.
+  for (QLineEdit* t : {Text2, Text3, Text4, Text5}) t->clear();
+}
+
+void frmNote::SetfrmID(int32_t id, int32_t fileType) {
+  id_ = id;
+  fileType_ = fileType;
+  bool note = false;
+  if (fileType == kFileTypeM30Text || fileType == kFileTypeWqd) note = true;
+  else if (fileType != kFileTypeZtx) return;
+  Label[5]->setEnabled(note);
+  Text1->setEnabled(note);
+  for (int i = 0; i < 5; ++i) Label[size_t(i)]->setEnabled(!note);
+  for (QWidget* w : {static_cast<QWidget*>(Text2), static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text4),
+                     static_cast<QWidget*>(Text5)})
+    w->setEnabled(!note);
+  for (QRadioButton* o : Option1) o->setEnabled(!note);
+}
+
+void frmNote::Command1Click(int index) {
+  if (index == 0) {
+    if (FrmMain* target = DataWindowAt(id_)) {
+      if (fileType_ == kFileTypeM30Text || fileType_ == kFileTypeWqd) {
+        // The note keeps its line breaks as CR LF.
+        QString note = Text1->toPlainText();
+        note.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        note.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        target->SetNote(note);
+      } else if (fileType_ == kFileTypeZtx) {
+        int16_t dir = 0;
+        for (int i = 0; i < 5; ++i)
+          if (Option1[size_t(i)]->isChecked()) {
+            dir = int16_t(i);
+            break;
+          }
+        target->SetComment(Text2->text(), Text3->text(), Text4->text(), Text5->text(), dir);
+      }
+    }
+  }
+  close();
+}
+
+}  // namespace tq

@@ -1,0 +1,58 @@
+#pragma once
+// frmNote, the note and comment editor of a data window: the note of an M30 measurement,
+// or the four comment fields and the measuring direction of a device ZTX file. Typing in
+// a comment box is limited to the bytes its field can hold in the system code page.
+
+#include <QDialog>
+#include <QLineEdit>
+
+#include <array>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tq {
+
+// A comment box that refuses (with a beep) a typed key that would take its text beyond
+// its byte limit.
+class LimitedLineEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  LimitedLineEdit(int limitBytes, QWidget* parent);
+  int limitBytes() const { return limit_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  int limit_;
+};
+
+class frmNote : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmNote(QWidget* owner = nullptr);
+
+  // The target window's slot in gDataWindows and its file type; enables the note box
+  // (types 6, 7) or the comment fields (type 10).
+  void SetfrmID(int32_t id, int32_t fileType);
+  // Command1(0) save, Command1(1) cancel.
+  void Command1Click(int index);
+
+  std::array<QLabel*, 6> Label{};  // Label1 .. Label6
+  QPlainTextEdit* Text1 = nullptr;
+  LimitedLineEdit* Text2 = nullptr;
+  LimitedLineEdit* Text3 = nullptr;
+  LimitedLineEdit* Text4 = nullptr;
+  LimitedLineEdit* Text5 = nullptr;
+  std::array<QRadioButton*, 5> Option1{};
+  std::array<QPushButton*, 2> Command1{};
+
+ private:
+  int32_t id_ = 0;
+  int32_t fileType_ = 0;
+};
+
+}  // namespace tq
