@@ -108,6 +108,7 @@ class FieldReader {
     if (*p == '"') {
       const char* start = ++p;
       while (p < end && *p != '"') ++p;
+      if (p == end && !eof_) throw LoadError(path_ + QStringLiteral(": a field is too long"));
       field = std::string_view(start, size_t(p - start));
       if (p < end) ++p;
       while (p < end && *p != ',' && *p != '\r' && *p != '\n') ++p;
@@ -136,8 +137,6 @@ class FieldReader {
     if (NextWhole(&whole)) return whole;
     return RoundToInt32(ParseSingle(next()), path_);
   }
-
-  const QString& path() const { return path_; }
 
  private:
   static const char* SkipSeparator(const char* p, const char* end) {

@@ -231,6 +231,7 @@ TEST_F(SystemTablesTest, AMissingShortOrDamagedFileFailsTheLoad) {
       {QLatin1String(kM50ColorFiles[0]), "R,G,B\r\n1,2,x\r\n"},
       {QLatin1String(kM50StcFile), {}},
       {QLatin1String(kM50StcFile), "1.5\r\n1,5\r\n"},
+      {QLatin1String(kM50StcFile), QByteArray(40000, '1') + "\r\n"},  // no field is that long
       {M50DepthFileName(200), QByteArray("1.0\r\n").repeated(767)},
   };
   for (const Case& c : cases) {
