@@ -3,20 +3,24 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 
 #include "app/frame_startup.h"
 #include "app/open_paths.h"
 #include "app/ui/frm_mdi.h"
+#include "app/ui/frm_splash.h"
 #include "platform/messages.h"
 #include "processing/processing.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quit_signal.h"
 #include "platform/ui/single_instance.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessaline"));
   QApplication::setOrganizationName(QStringLiteral("Tessaline"));
+  QApplication::setWindowIcon(QIcon(tq::ProgramLogo(64)));
   tq::InstallQtMessagePresenter();
   tq::InstallQtFileDialogs();
   tq::InstallProcessingHooks();
@@ -37,6 +41,8 @@ int main(int argc, char** argv) {
   tq::FrmMDI frame;
   QObject::connect(&instance, &tq::SingleInstance::argumentsReceived, &frame, &tq::FrmMDI::LinkExecute,
                    Qt::QueuedConnection);
+  // Ended from outside: close as the user closing the frame would (save prompts included).
+  tq::InstallQuitSignalHandler([&frame] { frame.close(); });
   if (!frame.Startup(tq::PathsFromArguments(arguments))) return 1;
   return app.exec();
 }

@@ -55,7 +55,13 @@ void FrmMain::EndProgress() {
 }
 
 void FrmMain::ShowWindow() {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->show();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    // The sub-window wraps the window's own size (set by its layout) in its frame.
+    const QSize wanted = size();
+    sub->show();
+    const QSize frame = sub->size() - sub->widget()->size();
+    sub->resize(wanted + frame);
+  }
   show();
   LogEvent(QStringLiteral("opened"), fileName[0]);
 }
