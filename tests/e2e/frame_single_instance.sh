@@ -51,6 +51,7 @@ export QT_QPA_PLATFORM=xcb
 export TQ_EVENT_LOG="$work/events.log"
 export TQ_TEST_DISMISS_MS=400
 export TQ_INSTANCE_NAME="tq-e2e-$$-$RANDOM"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 : > "$work/events.log"
 
 # First start with one file.
@@ -65,6 +66,11 @@ start=$(date +%s)
 (( $(date +%s) - start <= 5 )) || fail "the second start took too long"
 wait_for "^opened	$work/samples/W0001\.WQD$" 30 || fail "the first did not open the handed-over file"
 shot 2-handed-over
+
+# A second start without files says so and ends; the first is not disturbed.
+timeout 10 "$bin/tessaline" || fail "the start without files failed"
+wait_for "^message	Already running\.$" 10 || fail "no 'Already running.' message"
+kill -0 "$first_pid" 2>/dev/null || fail "the first instance ended"
 
 # A corrupt file handed over: message 21, and the first keeps running.
 msg21="$(iconv -f UTF-16LE -t UTF-8 "$bin/SystemData/Laini/JP.ini" | tr -d '\r\357\273\277' | grep -a '^MSG21,' | cut -d, -f2)"

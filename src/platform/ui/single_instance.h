@@ -48,7 +48,7 @@ class SingleInstance : public QObject {
 
 // The wire form of a hand-over: a magic word and the argument list.
 QByteArray EncodeHandOver(const QStringList& arguments);
-// The argument list, or an empty optional for bytes that are not a whole hand-over.
+// Fills *arguments and gives true for the bytes of a whole hand-over; false otherwise.
 bool DecodeHandOver(const QByteArray& bytes, QStringList* arguments);
 
 }  // namespace tq
