@@ -47,7 +47,9 @@ FrmMain::FrmMain(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FrmMain"));
   setAcceptDrops(true);
   CreateControls();
+  CreateViewControls();
   CreateMenus();
+  CreateViewMenus();
   FormLoad();
 }
 
@@ -186,7 +188,6 @@ void FrmMain::CreateMenus() {
   menu2[10]->setEnabled(false);
   for (int i : {4, 5, 6, 9}) menu2[size_t(i)]->setEnabled(false);  // export commands come later
   for (int i = 0; i < 3; ++i) Menu7[size_t(i)] = add(Menu1[10], [this, i] { Menu7Click(i); });
-  Menu7[1]->setEnabled(false);  // window options come with the view
   for (int i = 0; i < 2; ++i) Menu9[size_t(i)] = add(Menu1[12], [this, i] { Menu9Click(i); });
 }
 
@@ -311,6 +312,9 @@ void FrmMain::Menu7Click(int index) {
       ReadMessageWithBox();
       SetMenuText();
       setWindowTitle(SetTitleText(fileName[1]));
+      break;
+    case 1:
+      ShowWindowOptions();
       break;
     case 2:
       if (gMdiFrame) gMdiFrame->showNoteEditor(this);

@@ -20,6 +20,12 @@
 #include <functional>
 
 #include "measurement/measurement.h"
+#include "view/layout.h"
+#include "view/view_settings.h"
+
+#include <QImage>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -27,8 +33,11 @@ class QMenu;
 class QMimeData;
 class QPushButton;
 class QScrollBar;
+class QListWidget;
 
 namespace tq {
+
+class PictureBox;
 
 class FrmMain : public QWidget, public LoadObserver {
   Q_OBJECT
@@ -96,6 +105,50 @@ class FrmMain : public QWidget, public LoadObserver {
   void InitLayout();
   void ReleasePictures();
 
+  // --- Redraw, blitting and scrolling (frm_main_draw.cpp) ---------------------------
+  bool RefreshViewM50(int32_t position, int16_t process, int16_t picture, int16_t scale, int16_t list,
+                      int16_t cursor);
+  bool BlitBModeImage(int32_t position);
+  bool BlitDepthScale();
+  // hsc.Change: the scroll position changed.
+  void HscChange();
+  // The scroll bar's range as the window sees it: Min greater than Max in a mirrored
+  // window (the bar then runs backwards on screen).
+  int32_t ScrollMin() const;
+  int32_t ScrollMax() const;
+  void SetScrollBounds(int32_t min, int32_t max);
+  void ReLayout();
+  void ApplyWindowOptions();
+  // The layout metrics of this window's screen.
+  LayoutMetrics Metrics() const;
+  // Form.Resize: fixed height, width down to the narrowest.
+  void FormResize();
+
+  // --- Cursor, keys and mouse (frm_main_cursor.cpp) ---------------------------------
+  void PicbKeyDown(int key, int shift);
+  void PicbMouseDown(int button, int shift, double x, double y);
+  void PicbMouseMove(int button, int shift, double x, double y);
+  void UpdateCursor();
+
+  // --- View menus and window options (frm_main_menus.cpp) ---------------------------
+  void Menu3Click(int index);   // sensitivity
+  void Menu4Click(int index);   // gradation
+  void Menu5Click(int index);   // depth calibration
+  void Menu6Click(int index);   // direction
+  void Menu12Click(int index);  // display range
+  void Menu15Click(int index);  // cover magnification
+  void Menu16_0Click(int index);  // distance unit
+  void Menu16_1Click(int index);  // depth unit
+  void Menu8Click(int index);   // window
+  // Sets the permittivity (0: time axis) and redraws the axis, list and cursor readout.
+  bool SetDielectric(double er, int item);
+  void SetDispSet(int16_t SW1, int16_t SW2, int16_t SW3, int16_t SW4, int16_t SW5, int16_t SW6, int16_t SW7,
+                  int16_t SW8, int16_t SW9, int16_t SW10);
+  // Settings menu item 1: the window options dialog, then the re-layout and redraws.
+  void ShowWindowOptions();
+  // Puts the check marks of viewMenus on the menu actions.
+  void ApplyMenuState();
+
   // --- Saving (frm_main_file.cpp) -------------------------------------------------
   // Writes the measurement in place (WQD for type 7, ZTX for 9 and 10); clears modified
   // on success.
@@ -161,6 +214,36 @@ class FrmMain : public QWidget, public LoadObserver {
   std::array<QAction*, 12> menu2{};  // File menu items by index
   std::array<QAction*, 3> Menu7{};   // Settings menu items
   std::array<QAction*, 2> Menu9{};   // Help menu items
+  std::array<QAction*, 15> Menu3{};   // sensitivity
+  std::array<QAction*, 12> Menu4{};   // gradation
+  std::array<QAction*, 9> Menu5{};    // depth calibration
+  std::array<QAction*, 2> Menu6{};    // direction
+  std::array<QAction*, 6> Menu12{};   // display range
+  std::array<QAction*, 2> Menu15{};   // cover magnification
+  std::array<QMenu*, 2> Menu16{};     // unit submenus
+  std::array<QAction*, 4> Menu16_0{};  // distance units
+  std::array<QAction*, 4> Menu16_1{};  // depth units
+  std::array<QAction*, 3> Menu8{};    // window
+
+  // --- The view's controls and pictures ----------------------------------------------
+  PictureBox* picb = nullptr;    // the B-mode picture
+  PictureBox* picd = nullptr;    // the depth or time scale
+  PictureBox* pica = nullptr;    // the A-scope
+  PictureBox* ClrBar = nullptr;  // the colour bar over the A-scope
+  QWidget* xbar = nullptr;
+  QWidget* ybar = nullptr;
+  QWidget* yabar = nullptr;
+  QLabel* lblCursor = nullptr;
+  QLabel* lbl_GPSDate = nullptr;
+  QLabel* lbl_Location = nullptr;
+  QListWidget* mklist = nullptr;
+  WindowLayout viewLayout;
+  QImage baseImage;   // the B-mode picture
+  QImage markImage;   // its copy with the markers, the source of every blit
+  QImage scaleImage;  // the depth or time scale
+  std::vector<int32_t> depthOfRow;
+  ViewMenuState viewMenus;
+  std::unique_ptr<CLimitForm> limitForm;
 
   // LoadObserver: the readers' milestones and yields.
   void advanceRead(int trace) override { AdvanceReadProgress(trace); }
@@ -175,11 +258,17 @@ class FrmMain : public QWidget, public LoadObserver {
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void FormLoad();
   void CreateControls();
   void CreateMenus();
+  void CreateViewControls();
+  void CreateViewMenus();
+  void PlaceControls();
+  void ViewMenuClick(int menu, int item);
+  QWidget* TopWindow() const;
   void ShowWindow();
   bool FailLoad(bool withStage);
   void BeginProgress();

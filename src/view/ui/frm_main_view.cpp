@@ -1,142 +1,256 @@
-// The view steps of the load road, in the least form the load needs until the picture,
-// its axes and the cursor readout are drawn here: captions, the defaults applied at
-// load, the scroll range and a redraw that only captions the window.
+// The view steps of the load road: captions, picture heights, the defaults applied at
+// load, the scroll range, the menu checks, the colour bar and the first layout.
 
 #include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
 
 #include "app/language_texts.h"
 #include "app/settings.h"
-#include "processing/processing.h"
+#include "view/bmode_image.h"
+#include "view/captions.h"
+#include "view/cursor.h"
 #include "view/ui/frm_main.h"
+#include "view/ui/picture_box.h"
+#include "view/view_settings.h"
 
 namespace tq {
 
+namespace {
+int Px(int32_t twips, int32_t tpp) { return tpp > 0 ? int(std::lround(double(twips) / tpp)) : twips; }
+
+void SetCaption(const std::array<QAction*, 15>& a, int i, const QString& t) {
+  if (i >= 0 && i < int(a.size()) && a[size_t(i)]) a[size_t(i)]->setText(t);
+}
+template <size_t N>
+void SetActionText(const std::array<QAction*, N>& a, int i, const QString& t) {
+  if (i >= 0 && i < int(N) && a[size_t(i)]) a[size_t(i)]->setText(t);
+}
+template <size_t N>
+void SetLabelText(const std::array<QLabel*, N>& a, int i, const QString& t) {
+  if (i >= 0 && i < int(N) && a[size_t(i)]) a[size_t(i)]->setText(t);
+}
+}  // namespace
+
 int16_t FrmMain::SetMenuText() {
-  for (int i = 0; i <= 12; ++i) Menu1[size_t(i)]->setTitle(gLanguageTexts.Menu1[size_t(i)]);
-  for (int i = 1; i <= 11; ++i)
-    if (menu2[size_t(i)]) menu2[size_t(i)]->setText(gLanguageTexts.Menu2[size_t(i - 1)]);
-  for (int i = 0; i < 3; ++i) Menu7[size_t(i)]->setText(gLanguageTexts.Menu7[size_t(i)]);
-  Menu9[0]->setText(gLanguageTexts.Menu9);
-  Menu9[1]->setText(MessageText(37));
+  for (const ControlCaption& c : tq::SetMenuText()) {
+    const QString& n = c.control;
+    if (n == QLatin1String("Menu1")) {
+      if (c.index >= 0 && c.index < int(Menu1.size()) && Menu1[size_t(c.index)])
+        Menu1[size_t(c.index)]->setTitle(c.text);
+    } else if (n == QLatin1String("menu2")) {
+      SetActionText(menu2, c.index, c.text);
+    } else if (n == QLatin1String("Menu3")) {
+      SetCaption(Menu3, c.index, c.text);
+    } else if (n == QLatin1String("Menu4")) {
+      SetActionText(Menu4, c.index, c.text);
+    } else if (n == QLatin1String("Menu5")) {
+      SetActionText(Menu5, c.index, c.text);
+    } else if (n == QLatin1String("Menu6")) {
+      SetActionText(Menu6, c.index, c.text);
+    } else if (n == QLatin1String("Menu12")) {
+      SetActionText(Menu12, c.index, c.text);
+    } else if (n == QLatin1String("Menu15")) {
+      SetActionText(Menu15, c.index, c.text);
+    } else if (n == QLatin1String("Menu16")) {
+      if (c.index >= 0 && c.index < 2 && Menu16[size_t(c.index)]) Menu16[size_t(c.index)]->setTitle(c.text);
+    } else if (n == QLatin1String("Menu7")) {
+      SetActionText(Menu7, c.index, c.text);
+    } else if (n == QLatin1String("Menu8")) {
+      SetActionText(Menu8, c.index, c.text);
+    } else if (n == QLatin1String("Menu9")) {
+      SetActionText(Menu9, c.index, c.text);
+    } else if (n == QLatin1String("lblCursor")) {
+      lblCursor->setText(c.text);
+    } else if (n == QLatin1String("lblCursorX")) {
+      SetLabelText(lblCursorX, c.index, c.text);
+    } else if (n == QLatin1String("lblCursorY")) {
+      SetLabelText(lblCursorY, c.index, c.text);
+    } else if (n == QLatin1String("lblYuudenritu")) {
+      SetLabelText(lblYuudenritu, c.index, c.text);
+    } else if (n == QLatin1String("lblTire")) {
+      SetLabelText(lblTire, c.index, c.text);
+    } else if (n == QLatin1String("lblSpeed")) {
+      SetLabelText(lblSpeed, c.index, c.text);
+    }
+  }
+  if (menu2[7]) menu2[7]->setVisible(false);
+  Menu7[0]->setVisible(true);
   return -1;
 }
 
-QString FrmMain::SetTitleText(const QString& name) { return name; }
+QString FrmMain::SetTitleText(const QString& name) {
+  return tq::SetTitleText(measurement, name).value_or(name);
+}
 
-void FrmMain::SetPictureHeight() {}
+LayoutMetrics FrmMain::Metrics() const {
+  LayoutMetrics lm;
+  lm.twipsPerPixelX = twipsPerPixelX;
+  lm.twipsPerPixelY = twipsPerPixelY;
+  lm.pixels2X = pixels2X;
+  lm.pixels4X = pixels4X;
+  lm.pixels5X = pixels5X;
+  lm.pixels10X = pixels10X;
+  lm.pixels2Y = pixels2Y;
+  lm.pixels5Y = pixels5Y;
+  lm.pixels10Y = pixels10Y;
+  lm.pixels24Y = pixels24Y;
+  lm.initialPictureHeight = initialPictureHeight;
+  lm.depthScaleWidth = depthScaleWidth;
+  lm.aScopeWidth = aScopeWidth;
+  lm.markerListHeight = markerListHeight;
+  lm.markerListWidth = markerListWidth;
+  lm.screenDpi = screenDpi;
+  lm.pictureFramePixels = 2 * picb->frameWidth();
+  return lm;
+}
 
-namespace {
-// The sensitivity setting of Default.ini as gain level and depth-gain mode.
-void ApplySensitivityM30(DataInfo& d, int16_t v) {
-  if (v >= 0 && v <= 4) {
-    d.Stc = 0;
-    d.Gain = int16_t(v + 1);
-  } else if (v >= 5) {
-    d.Stc = 1;
-    d.Gain = int16_t(v - 4);
+QWidget* FrmMain::TopWindow() const {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+  return const_cast<FrmMain*>(this);
+}
+
+void FrmMain::SetPictureHeight() {
+  const auto h = tq::SetPictureHeight(Metrics(), fileType, dataInfo.CoverMagnification, viewLayout.picb.top);
+  if (!h) return;
+  viewLayout.picb.height = viewLayout.pica.height = viewLayout.picd.height = h->pictureHeight;
+  viewLayout.xbar.height = h->xbarHeight;
+  viewLayout.hsc.top = h->hscTop;
+  if (h->windowHeight) viewLayout.windowHeight = *h->windowHeight;
+  PlaceControls();
+  QWidget* top = TopWindow();
+  if (h->windowHeight) top->resize(top->width(), Px(*h->windowHeight, twipsPerPixelY));
+  if (h->recordFormHeight) formHeight = top->height() * twipsPerPixelY;
+}
+
+void FrmMain::ApplyDefaultViewM30() { tq::ApplyDefaultViewM30(measurement); }
+void FrmMain::ApplyDefaultViewM50() { tq::ApplyDefaultViewM50(measurement); }
+
+void FrmMain::SetScrollRange() {
+  const ScrollRange r =
+      ComputeScrollRange(PictureColumns(dataInfo), picb->insideWidth(), dataInfo.Direction);
+  SetScrollBounds(r.min, r.max);
+}
+
+void FrmMain::SetMenuCheck() {
+  tq::SetMenuCheck(measurement, 0, viewMenus);
+  ApplyMenuState();
+}
+
+void FrmMain::DrawClrBarM30(int32_t gradation) {
+  const ColourBar bar = tq::DrawClrBarM30(gradation, ClrBar->background().rgb());
+  ClrBar->setPicture(bar.image);
+  xbar->setStyleSheet(QStringLiteral("background-color: %1;").arg(QColor(bar.bars.xbar).name()));
+  ybar->setStyleSheet(QStringLiteral("background-color: %1;").arg(QColor(bar.bars.ybar).name()));
+  yabar->setStyleSheet(QStringLiteral("background-color: %1;").arg(QColor(bar.bars.yabar).name()));
+}
+
+void FrmMain::DrawClrBarM50(int32_t gradation) {
+  const ColourBar bar = tq::DrawClrBarM50(gradation, ClrBar->background().rgb());
+  ClrBar->setPicture(bar.image);
+  xbar->setStyleSheet(QStringLiteral("background-color: %1;").arg(QColor(bar.bars.xbar).name()));
+  ybar->setStyleSheet(QStringLiteral("background-color: %1;").arg(QColor(bar.bars.ybar).name()));
+  yabar->setStyleSheet(QStringLiteral("background-color: %1;").arg(QColor(bar.bars.yabar).name()));
+}
+
+void FrmMain::ApplyWindowOptions() {
+  pica->setVisible(showAScope == 1);
+  ClrBar->setVisible(showAScope == 1);
+  yabar->setVisible(showAScope == 1);
+  mklist->setVisible(showMarkerList == 1);
+  const bool cursorInfo = showCursorInfo == 1;
+  lblCursor->setVisible(cursorInfo);
+  for (QLabel* l : {lblCursorX[0], lblCursorX[1], lblCursorY[0], lblCursorY[1]}) l->setVisible(cursorInfo);
+  for (QLabel* l : lblYuudenritu) l->setVisible(showPermittivity == 1);
+  const char first = char(ztxHeader.GPS_Ido[0]);
+  const bool gps = showGpsPosition == 1 && fileType == kFileTypeZtx && first >= '1' && first <= '9';
+  lbl_GPSDate->setVisible(gps);
+  lbl_Location->setVisible(gps);
+  for (QLabel* l : lblTire) l->setVisible(showTire == 1);
+  for (QLabel* l : lblSpeed) l->setVisible(showSpeed == 1);
+  showAllGroups = showAllGroupsOption == 1 ? -1 : 0;
+  leftPanelShown = (showMarkerList == 1 || showCursorInfo == 1 || showPermittivity == 1 || showGpsPosition == 1 ||
+                    showMarkerInfo == 1 || showTire == 1 || showSpeed == 1)
+                       ? 1
+                       : 0;
+}
+
+void FrmMain::PlaceControls() {
+  const int tx = twipsPerPixelX, ty = twipsPerPixelY;
+  auto place = [&](QWidget* w, const TwipRect& r) {
+    if (!w) return;
+    w->setGeometry(Px(r.left, tx), Px(r.top, ty), qMax(0, Px(r.width, tx)), qMax(0, Px(r.height, ty)));
+  };
+  const WindowLayout& l = viewLayout;
+  place(mklist, l.mklist);
+  place(lblCursor, l.lblCursor);
+  for (size_t i = 0; i < 2; ++i) {
+    place(lblCursorX[i], l.lblCursorX[i]);
+    place(lblCursorY[i], l.lblCursorY[i]);
+    place(lblYuudenritu[i], l.lblYuudenritu[i]);
+    place(lblTire[i], l.lblTire[i]);
+    place(lblSpeed[i], l.lblSpeed[i]);
   }
+  place(lbl_GPSDate, l.lbl_GPSDate);
+  place(lbl_Location, l.lbl_Location);
+  place(picd, l.picd);
+  place(picb, l.picb);
+  place(hsc, TwipRect{l.hsc.left, l.hsc.top, l.hsc.width, l.hsc.height > 0 ? l.hsc.height : kScrollBarHeight});
+  place(pica, l.pica);
+  place(ClrBar, l.ClrBar);
+  place(xbar, l.xbar);
+  place(ybar, l.ybar);
+  place(yabar, l.yabar);
+  // The bars stand over the pictures.
+  xbar->raise();
+  ybar->raise();
+  ClrBar->raise();
+  yabar->raise();
 }
 
-void ApplySensitivityM50(DataInfo& d, int16_t v) {
-  if (v == 0) {
-    d.Stc = 2;
-    d.Gain = 0;
-  } else if (v >= 1 && v <= 7) {
-    d.Stc = 0;
-    d.Gain = v;
-  } else if (v >= 8) {
-    d.Stc = 1;
-    d.Gain = int16_t(v - 7);
-  }
+void FrmMain::InitLayout() {
+  ApplyWindowOptions();
+  viewLayout = tq::InitLayout(Metrics(), leftPanelShown == 1, showAScope == 1);
+  leftPanelX = viewLayout.edges.leftPanelX;
+  depthScaleX = viewLayout.edges.depthScaleX;
+  pictureX = viewLayout.edges.pictureX;
+  aScopeX = viewLayout.edges.aScopeX;
+  formWidth = viewLayout.edges.formWidth;
+  minFormWidth = viewLayout.edges.minFormWidth;
+  pictureWidth = viewLayout.pictureWidth;
+  minPictureWidth = viewLayout.minPictureWidth;
+  if (mklist->count() == 0) mklist->addItem(MarkerListHeaderRow());
+  PlaceControls();
+  QWidget* top = TopWindow();
+  top->resize(Px(viewLayout.windowWidth, twipsPerPixelX), Px(viewLayout.windowHeight, twipsPerPixelY));
+  formTop = top->y() * twipsPerPixelY;
+  formHeight = top->height() * twipsPerPixelY;
 }
 
-void SnapshotFileSettings(Measurement& m) {
-  const DataInfo& d = m.dataInfo;
-  m.fileEr = float(d.Er);
-  m.fileColor = int16_t(d.Color);
-  m.fileDirection = d.Direction;
-  m.fileStc = d.Stc;
-  m.fileGain = d.Gain;
-  m.fileViewRange = d.ViewRange;
-  m.fileProcessing = d.Processing;
-  m.fileXUnit = d.XUnit;
-  m.fileYUnit = d.YUnit;
-}
-}  // namespace
-
-void FrmMain::ApplyDefaultViewM30() {
-  SnapshotFileSettings(measurement);
-  const DefaultSettings& s = gDefaultSettings;
-  DataInfo& d = dataInfo;
-  if (s.RelativePermittivitySettingM30 == 0 && d.DepthIndex != 7) d.Er = double(s.RelativePermittivityM30);
-  if (s.GradationSystemM30 != -1) d.Color = s.GradationSystemM30;
-  if (s.DirectionM30 != -1) d.Direction = s.DirectionM30;
-  if (s.IndicationRangeM30 != -1) d.ViewRange = s.IndicationRangeM30;
-  if (s.PictureProcM30 != -1) d.Processing = s.PictureProcM30;
-  if (s.SensitivityM30 != -1) ApplySensitivityM30(d, s.SensitivityM30);
-  d.CoverMagnification = s.PuttingOnMagnification;
-  if (s.Unit != -1) {
-    d.XUnit = s.DistanceUnit;
-    d.YUnit = s.DepthUnit;
-  }
+void FrmMain::ReLayout() {
+  ApplyWindowOptions();
+  tq::ReLayout(Metrics(), leftPanelShown == 1, showAScope == 1, viewLayout);
+  leftPanelX = viewLayout.edges.leftPanelX;
+  depthScaleX = viewLayout.edges.depthScaleX;
+  pictureX = viewLayout.edges.pictureX;
+  aScopeX = viewLayout.edges.aScopeX;
+  formWidth = viewLayout.edges.formWidth;
+  minFormWidth = viewLayout.edges.minFormWidth;
+  PlaceControls();
+  QWidget* top = TopWindow();
+  top->resize(Px(formWidth, twipsPerPixelX), top->height());
 }
 
-void FrmMain::ApplyDefaultViewM50() {
-  SnapshotFileSettings(measurement);
-  const DefaultSettings& s = gDefaultSettings;
-  DataInfo& d = dataInfo;
-  if (s.RelativePermittivitySettingM50 == 0 && d.DepthIndex != 7) d.Er = double(s.RelativePermittivityM50);
-  if (s.GradationSystemM50 != -1) d.Color = s.GradationSystemM50;
-  if (s.DirectionM50 != -1) d.Direction = s.DirectionM50;
-  if (s.IndicationRangeM50 != -1) d.ViewRange = s.IndicationRangeM50;
-  if (s.PictureProcM50 != -1) d.Processing = s.PictureProcM50;
-  if (s.SensitivityM50 != -1) ApplySensitivityM50(d, s.SensitivityM50);
-  d.CoverMagnification = s.PuttingOnMagnification;
-  if (s.UnitM50 != -1) {
-    d.XUnit = s.DistanceUnitM50;
-    d.YUnit = s.DepthUnitM50;
-  }
+void FrmMain::ReleasePictures() {
+  imageReady = 0;
+  baseImage = QImage();
+  markImage = QImage();
+  scaleImage = QImage();
+  if (picb) picb->clearSurface();
+  if (picd) picd->clearSurface();
 }
-
-void FrmMain::SetScrollRange() { hsc->setRange(1, qMax(1, int(dataInfo.TraceCount))); }
-
-namespace {
-// The M50 pass reports each trace; the window turns milestones into progress.
-class WindowProcessProgress : public ProcessProgress {
- public:
-  explicit WindowProcessProgress(FrmMain& w) : w_(w) {}
-  void advanceProcess(int trace) override { w_.AdvanceProcessProgress(trace); }
-
- private:
-  FrmMain& w_;
-};
-}  // namespace
-
-bool FrmMain::RefreshView(int32_t position, int16_t process, int16_t picture, int16_t scale, int16_t list,
-                          int16_t cursor) {
-  (void)position;
-  setWindowTitle(SetTitleText(fileName[1]));
-  if (process == 1) {
-    WindowProcessProgress progress(*this);
-    if (!ProcessData(measurement, polarityApplied, &progress)) return false;
-  }
-  (void)picture;
-  (void)scale;
-  (void)list;
-  (void)cursor;
-  return true;
-}
-
-void FrmMain::SetMenuCheck() {}
-void FrmMain::DrawClrBarM30(int32_t) {}
-void FrmMain::DrawClrBarM50(int32_t) {}
-void FrmMain::UpdateCursorM30() {}
-void FrmMain::UpdateCursorM50() {}
-
-void FrmMain::InitLayout() { resize(640, 420); }
-
-void FrmMain::ReleasePictures() { imageReady = 0; }
 
 }  // namespace tq

@@ -1,0 +1,29 @@
+#include "platform/ui/modal_dialog.h"
+
+#include <QDialog>
+
+namespace tq {
+
+namespace {
+ScriptedModal* gScript = nullptr;
+}
+
+int RunModalDialog(QDialog& dialog) {
+  if (gScript) return gScript->run(dialog);
+  return dialog.exec();
+}
+
+ScriptedModal::ScriptedModal(std::function<void(QDialog&)> answer) : answer_(std::move(answer)), previous_(gScript) {
+  gScript = this;
+}
+
+ScriptedModal::~ScriptedModal() { gScript = previous_; }
+
+int ScriptedModal::run(QDialog& dialog) {
+  shown << dialog.objectName();
+  dialog.setResult(QDialog::Rejected);
+  if (answer_) answer_(dialog);
+  return dialog.result();
+}
+
+}  // namespace tq
