@@ -78,12 +78,13 @@ TEST_F(DataWindowTest, ZtxLoadShowsItsMilestonesAndLaterRedrawsShowNone) {
   auto* w = new FrmMain;
   ASSERT_TRUE(w->SetFile2(path));
   const QList<int> shown = Frm_ProgressBar::instance()->valuesShown();
-  EXPECT_EQ(shown, (QList<int>{0, 40, 44, 48, 70, 99}));
+  // Reading, processing, then the picture (77 and its traces), then the end.
+  EXPECT_EQ(shown, (QList<int>{0, 40, 44, 48, 70, 77, 82, 87, 99}));
   EXPECT_FALSE(Frm_ProgressBar::instance()->isVisible());
   EXPECT_EQ(w->progressShown, 0);
   EXPECT_EQ(w->viewReady, -1);
   EXPECT_EQ(w->fileType, kFileTypeZtx);
-  EXPECT_EQ(w->windowTitle(), QStringLiteral("A.ZTX"));
+  EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("A.ZTX  ["))) << w->windowTitle().toStdString();
   EXPECT_EQ(w->fileName[1], QStringLiteral("A.ZTX"));
   EXPECT_TRUE(boxes.shown().empty());
   // A redraw after the load reprocesses without any progress.

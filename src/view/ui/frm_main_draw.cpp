@@ -75,7 +75,6 @@ void FrmMain::CreateViewControls() {
   QFont mono(QStringLiteral("Monospace"));
   mono.setStyleHint(QFont::TypeWriter);
   mklist->setFont(mono);
-  for (QLabel* l : {lblCursorX[1], lblCursorY[1], lblYuudenritu[1]}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   connect(hsc, &QScrollBar::valueChanged, this, [this] { HscChange(); });
   connect(picb, &PictureBox::keyDown, this, [this](int key, int shift) { PicbKeyDown(key, shift); });
@@ -109,7 +108,7 @@ bool FrmMain::RefreshView(int32_t position, int16_t process, int16_t picture, in
   if (picture == 1) {
     const PictureHeights h = PictureStepHeights(Metrics(), false, dataInfo.CoverMagnification, viewLayout.picb.top);
     QWidget* top = TopWindow();
-    if (h.windowHeight) top->resize(top->width(), Px(*h.windowHeight, twipsPerPixelY));
+    if (h.windowHeight) top->resize(Px(formWidth, twipsPerPixelX), Px(*h.windowHeight, twipsPerPixelY));
     viewLayout.picb.height = viewLayout.pica.height = viewLayout.picd.height = h.pictureHeight;
     viewLayout.xbar.height = h.xbarHeight;
     viewLayout.hsc.top = h.hscTop;
@@ -141,7 +140,7 @@ bool FrmMain::RefreshViewM50(int32_t position, int16_t process, int16_t picture,
   if (picture == 1) {
     const PictureHeights h = PictureStepHeights(Metrics(), true, dataInfo.CoverMagnification, viewLayout.picb.top);
     QWidget* top = TopWindow();
-    if (h.windowHeight) top->resize(top->width(), Px(*h.windowHeight, twipsPerPixelY));
+    if (h.windowHeight) top->resize(Px(formWidth, twipsPerPixelX), Px(*h.windowHeight, twipsPerPixelY));
     viewLayout.picb.height = viewLayout.pica.height = viewLayout.picd.height = h.pictureHeight;
     viewLayout.xbar.height = h.xbarHeight;
     viewLayout.hsc.top = h.hscTop;
@@ -199,6 +198,12 @@ void FrmMain::HscChange() {
   scrollValue = hsc->value();
   BlitBModeImage(hsc->value());
   UpdateCursor();
+}
+
+void FrmMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Showing the window raises its resize handling, which places the cursor.
+  FormResize();
 }
 
 void FrmMain::resizeEvent(QResizeEvent* event) {
