@@ -239,5 +239,62 @@ TEST_F(DataWindowTest, CancelOrAFailedSaveKeepsTheWindowAndItsSlot) {
   delete w;
 }
 
+TEST_F(DataWindowTest, SetFileAsksWithItsOwnDialogUnlessTheNameIsPreset) {
+  ScriptedMessages boxes;
+  ScriptedFileDialogs dialogs;
+  {
+    dialogs.cancelNext();
+    QPointer<FrmMain> w = new FrmMain;
+    EXPECT_FALSE(w->SetFile());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+  }
+  {
+    const QString path = files.ztx(QStringLiteral("R.ZTX"));
+    dialogs.answerNext({path});
+    auto* w = new FrmMain;
+    EXPECT_TRUE(w->SetFile());
+    EXPECT_EQ(w->fileName[0], path);
+    EXPECT_EQ(w->viewReady, -1);
+    delete w;
+  }
+  {
+    // Batch mode: no dialog, the preset name; SetFile2 ignores its argument too.
+    const QString path = files.wqd(QStringLiteral("S2.WQD"));
+    auto* w = new FrmMain;
+    w->SetAllJpegCHK(-1);
+    w->SetFileName(path, QStringLiteral("S2.WQD"));
+    EXPECT_TRUE(w->SetFile2(QStringLiteral("/ignored")));
+    EXPECT_EQ(w->fileName[0], path);
+    delete w;
+  }
+  EXPECT_EQ(dialogs.requests().size(), 2u);
+  // A failed SetFile shows message 21 without a stage.
+  dialogs.answerNext({files.txd(QStringLiteral("x9.TXD"))});
+  QPointer<FrmMain> w = new FrmMain;
+  EXPECT_FALSE(w->SetFile());
+  EXPECT_EQ(boxes.texts(), QStringList{MessageText(21)});
+}
+
+TEST_F(DataWindowTest, AReportSlotWindowIsHandedOverBeforeTheLoadReturns) {
+  int handedOver = 0;
+  SetReportHandOff([&](FrmMain& w) {
+    ++handedOver;
+    EXPECT_EQ(w.reportPickMode, -1);
+    EXPECT_EQ(w.viewReady, -1);
+  });
+  gOpenForReport = -1;
+  auto* slotWindow = new FrmMain;
+  EXPECT_TRUE(slotWindow->SetFile2(files.ztx(QStringLiteral("Rep.ZTX"))));
+  EXPECT_EQ(handedOver, 1);
+  gOpenForReport = 0;
+  auto* plain = new FrmMain;
+  EXPECT_TRUE(plain->SetFile2(files.ztx(QStringLiteral("Rep2.ZTX"))));
+  EXPECT_EQ(handedOver, 1);
+  SetReportHandOff({});
+  delete slotWindow;
+  delete plain;
+}
+
 }  // namespace
 }  // namespace tq
