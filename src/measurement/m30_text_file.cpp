@@ -429,29 +429,29 @@ bool ReadM30TextBytes(const QByteArray& bytes, const QString& fileName, Measurem
   m.raw1024M30 = std::move(raw1024);
   m.processed512M30 = std::move(processed512);
   m.processed1024M30 = std::move(processed1024);
-  m.raw768M50.clear();
-  m.original768M50.clear();
-  m.raw1536M50.clear();
-  m.original1536M50.clear();
-  m.processed768M50.clear();
-  m.processed1536M50.clear();
+  m.clearM50Matrices();
   m.markersM30 = std::move(markers);
   m.textHeader = std::move(textHeader);
   m.loadErrorStage.clear();
   return true;
 }
 
-bool ReadM30TextFile(const QString& path, Measurement& m, LoadObserver& /*obs*/) {
+std::optional<QByteArray> ReadM30FileBytes(const QString& path) {
   // Regular files only (a device or pipe could be endless), and none larger than any
   // M30 measurement can be.
   const QFileInfo info(path);
-  if (!info.isFile() || info.size() > kMaxM30FileBytes) return false;
+  if (!info.isFile() || info.size() > kMaxM30FileBytes) return std::nullopt;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.read(kMaxM30FileBytes + 1);
-  if (file.error() != QFileDevice::NoError || bytes.size() > kMaxM30FileBytes) return false;
-  file.close();
-  return ReadM30TextBytes(bytes, QFileInfo(path).fileName(), m);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.read(kMaxM30FileBytes + 1);
+  if (file.error() != QFileDevice::NoError || bytes.size() > kMaxM30FileBytes) return std::nullopt;
+  return bytes;
+}
+
+bool ReadM30TextFile(const QString& path, Measurement& m, LoadObserver& /*obs*/) {
+  const std::optional<QByteArray> bytes = ReadM30FileBytes(path);
+  if (!bytes) return false;
+  return ReadM30TextBytes(*bytes, QFileInfo(path).fileName(), m);
 }
 
 }  // namespace tq

@@ -24,6 +24,10 @@ constexpr int kMaxTracesM30 = 32767;
 // traces as hexadecimal lines take about 100 MB).
 constexpr qint64 kMaxM30FileBytes = qint64(1) << 30;
 
+// The whole file at path when it is a regular file of at most kMaxM30FileBytes (a device
+// or pipe could be endless); empty otherwise.
+std::optional<QByteArray> ReadM30FileBytes(const QString& path);
+
 // Reads the file at path into m (file type 6). False when the file cannot be read as an
 // M30 text file; m is then left as it was. Reports no progress.
 bool ReadM30TextFile(const QString& path, Measurement& m, LoadObserver& obs = NullLoadObserver());

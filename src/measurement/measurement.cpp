@@ -9,6 +9,16 @@ void Measurement::clearMarkersM50() {
     for (auto& slot : group) slot = MarkerM50{};
 }
 
+void Measurement::clearM30Matrices() {
+  for (TraceMatrix* t : {&raw512M30, &raw1024M30, &processed512M30, &processed1024M30}) t->clear();
+}
+
+void Measurement::clearM50Matrices() {
+  for (TraceMatrix* t : {&raw768M50, &original768M50, &raw1536M50, &original1536M50, &processed768M50,
+                         &processed1536M50})
+    t->clear();
+}
+
 LoadObserver& NullLoadObserver() {
   static LoadObserver observer;
   return observer;

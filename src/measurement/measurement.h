@@ -127,6 +127,9 @@ struct Measurement {
 
   bool isM50() const { return IsModelM50(fileType); }
   void clearMarkersM50();
+  // A reader of one model leaves the other model's matrices empty.
+  void clearM30Matrices();
+  void clearM50Matrices();
 };
 
 // Progress and yielding during a load. The data window passes one; headless callers

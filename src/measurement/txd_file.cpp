@@ -502,10 +502,7 @@ bool ReadTxdDevice(QIODevice& dev, TxdTail tail, Measurement& m, LoadObserver& o
   m.processed768M50 = std::move(r.processed768);
   m.processed1536M50 = std::move(r.processed1536);
   m.markersM50 = r.markers;
-  m.raw512M30.clear();
-  m.raw1024M30.clear();
-  m.processed512M30.clear();
-  m.processed1024M30.clear();
+  m.clearM30Matrices();
   RunM50PostReadHook(m);
   m.loadErrorStage.clear();
   return true;

@@ -240,28 +240,16 @@ bool ReadWqdBytes(const QByteArray& bytes, Measurement& m) {
   m.raw1024M30 = std::move(raw1024);
   m.processed512M30 = std::move(processed512);
   m.processed1024M30 = std::move(processed1024);
-  m.raw768M50.clear();
-  m.original768M50.clear();
-  m.raw1536M50.clear();
-  m.original1536M50.clear();
-  m.processed768M50.clear();
-  m.processed1536M50.clear();
+  m.clearM50Matrices();
   m.markersM30 = std::move(markers);
   m.loadErrorStage.clear();
   return true;
 }
 
 bool ReadWqdFile(const QString& path, Measurement& m, LoadObserver& /*obs*/) {
-  // Regular files only (a device or pipe could be endless), and none larger than any
-  // M30 measurement can be.
-  const QFileInfo info(path);
-  if (!info.isFile() || info.size() > kMaxM30FileBytes) return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.read(kMaxM30FileBytes + 1);
-  if (file.error() != QFileDevice::NoError || bytes.size() > kMaxM30FileBytes) return false;
-  file.close();
-  return ReadWqdBytes(bytes, m);
+  const std::optional<QByteArray> bytes = ReadM30FileBytes(path);
+  if (!bytes) return false;
+  return ReadWqdBytes(*bytes, m);
 }
 
 std::optional<QByteArray> PackWqdFile(const Measurement& m) {

@@ -273,10 +273,7 @@ bool ReadZtxDevice(QIODevice& dev, Measurement& m, LoadObserver& obs) {
   m.original1536M50 = std::move(original1536);
   m.processed768M50 = std::move(processed768);
   m.processed1536M50 = std::move(processed1536);
-  m.raw512M30.clear();
-  m.raw1024M30.clear();
-  m.processed512M30.clear();
-  m.processed1024M30.clear();
+  m.clearM30Matrices();
 
   RunM50PostReadHook(m);
   m.loadErrorStage.clear();
