@@ -9,6 +9,19 @@ void Measurement::clearMarkersM50() {
     for (auto& slot : group) slot = MarkerM50{};
 }
 
+void Measurement::snapshotFileViewSettings() {
+  const DataInfo& d = dataInfo;
+  fileEr = float(d.Er);
+  fileColor = int16_t(d.Color);
+  fileDirection = d.Direction;
+  fileStc = d.Stc;
+  fileGain = d.Gain;
+  fileViewRange = d.ViewRange;
+  fileProcessing = d.Processing;
+  fileXUnit = d.XUnit;
+  fileYUnit = d.YUnit;
+}
+
 void Measurement::clearM30Matrices() {
   for (TraceMatrix* t : {&raw512M30, &raw1024M30, &processed512M30, &processed1024M30}) t->clear();
 }

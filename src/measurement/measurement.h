@@ -127,6 +127,9 @@ struct Measurement {
 
   bool isM50() const { return IsModelM50(fileType); }
   void clearMarkersM50();
+  // The file's own view settings (from dataInfo) become the settings saved with it: done
+  // once after a read, before the program's defaults are applied to dataInfo.
+  void snapshotFileViewSettings();
   // A reader of one model leaves the other model's matrices empty.
   void clearM30Matrices();
   void clearM50Matrices();

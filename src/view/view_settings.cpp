@@ -10,19 +10,6 @@ namespace tq {
 
 namespace {
 
-void TakeSnapshot(Measurement& m) {
-  const DataInfo& d = m.dataInfo;
-  m.fileEr = float(d.Er);
-  m.fileColor = int16_t(d.Color);
-  m.fileStc = d.Stc;
-  m.fileDirection = d.Direction;
-  m.fileGain = d.Gain;
-  m.fileProcessing = d.Processing;
-  m.fileViewRange = d.ViewRange;
-  m.fileXUnit = d.XUnit;
-  m.fileYUnit = d.YUnit;
-}
-
 struct ModelKeys {
   int16_t permittivitySetting;
   float permittivity;
@@ -73,7 +60,7 @@ void SetChecked(MenuItemState* items, size_t count, int index) {
 }  // namespace
 
 void ApplyDefaultViewM30(Measurement& m) {
-  TakeSnapshot(m);
+  m.snapshotFileViewSettings();
   const DefaultSettings& s = gDefaultSettings;
   ApplyOverrides(m,
                  {s.RelativePermittivitySettingM30, s.RelativePermittivityM30,
@@ -83,7 +70,7 @@ void ApplyDefaultViewM30(Measurement& m) {
 }
 
 void ApplyDefaultViewM50(Measurement& m) {
-  TakeSnapshot(m);
+  m.snapshotFileViewSettings();
   const DefaultSettings& s = gDefaultSettings;
   ApplyOverrides(m,
                  {s.RelativePermittivitySettingM50, s.RelativePermittivityM50,

@@ -332,14 +332,7 @@ TEST(M30TextFile, SavedAsWqdReadsBackTheSame) {
   Measurement m;
   m.fileType = kFileTypeM30Text;
   ASSERT_TRUE(Read(MakeM30TextFile(d), m));
-  m.fileEr = float(m.dataInfo.Er);
-  m.fileColor = int16_t(m.dataInfo.Color);
-  m.fileDirection = m.dataInfo.Direction;
-  m.fileGain = m.dataInfo.Gain;
-  m.fileViewRange = m.dataInfo.ViewRange;
-  m.fileProcessing = m.dataInfo.Processing;
-  m.fileXUnit = m.dataInfo.XUnit;
-  m.fileYUnit = m.dataInfo.YUnit;
+  m.snapshotFileViewSettings();
   QTemporaryDir dir;
   const QString path = dir.filePath("SAVED.WQD");
   ASSERT_TRUE(WriteWqdFile(path, m));

@@ -16,19 +16,6 @@ using fixtures::M30Row;
 using fixtures::MakeWqdFile;
 using fixtures::WqdDescription;
 
-// The view's copy of the file's own settings, taken after every read.
-void TakeSavedSettings(Measurement& m) {
-  m.fileEr = float(m.dataInfo.Er);
-  m.fileColor = int16_t(m.dataInfo.Color);
-  m.fileDirection = m.dataInfo.Direction;
-  m.fileStc = m.dataInfo.Stc;
-  m.fileGain = m.dataInfo.Gain;
-  m.fileViewRange = m.dataInfo.ViewRange;
-  m.fileProcessing = m.dataInfo.Processing;
-  m.fileXUnit = m.dataInfo.XUnit;
-  m.fileYUnit = m.dataInfo.YUnit;
-}
-
 std::vector<M30Row> RampRows(int n) {
   std::vector<M30Row> rows(size_t(n) + 2);
   for (size_t r = 0; r < rows.size(); ++r) {
@@ -117,7 +104,7 @@ TEST(WqdFile, ReadsEveryRecordAndWritesTheSameBytesAgain) {
   EXPECT_EQ(m.processed1024M30.lastRow(), 3);
   EXPECT_TRUE(m.raw768M50.empty());
 
-  TakeSavedSettings(m);
+  m.snapshotFileViewSettings();
   const auto packed = PackWqdFile(m);
   ASSERT_TRUE(packed.has_value());
   EXPECT_EQ(*packed, file);
@@ -139,7 +126,7 @@ TEST(WqdFile, ReadsEveryRecordAndWritesTheSameBytesAgain) {
 TEST(WqdFile, TwoTracesAndOneMarkerMakeTwentyFourLinesAndFourRows) {
   Measurement m;
   ASSERT_TRUE(ReadWqdBytes(MakeWqdFile(SmallWqd(2)), m));
-  TakeSavedSettings(m);
+  m.snapshotFileViewSettings();
   const QByteArray out = *PackWqdFile(m);
   const qsizetype textEnd = out.indexOf("\"MAINDATA\",\"\"\r\n") + 15;
   EXPECT_EQ(out.left(textEnd).count("\r\n"), 24);
@@ -288,7 +275,7 @@ TEST(WqdFile, SinglesAreWrittenWithAtMostSevenDigits) {
 TEST(WqdFile, WriterCodesSettingsAndMarkers) {
   Measurement m;
   ASSERT_TRUE(ReadWqdBytes(MakeWqdFile(SmallWqd(2)), m));
-  TakeSavedSettings(m);
+  m.snapshotFileViewSettings();
   m.fileColor = 9;
   m.fileEr = 10.7f;
   m.dataInfo.Processing = 5;
@@ -319,7 +306,7 @@ TEST(WqdFile, FailedWritesLeaveTheOldFileWhole) {
 
   Measurement good;
   ASSERT_TRUE(ReadWqdBytes(MakeWqdFile(SmallWqd(2)), good));
-  TakeSavedSettings(good);
+  good.snapshotFileViewSettings();
   good.fileType = kFileTypeM30Text;
 
   EXPECT_FALSE(WriteWqdFile(QString(), good));

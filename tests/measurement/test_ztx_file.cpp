@@ -58,20 +58,6 @@ class ZtxFileTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-// The view settings the window copies from dataInfo after a read.
-void CopyFileViewSettings(Measurement& m) {
-  const DataInfo& d = m.dataInfo;
-  m.fileEr = float(d.Er);
-  m.fileColor = int16_t(d.Color);
-  m.fileDirection = d.Direction;
-  m.fileStc = d.Stc;
-  m.fileGain = d.Gain;
-  m.fileViewRange = d.ViewRange;
-  m.fileProcessing = d.Processing;
-  m.fileXUnit = d.XUnit;
-  m.fileYUnit = d.YUnit;
-}
-
 TEST_F(ZtxFileTest, ReadsHeaderTracesReferencesAndMarkers) {
   ZtxFixture f = SmallZtx();
   f.Moodel = 0;
@@ -356,7 +342,7 @@ TEST_F(ZtxFileTest, RingFileReadsItsCapacityAndSavesWhole) {
   EXPECT_EQ(m.dataInfo.TraceCount, 8000);
   EXPECT_EQ(m.raw768M50.at(8000, 1), 8000);
   EXPECT_EQ(m.original768M50.at(7999, 2), -7999);
-  CopyFileViewSettings(m);
+  m.snapshotFileViewSettings();
   ASSERT_TRUE(WriteZtxFile(p, m));
   EXPECT_EQ(slurp(p), before);
 
@@ -397,7 +383,7 @@ TEST_F(ZtxFileTest, TypeTenRoundTripIsByteIdenticalAndNotShortened) {
 
   Measurement m;
   ASSERT_TRUE(ReadZtxFile(p, m));
-  CopyFileViewSettings(m);
+  m.snapshotFileViewSettings();
   ASSERT_TRUE(WriteZtxFile(p, m));
   EXPECT_EQ(slurp(p), before);
   EXPECT_EQ(m.fileType, kFileTypeZtx);
@@ -415,7 +401,7 @@ TEST_F(ZtxFileTest, SavedSettingsAndMarkersComeBack) {
   f.Moodel = 0;
   Measurement m;
   ASSERT_TRUE(ReadZtxFile(put(ZtxBytes(f)), m));
-  CopyFileViewSettings(m);
+  m.snapshotFileViewSettings();
   m.fileEr = 9.84f;
   m.fileColor = 3;
   m.fileDirection = 0;
@@ -475,7 +461,7 @@ TEST_F(ZtxFileTest, TxdSavedAsZtxIsTypeNineWithAllItsTraces) {
   const QString src = put(fixtures::TxdBytes(t), QStringLiteral("B0001.TXD"));
   Measurement m;
   ASSERT_TRUE(ReadTxdFile(src, m));
-  CopyFileViewSettings(m);
+  m.snapshotFileViewSettings();
   const QString q = path(QStringLiteral("B0001.ZTX"));
   ASSERT_TRUE(WriteZtxFile(q, m));
   EXPECT_EQ(m.fileType, kFileTypeZtxConverted);
@@ -512,7 +498,7 @@ TEST_F(ZtxFileTest, FailedSaveLeavesTheOldFileAndTheMeasurement) {
   const QByteArray before = slurp(p);
   Measurement m;
   ASSERT_TRUE(ReadZtxFile(p, m));
-  CopyFileViewSettings(m);
+  m.snapshotFileViewSettings();
   const ZtxHeader header = m.ztxHeader;
 
   struct Case {

@@ -217,21 +217,6 @@ bool ReadByType(const QString& path, Measurement& m) {
   }
 }
 
-// The file's own view settings become the settings saved with it, as the data window
-// does before it applies its defaults.
-void CopyViewSettings(Measurement& m) {
-  const DataInfo& d = m.dataInfo;
-  m.fileEr = static_cast<float>(d.Er);
-  m.fileColor = static_cast<int16_t>(d.Color);
-  m.fileDirection = d.Direction;
-  m.fileStc = d.Stc;
-  m.fileGain = d.Gain;
-  m.fileViewRange = d.ViewRange;
-  m.fileProcessing = d.Processing;
-  m.fileXUnit = d.XUnit;
-  m.fileYUnit = d.YUnit;
-}
-
 void WriteDataInfo(JsonWriter& j, const DataInfo& d) {
   auto i = [&j](const char* k, int64_t v) { j.key(k); j.value(v); };
   auto s = [&j](const char* k, const QString& v) { j.key(k); j.value(v); };
@@ -355,7 +340,7 @@ int Run(const Options& o) {
   if (!o.saveWqd.isEmpty() || !o.saveZtx.isEmpty()) {
     bool saved = ok;
     if (ok) {
-      CopyViewSettings(m);
+      m.snapshotFileViewSettings();
       if (!o.saveWqd.isEmpty()) saved = WriteWqdFile(o.saveWqd, m) && saved;
       if (!o.saveZtx.isEmpty()) saved = WriteZtxFile(o.saveZtx, m) && saved;
     }
