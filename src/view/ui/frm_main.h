@@ -270,6 +270,10 @@ class FrmMain : public QWidget, public LoadObserver {
   void PlaceControls();
   void ViewMenuClick(int menu, int item);
   QWidget* TopWindow() const;
+  // Sizes the window (the subwindow around it when there is one) to an inside width and
+  // an outer height in pixels.
+  void SetWindowSize(int insideWidth, int outerHeight);
+  QSize WindowBorder() const;
   void ShowWindow();
   bool FailLoad(bool withStage);
   void BeginProgress();

@@ -10,6 +10,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QCursor>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 #include "app/frame_state.h"
 #include "processing/processing.h"
@@ -107,8 +109,7 @@ bool FrmMain::RefreshView(int32_t position, int16_t process, int16_t picture, in
   }
   if (picture == 1) {
     const PictureHeights h = PictureStepHeights(Metrics(), false, dataInfo.CoverMagnification, viewLayout.picb.top);
-    QWidget* top = TopWindow();
-    if (h.windowHeight) top->resize(Px(formWidth, twipsPerPixelX), Px(*h.windowHeight, twipsPerPixelY));
+    if (h.windowHeight) SetWindowSize(Px(formWidth, twipsPerPixelX), Px(*h.windowHeight, twipsPerPixelY));
     viewLayout.picb.height = viewLayout.pica.height = viewLayout.picd.height = h.pictureHeight;
     viewLayout.xbar.height = h.xbarHeight;
     viewLayout.hsc.top = h.hscTop;
@@ -139,8 +140,7 @@ bool FrmMain::RefreshViewM50(int32_t position, int16_t process, int16_t picture,
   }
   if (picture == 1) {
     const PictureHeights h = PictureStepHeights(Metrics(), true, dataInfo.CoverMagnification, viewLayout.picb.top);
-    QWidget* top = TopWindow();
-    if (h.windowHeight) top->resize(Px(formWidth, twipsPerPixelX), Px(*h.windowHeight, twipsPerPixelY));
+    if (h.windowHeight) SetWindowSize(Px(formWidth, twipsPerPixelX), Px(*h.windowHeight, twipsPerPixelY));
     viewLayout.picb.height = viewLayout.pica.height = viewLayout.picd.height = h.pictureHeight;
     viewLayout.xbar.height = h.xbarHeight;
     viewLayout.hsc.top = h.hscTop;
@@ -200,6 +200,26 @@ void FrmMain::HscChange() {
   UpdateCursor();
 }
 
+QSize FrmMain::WindowBorder() const {
+  QWidget* top = TopWindow();
+  if (top == this) return QSize(0, 0);
+  // A hidden subwindow lays out its widget only when it shows: go by its style then.
+  if (top->isVisible() && isVisible()) return top->size() - size();
+  QStyleOptionTitleBar option;
+  option.initFrom(top);
+  const int frame = top->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, top);
+  const int title = top->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, top);
+  return QSize(2 * frame, title + frame);
+}
+
+void FrmMain::SetWindowSize(int insideWidth, int outerHeight) {
+  QWidget* top = TopWindow();
+  const QSize border = WindowBorder();
+  const QSize want(insideWidth + border.width(), outerHeight);
+  if (top != this && !top->isVisible()) resize(insideWidth, outerHeight - border.height());
+  if (top->size() != want) top->resize(want);
+}
+
 void FrmMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Showing the window raises its resize handling, which places the cursor.
@@ -221,11 +241,16 @@ void FrmMain::FormResize() {
   if (!limitForm) limitForm = MakeLimitForm(top);
   const int tx = twipsPerPixelX, ty = twipsPerPixelY;
   ResizeInput in;
-  in.newWidth = top->width() * tx;
+  // Widths are the window's inside widths (the frame's borders come on top); heights are
+  // outer heights, as the fixed-height rule counts the border.
+  in.newWidth = width() * tx;
   const QPoint mouse = QCursor::pos();
   const QRect frame = top->frameGeometry();
   const QPoint topLeft = top->parentWidget() ? top->parentWidget()->mapToGlobal(frame.topLeft()) : frame.topLeft();
   in.rightEdgeDragged = RightEdgeDragged(mouse.x(), topLeft.x(), topLeft.x() + frame.width());
+  // A size set by code or by the window manager (no button held) drags no edge: the
+  // picture keeps its scroll position.
+  if (QGuiApplication::mouseButtons() == Qt::NoButton) in.rightEdgeDragged = dataInfo.Direction != 1;
   in.windowHeight = top->height() * ty;
   in.innerHeight = height() * ty;
   in.direction = dataInfo.Direction;
@@ -261,9 +286,8 @@ void FrmMain::FormResize() {
     limitForm->SetMinHeight(r.windowHeight);
     limitForm->SetMaxHeight(r.windowHeight);
   }
-  ApplyLimits(top, limitForm.get());
-  const QSize want(Px(r.windowWidth, tx), Px(r.windowHeight, ty));
-  if (top->size() != want) top->resize(want);
+  ApplyLimits(top, limitForm.get(), WindowBorder().width());
+  SetWindowSize(Px(r.windowWidth, tx), Px(r.windowHeight, ty));
   resizing = 0;
 }
 

@@ -121,9 +121,8 @@ void FrmMain::SetPictureHeight() {
   viewLayout.hsc.top = h->hscTop;
   if (h->windowHeight) viewLayout.windowHeight = *h->windowHeight;
   PlaceControls();
-  QWidget* top = TopWindow();
-  if (h->windowHeight) top->resize(top->width(), Px(*h->windowHeight, twipsPerPixelY));
-  if (h->recordFormHeight) formHeight = top->height() * twipsPerPixelY;
+  if (h->windowHeight) SetWindowSize(Px(formWidth, twipsPerPixelX), Px(*h->windowHeight, twipsPerPixelY));
+  if (h->recordFormHeight) formHeight = TopWindow()->height() * twipsPerPixelY;
 }
 
 void FrmMain::ApplyDefaultViewM30() { tq::ApplyDefaultViewM30(measurement); }
@@ -224,8 +223,8 @@ void FrmMain::InitLayout() {
   minPictureWidth = viewLayout.minPictureWidth;
   if (mklist->count() == 0) mklist->addItem(MarkerListHeaderRow());
   PlaceControls();
+  SetWindowSize(Px(viewLayout.windowWidth, twipsPerPixelX), Px(viewLayout.windowHeight, twipsPerPixelY));
   QWidget* top = TopWindow();
-  top->resize(Px(viewLayout.windowWidth, twipsPerPixelX), Px(viewLayout.windowHeight, twipsPerPixelY));
   formTop = top->y() * twipsPerPixelY;
   formHeight = top->height() * twipsPerPixelY;
 }
@@ -240,8 +239,7 @@ void FrmMain::ReLayout() {
   formWidth = viewLayout.edges.formWidth;
   minFormWidth = viewLayout.edges.minFormWidth;
   PlaceControls();
-  QWidget* top = TopWindow();
-  top->resize(Px(formWidth, twipsPerPixelX), top->height());
+  SetWindowSize(Px(formWidth, twipsPerPixelX), TopWindow()->height());
 }
 
 void FrmMain::ReleasePictures() {

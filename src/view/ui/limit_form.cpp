@@ -20,7 +20,7 @@ std::unique_ptr<CLimitForm> MakeLimitForm(QWidget* window) {
   return limiter;
 }
 
-void ApplyLimits(QWidget* window, const CLimitForm* limiter) {
+void ApplyLimits(QWidget* window, const CLimitForm* limiter, int extraWidth) {
   if (!window) return;
   const intptr_t id = reinterpret_cast<intptr_t>(window);
   const auto answer = WindowLimiters().Answer(id);
@@ -29,8 +29,9 @@ void ApplyLimits(QWidget* window, const CLimitForm* limiter) {
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     return;
   }
-  window->setMinimumSize(answer->minWidth, answer->minHeight);
-  window->setMaximumSize(qMax(answer->maxWidth, answer->minWidth), qMax(answer->maxHeight, answer->minHeight));
+  const int minWidth = answer->minWidth > 0 ? answer->minWidth + extraWidth : 0;
+  window->setMinimumSize(minWidth, answer->minHeight);
+  window->setMaximumSize(qMax(answer->maxWidth, minWidth), qMax(answer->maxHeight, answer->minHeight));
 }
 
 }  // namespace tq

@@ -14,6 +14,7 @@ class CLimitForm;
 // window's screen.
 std::unique_ptr<CLimitForm> MakeLimitForm(QWidget* window);
 // Applies the registry's answer for window; without an answer the window is unbounded.
-void ApplyLimits(QWidget* window, const CLimitForm* limiter);
+// The limiter's widths are inside widths: extraWidth (the window's side borders) is added.
+void ApplyLimits(QWidget* window, const CLimitForm* limiter, int extraWidth = 0);
 
 }  // namespace tq
