@@ -86,7 +86,11 @@ void ApplyCursorUpdate(FrmMain& w, const CursorUpdate& u) {
   if (u.permittivityCaption) w.lblYuudenritu[0]->setText(*u.permittivityCaption);
   if (u.permittivityValue) w.lblYuudenritu[1]->setText(*u.permittivityValue);
   if (u.aScope) {
-    QImage panel(w.pica->insideWidth(), w.pica->insideHeight(), QImage::Format_RGB32);
+    // The panel's picture is reused while its size stays.
+    QImage panel = w.pica->copies().empty() ? QImage() : w.pica->copies().front().image;
+    w.pica->clearSurface();
+    const QSize size(w.pica->insideWidth(), w.pica->insideHeight());
+    if (panel.size() != size) panel = QImage(size, QImage::Format_RGB32);
     if (!panel.isNull()) {
       PaintAScope(panel, *u.aScope, u.aScopeAxisBottom, w.pica->background().rgb());
       w.pica->setPicture(panel);
@@ -95,7 +99,8 @@ void ApplyCursorUpdate(FrmMain& w, const CursorUpdate& u) {
   if (u.gpsTextsSet) {
     w.lbl_GPSDate->setText(u.gpsDate);
     w.lbl_Location->setText(u.gpsLocation);
-    w.lbl_Location->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); text-decoration: underline;"));
+    const QString link = QStringLiteral("color: rgb(0, 0, 255); text-decoration: underline;");
+    if (w.lbl_Location->styleSheet() != link) w.lbl_Location->setStyleSheet(link);
   }
   if (u.gps == GpsLabels::Hidden) {
     w.lbl_GPSDate->hide();

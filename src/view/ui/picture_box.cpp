@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include "view/bmode_image.h"
 
@@ -50,7 +51,12 @@ void PictureBox::setPicture(const QImage& image) {
 }
 
 void PictureBox::compose(QPainter& p) const {
-  p.fillRect(QRect(QPoint(0, 0), contentsRect().size()), background_);
+  const QRect inside(QPoint(0, 0), contentsRect().size());
+  // Only what no copy covers shows the background.
+  QRegion uncovered(inside);
+  for (const Copy& c : copies_) uncovered -= QRect(c.dest, c.src.size());
+  for (const QRect& r : uncovered) p.fillRect(r, background_);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
   for (const Copy& c : copies_) p.drawImage(c.dest, c.image, c.src);
 }
 

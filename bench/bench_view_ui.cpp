@@ -1,0 +1,205 @@
+// The data window on screen: opening an 8000-trace M50 ZTX to its first picture (read,
+// processed, drawn: picture, scale, colour bar, readout) in the offscreen platform, and
+// one scroll step by the large change against the floor of drawing the same visible
+// rectangle of a cached picture onto a widget.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+#include "app/frame_startup.h"
+#include "app/frame_state.h"
+#include "app/frame_samples.h"
+#include "fixtures/ztx_fixture.h"
+#include "platform/messages.h"
+#include "view/bmode_image.h"
+#include "view/ui/frm_main.h"
+#include "view/ui/picture_box.h"
+
+namespace {
+
+using namespace tq;
+
+constexpr int kTraces = 8000;
+
+const QString& ScanPath() {
+  static QTemporaryDir dir;
+  static const QString path = [] {
+    const QString p = dir.filePath(QStringLiteral("OPEN8000.ZTX"));
+    fixtures::ScanScene scene;
+    scene.traces = kTraces;
+    for (int t = 200; t < kTraces; t += 400) scene.rebars.push_back({t, 120 + (t / 400 % 5) * 60});
+    if (!fixtures::WriteZtxFixture(p, fixtures::RealisticZtx(scene))) std::abort();
+    return p;
+  }();
+  return path;
+}
+
+QMdiArea& Area() {
+  static QMdiArea* area = [] {
+    auto* a = new QMdiArea;
+    a->resize(1600, 1200);
+    a->show();
+    return a;
+  }();
+  return *area;
+}
+
+// Opens the scan in a fresh window hosted as the frame hosts it.
+FrmMain* OpenWindow() {
+  gDataWindows.assign(2, nullptr);
+  auto* w = new FrmMain;
+  Area().addSubWindow(w);
+  w->Tag = QStringLiteral("1");
+  gDataWindows[1] = w;
+  if (!w->SetFile2(ScanPath())) return nullptr;
+  return w;
+}
+
+void CloseWindow(FrmMain* w) {
+  if (!w) return;
+  w->modified = 0;
+  delete w->parentWidget();
+  gDataWindows.assign(2, nullptr);
+}
+
+void BM_OpenToFirstPictureUi(benchmark::State& state) {
+  ScanPath();
+  for (auto _ : state) {
+    FrmMain* w = OpenWindow();
+    if (!w) {
+      state.SkipWithError("open failed");
+      break;
+    }
+    benchmark::DoNotOptimize(w->markImage.constBits());
+    state.PauseTiming();
+    CloseWindow(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenToFirstPictureUi)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One step by the large change, painted: the blit rectangle, the cursor update and the
+// repaint of the picture box.
+void BM_ScrollStepLargeChange(benchmark::State& state) {
+  FrmMain* w = OpenWindow();
+  if (!w) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  const int page = w->hsc->pageStep();
+  int direction = 1;
+  // The widget's surface as the window system's backing store holds it.
+  QImage surface(w->picb->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    int v = w->hsc->value() + direction * page;
+    if (v > w->hsc->maximum() || v < w->hsc->minimum()) {
+      direction = -direction;
+      v = w->hsc->value() + direction * page;
+    }
+    w->hsc->setValue(v);
+    w->picb->render(&surface);
+  }
+  state.counters["visible"] = w->picb->isVisible();
+  CloseWindow(w);
+}
+BENCHMARK(BM_ScrollStepLargeChange)->Unit(benchmark::kMicrosecond);
+
+// The floor: a widget of the picture box's inside size that paints the same visible
+// rectangle of a cached picture.
+class CachedRectWidget : public QWidget {
+ public:
+  QImage image;
+  QRect src;
+  int paints = 0;
+  void paintEvent(QPaintEvent*) override {
+    ++paints;
+    QPainter p(this);
+    p.drawImage(QPoint(0, 0), image, src);
+  }
+};
+
+void BM_ScrollFloorDrawCachedRect(benchmark::State& state) {
+  FrmMain* w = OpenWindow();
+  if (!w) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  auto* host = new QWidget;
+  auto* sub = Area().addSubWindow(host);
+  auto& floor = *new CachedRectWidget;
+  floor.setParent(host);
+  floor.image = w->markImage;
+  floor.setGeometry(0, 0, w->picb->insideWidth(), w->picb->insideHeight());
+  floor.show();
+  host->resize(floor.size());
+  sub->show();
+  sub->move(870, 0);  // beside the data window, not under it
+  QCoreApplication::processEvents();
+  const int width = w->picb->insideWidth();
+  const int page = w->hsc->pageStep();
+  int x = 0, direction = 1;
+  QImage surface(floor.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    x += direction * page;
+    if (x < 0 || x + width > floor.image.width()) {
+      direction = -direction;
+      x += 2 * direction * page;
+    }
+    floor.src = QRect(x, 0, width, kBModeHeightM50);
+    floor.render(&surface);
+  }
+  state.counters["paints"] = floor.paints;
+  state.counters["visible"] = floor.isVisible();
+  delete sub;
+  CloseWindow(w);
+}
+BENCHMARK(BM_ScrollFloorDrawCachedRect)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  tq::testing::UseProgramSystemData();
+  QString failure;
+  if (!tq::LoadStartupFiles(&failure)) {
+    fprintf(stderr, "start-up files: %s\n", qPrintable(failure));
+    return 1;
+  }
+  tq::ScriptedMessages boxes;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+namespace {
+void BM_ScrollPartsCursorUpdate(benchmark::State& state) {
+  FrmMain* w = OpenWindow();
+  if (!w) return;
+  for (auto _ : state) w->UpdateCursor();
+  CloseWindow(w);
+}
+BENCHMARK(BM_ScrollPartsCursorUpdate)->Unit(benchmark::kMicrosecond);
+void BM_ScrollPartsBlitRender(benchmark::State& state) {
+  FrmMain* w = OpenWindow();
+  if (!w) return;
+  QImage surface(w->picb->size(), QImage::Format_ARGB32_Premultiplied);
+  int v = 1;
+  for (auto _ : state) {
+    v = v == 1 ? 101 : 1;
+    w->BlitBModeImage(v);
+    w->picb->render(&surface);
+  }
+  CloseWindow(w);
+}
+BENCHMARK(BM_ScrollPartsBlitRender)->Unit(benchmark::kMicrosecond);
+}
