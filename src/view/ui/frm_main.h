@@ -24,6 +24,7 @@
 #include "view/view_settings.h"
 
 #include <QImage>
+#include <QPoint>
 #include <memory>
 #include <vector>
 
@@ -244,6 +245,9 @@ class FrmMain : public QWidget, public LoadObserver {
   std::vector<int32_t> depthOfRow;
   ViewMenuState viewMenus;
   std::unique_ptr<CLimitForm> limitForm;
+  // The A-scope as last painted: a cursor update that gives the same trace repaints nothing.
+  std::vector<QPoint> aScopeShown;
+  int32_t aScopeAxisShown = -1;
 
   // LoadObserver: the readers' milestones and yields.
   void advanceRead(int trace) override { AdvanceReadProgress(trace); }

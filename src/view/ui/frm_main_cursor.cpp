@@ -85,7 +85,12 @@ void ApplyCursorUpdate(FrmMain& w, const CursorUpdate& u) {
   if (u.depthValue) w.lblCursorY[1]->setText(*u.depthValue);
   if (u.permittivityCaption) w.lblYuudenritu[0]->setText(*u.permittivityCaption);
   if (u.permittivityValue) w.lblYuudenritu[1]->setText(*u.permittivityValue);
-  if (u.aScope) {
+  const QSize panelSize(w.pica->insideWidth(), w.pica->insideHeight());
+  const bool sameAScope = u.aScope && *u.aScope == w.aScopeShown && u.aScopeAxisBottom == w.aScopeAxisShown &&
+                          !w.pica->copies().empty() && w.pica->copies().front().image.size() == panelSize;
+  if (u.aScope && !sameAScope) {
+    w.aScopeShown = *u.aScope;
+    w.aScopeAxisShown = u.aScopeAxisBottom;
     // The panel's picture is reused while its size stays.
     QImage panel = w.pica->copies().empty() ? QImage() : w.pica->copies().front().image;
     w.pica->clearSurface();
