@@ -177,10 +177,10 @@ std::optional<Options> ParseArguments(const QStringList& args) {
     if (a == QLatin1String("--process")) {  // the one option without an argument
       o.process = true;
     } else if (a.startsWith(QLatin1String("--"))) {
-      const OptionSpec* spec = nullptr;
+      const OptionSpec* option = nullptr;
       for (const OptionSpec& s : OptionTable())
-        if (a == QLatin1String(s.name)) spec = &s;
-      if (!spec) {
+        if (a == QLatin1String(s.name)) option = &s;
+      if (!option) {
         Usage(QStringLiteral("unknown option %1").arg(a));
         return std::nullopt;
       }
@@ -188,7 +188,7 @@ std::optional<Options> ParseArguments(const QStringList& args) {
         Usage(QStringLiteral("%1 needs an argument").arg(a));
         return std::nullopt;
       }
-      if (!spec->handle(o, args[++i])) {
+      if (!option->handle(o, args[++i])) {
         Usage(QStringLiteral("bad argument for %1: %2").arg(a, args[i]));
         return std::nullopt;
       }
