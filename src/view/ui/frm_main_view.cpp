@@ -22,16 +22,19 @@ namespace tq {
 namespace {
 int Px(int32_t twips, int32_t tpp) { return tpp > 0 ? int(std::lround(double(twips) / tpp)) : twips; }
 
-void SetCaption(const std::array<QAction*, 15>& a, int i, const QString& t) {
-  if (i >= 0 && i < int(a.size()) && a[size_t(i)]) a[size_t(i)]->setText(t);
+// Caption of item i of a control array (actions and labels take text, menus a title);
+// an index outside the array or an item not made is passed over.
+template <class T, size_t N>
+T* ItemAt(const std::array<T*, N>& a, int i) {
+  return i >= 0 && i < int(N) ? a[size_t(i)] : nullptr;
+}
+template <class T, size_t N>
+void SetTextAt(const std::array<T*, N>& a, int i, const QString& t) {
+  if (T* item = ItemAt(a, i)) item->setText(t);
 }
 template <size_t N>
-void SetActionText(const std::array<QAction*, N>& a, int i, const QString& t) {
-  if (i >= 0 && i < int(N) && a[size_t(i)]) a[size_t(i)]->setText(t);
-}
-template <size_t N>
-void SetLabelText(const std::array<QLabel*, N>& a, int i, const QString& t) {
-  if (i >= 0 && i < int(N) && a[size_t(i)]) a[size_t(i)]->setText(t);
+void SetTitleAt(const std::array<QMenu*, N>& a, int i, const QString& t) {
+  if (QMenu* item = ItemAt(a, i)) item->setTitle(t);
 }
 }  // namespace
 
@@ -39,42 +42,41 @@ int16_t FrmMain::SetMenuText() {
   for (const ControlCaption& c : tq::SetMenuText()) {
     const QString& n = c.control;
     if (n == QLatin1String("Menu1")) {
-      if (c.index >= 0 && c.index < int(Menu1.size()) && Menu1[size_t(c.index)])
-        Menu1[size_t(c.index)]->setTitle(c.text);
+      SetTitleAt(Menu1, c.index, c.text);
     } else if (n == QLatin1String("menu2")) {
-      SetActionText(menu2, c.index, c.text);
+      SetTextAt(menu2, c.index, c.text);
     } else if (n == QLatin1String("Menu3")) {
-      SetCaption(Menu3, c.index, c.text);
+      SetTextAt(Menu3, c.index, c.text);
     } else if (n == QLatin1String("Menu4")) {
-      SetActionText(Menu4, c.index, c.text);
+      SetTextAt(Menu4, c.index, c.text);
     } else if (n == QLatin1String("Menu5")) {
-      SetActionText(Menu5, c.index, c.text);
+      SetTextAt(Menu5, c.index, c.text);
     } else if (n == QLatin1String("Menu6")) {
-      SetActionText(Menu6, c.index, c.text);
+      SetTextAt(Menu6, c.index, c.text);
     } else if (n == QLatin1String("Menu12")) {
-      SetActionText(Menu12, c.index, c.text);
+      SetTextAt(Menu12, c.index, c.text);
     } else if (n == QLatin1String("Menu15")) {
-      SetActionText(Menu15, c.index, c.text);
+      SetTextAt(Menu15, c.index, c.text);
     } else if (n == QLatin1String("Menu16")) {
-      if (c.index >= 0 && c.index < 2 && Menu16[size_t(c.index)]) Menu16[size_t(c.index)]->setTitle(c.text);
+      SetTitleAt(Menu16, c.index, c.text);
     } else if (n == QLatin1String("Menu7")) {
-      SetActionText(Menu7, c.index, c.text);
+      SetTextAt(Menu7, c.index, c.text);
     } else if (n == QLatin1String("Menu8")) {
-      SetActionText(Menu8, c.index, c.text);
+      SetTextAt(Menu8, c.index, c.text);
     } else if (n == QLatin1String("Menu9")) {
-      SetActionText(Menu9, c.index, c.text);
+      SetTextAt(Menu9, c.index, c.text);
     } else if (n == QLatin1String("lblCursor")) {
       lblCursor->setText(c.text);
     } else if (n == QLatin1String("lblCursorX")) {
-      SetLabelText(lblCursorX, c.index, c.text);
+      SetTextAt(lblCursorX, c.index, c.text);
     } else if (n == QLatin1String("lblCursorY")) {
-      SetLabelText(lblCursorY, c.index, c.text);
+      SetTextAt(lblCursorY, c.index, c.text);
     } else if (n == QLatin1String("lblYuudenritu")) {
-      SetLabelText(lblYuudenritu, c.index, c.text);
+      SetTextAt(lblYuudenritu, c.index, c.text);
     } else if (n == QLatin1String("lblTire")) {
-      SetLabelText(lblTire, c.index, c.text);
+      SetTextAt(lblTire, c.index, c.text);
     } else if (n == QLatin1String("lblSpeed")) {
-      SetLabelText(lblSpeed, c.index, c.text);
+      SetTextAt(lblSpeed, c.index, c.text);
     }
   }
   if (menu2[7]) menu2[7]->setVisible(false);
