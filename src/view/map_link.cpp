@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "measurement/text_routines.h"
+#include "platform/registry.h"
 #include "view/cursor.h"
 #include "view/view_text.h"
 
@@ -12,26 +13,47 @@ namespace tq {
 
 namespace {
 
-QString& HostSetting() {
-  static QString host = QString::fromLatin1(kDefaultMapServiceHost);
+std::optional<QString>& HostSetting() {
+  static std::optional<QString> host;
   return host;
+}
+
+QString StoredHost() {
+  const std::optional<QString> stored =
+      ReadRegistryString(QString::fromLatin1(kMapHostSection), QString::fromLatin1(kMapHostKey));
+  if (stored && IsValidMapHost(stored->trimmed())) return stored->trimmed();
+  return QString::fromLatin1(kDefaultMapServiceHost);
 }
 
 }  // namespace
 
 bool IsValidMapHost(const QString& host) {
-  static const QRegularExpression re(QStringLiteral(
-      R"(^[A-Za-z0-9](?:[A-Za-z0-9\-]{0,62})(?:\.[A-Za-z0-9](?:[A-Za-z0-9\-]{0,62}))*(?::\d{1,5})?$)"));
+  // Anchored at both ends of the whole text (a "$" would let a final line break through).
+  static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral(
+      R"([A-Za-z0-9](?:[A-Za-z0-9\-]{0,62})(?:\.[A-Za-z0-9](?:[A-Za-z0-9\-]{0,62}))*(?::\d{1,5})?)")));
   return host.size() <= 253 && re.match(host).hasMatch();
 }
 
-QString MapServiceHost() { return HostSetting(); }
+QString MapServiceHost() {
+  if (!HostSetting()) HostSetting() = StoredHost();
+  return *HostSetting();
+}
 
 bool SetMapServiceHost(const QString& host) {
   if (!IsValidMapHost(host)) return false;
   HostSetting() = host;
   return true;
 }
+
+bool StoreMapServiceHost(const QString& host) {
+  if (!IsValidMapHost(host)) return false;
+  if (!WriteRegistryString(QString::fromLatin1(kMapHostSection), QString::fromLatin1(kMapHostKey), host))
+    return false;
+  HostSetting() = host;
+  return true;
+}
+
+void ReloadMapServiceHost() { HostSetting().reset(); }
 
 std::optional<QUrl> MapAddress(const QString& host, double latitude, double longitude) {
   if (!IsValidMapHost(host)) return std::nullopt;

@@ -35,6 +35,7 @@ class QMimeData;
 class QPushButton;
 class QScrollBar;
 class QListWidget;
+class QMdiArea;
 
 namespace tq {
 
@@ -141,6 +142,9 @@ class FrmMain : public QWidget, public LoadObserver {
   void Menu16_0Click(int index);  // distance unit
   void Menu16_1Click(int index);  // depth unit
   void Menu8Click(int index);   // window
+  // The window menu's list of the frame's open child windows, the active one checked;
+  // choosing one activates it. Rebuilt each time the menu opens.
+  void RefreshWindowList();
   // Sets the permittivity (0: time axis) and redraws the axis, list and cursor readout.
   bool SetDielectric(double er, int item);
   void SetDispSet(int16_t SW1, int16_t SW2, int16_t SW3, int16_t SW4, int16_t SW5, int16_t SW6, int16_t SW7,
@@ -286,7 +290,12 @@ class FrmMain : public QWidget, public LoadObserver {
 
   bool loading_ = false;
   bool unloaded_ = false;
+  QList<QAction*> windowListActions_;
 };
+
+// Tiles the shown child windows of area horizontally: full-width strips from the top,
+// the front window first (each window's own size limits apply).
+void TileHorizontally(QMdiArea* area);
 
 // The data window in a slot of gDataWindows, or nullptr.
 FrmMain* DataWindowAt(int index);

@@ -55,8 +55,15 @@ class MapLinkFilter : public QObject {
  public:
   MapLinkFilter(FrmMain* w) : QObject(w), w_(w) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress) {
-      if (const auto url = MapAddressOf(w_->ztxHeader)) OpenWebAddress(url->toString());
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) return true;
+    // A left click on the label as the user sees it: only a shown label opens the map.
+    if (event->type() == QEvent::MouseButtonRelease) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      auto* label = qobject_cast<QWidget*>(watched);
+      if (mouse->button() == Qt::LeftButton && label && label->isVisible() &&
+          label->rect().contains(mouse->position().toPoint())) {
+        if (const auto url = MapAddressOf(w_->ztxHeader)) OpenWebAddress(url->toString());
+      }
       return true;
     }
     return QObject::eventFilter(watched, event);

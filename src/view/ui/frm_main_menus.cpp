@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 
 #include "app/frame_state.h"
@@ -97,6 +98,8 @@ void FrmMain::CreateViewMenus() {
       Menu8Click(i);
     });
   }
+  // The window menu also lists the frame's open child windows.
+  connect(Menu1[11], &QMenu::aboutToShow, this, [this] { RefreshWindowList(); });
   Menu7[1]->setEnabled(true);
 }
 
@@ -165,12 +168,13 @@ void FrmMain::ViewMenuClick(int menuCode, int item) {
     if (fileType >= 8) DrawClrBarM50(dataInfo.Color);
     else DrawClrBarM30(dataInfo.Color);
   }
-  if (menu == ViewMenu::DisplayRange) {
-    // The cursor stays on its trace and row in the new range.
+  if (menu == ViewMenu::DisplayRange || menu == ViewMenu::CoverMagnification) {
+    // The cursor stays on its trace and row in the new range, and inside the picture
+    // when the cover magnification halves its rows.
     const CursorPosition p = CursorAfterRangeChange(measurement, oldRange, cursorX, cursorY);
     cursorX = p.cursorX;
     cursorY = p.cursorY;
-    peakJumpTrace = 0;
+    if (menu == ViewMenu::DisplayRange) peakJumpTrace = 0;
   }
   if (rule.resizeAfter) {
     // The handler settles the scroll range and position for the new picture width.
@@ -253,15 +257,76 @@ bool FrmMain::SetDielectric(double er, int item) {
   return true;
 }
 
+namespace {
+QMdiArea* AreaOf(const QWidget* w) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+  return sub ? sub->mdiArea() : nullptr;
+}
+}  // namespace
+
+void TileHorizontally(QMdiArea* area) {
+  if (!area) return;
+  // The shown child windows, the front one first; minimised ones keep their place.
+  QList<QMdiSubWindow*> subs;
+  const QList<QMdiSubWindow*> stacked = area->subWindowList(QMdiArea::StackingOrder);
+  for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
+    if ((*it)->isVisible() && !(*it)->isMinimized()) subs << *it;
+  if (subs.isEmpty()) return;
+  const QRect r = area->viewport()->rect();
+  const int n = int(subs.size());
+  const int strip = qMax(1, r.height() / n);
+  for (int i = 0; i < n; ++i) {
+    QMdiSubWindow* sub = subs[i];
+    if (sub->isMaximized()) sub->showNormal();
+    // Each window gets a strip of the full width; its own limits keep a fixed height.
+    const int top = r.top() + i * strip;
+    const int height = i == n - 1 ? r.bottom() + 1 - top : strip;
+    sub->setGeometry(r.left(), top, r.width(), height);
+  }
+}
+
+void FrmMain::RefreshWindowList() {
+  QMenu* menu = Menu1[11];
+  for (QAction* a : windowListActions_) {
+    menu->removeAction(a);
+    a->deleteLater();
+  }
+  windowListActions_.clear();
+  QMdiArea* area = AreaOf(this);
+  if (!area) return;
+  QList<QMdiSubWindow*> subs;
+  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+    if (auto* w = qobject_cast<FrmMain*>(sub->widget()); w && w->isUnloaded()) continue;
+    if (!sub->isHidden()) subs << sub;
+  }
+  if (subs.isEmpty()) return;
+  windowListActions_ << menu->addSeparator();
+  int number = 1;
+  for (QMdiSubWindow* sub : subs) {
+    QString title = sub->windowTitle();
+    title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* a = menu->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title) : title);
+    ++number;
+    a->setCheckable(true);
+    a->setChecked(sub == area->activeSubWindow());
+    QPointer<QMdiSubWindow> target(sub);
+    connect(a, &QAction::triggered, this, [area, target] {
+      if (!target) return;
+      if (target->isMinimized()) target->showNormal();
+      area->setActiveSubWindow(target);
+    });
+    windowListActions_ << a;
+  }
+}
+
 void FrmMain::Menu8Click(int index) {
-  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-  QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+  QMdiArea* area = AreaOf(this);
   switch (index) {
     case 0:
       if (area) area->cascadeSubWindows();
       break;
     case 1:
-      if (area) area->tileSubWindows();
+      TileHorizontally(area);
       break;
     case 2: {
       const bool check = !Menu8[2]->isChecked();
