@@ -24,6 +24,7 @@
 #include "app/settings.h"
 #include "platform/event_log.h"
 #include "platform/messages.h"
+#include "view/ui/picture_box.h"
 
 namespace tq {
 
@@ -50,6 +51,10 @@ FrmMain::FrmMain(QWidget* parent) : QWidget(parent) {
   CreateViewControls();
   CreateMenus();
   CreateViewMenus();
+  // The picture takes the keys when the window becomes active (a click elsewhere in the
+  // window moves the focus, and the frame restores it there on the next activation).
+  setFocusPolicy(Qt::StrongFocus);
+  setFocusProxy(picb);
   FormLoad();
 }
 

@@ -18,7 +18,9 @@ QRect Tw(int l, int t, int w, int h) { return QRect(l / kTpp, t / kTpp, w / kTpp
 FrmWindowOption::FrmWindowOption(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmWindowOption"));
   setWindowTitle(QStringLiteral("WindowOption"));
-  setFixedSize(4200 / kTpp, 8895 / kTpp - 30);
+  // 4200 x 8895 twips with its title bar and borders; the inside keeps at least room for
+  // the buttons' row.
+  setFixedSize(4200 / kTpp - 6, qMax(8895 / kTpp - 30, (8280 + 345) / kTpp + 8));
   struct FrameDef {
     int k;
     int top;
@@ -56,7 +58,7 @@ FrmWindowOption::FrmWindowOption(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 2; ++i) {
     OkCancel[size_t(i)] = new QPushButton(gLanguageTexts.OkNgCap[size_t(i)], this);
     OkCancel[size_t(i)]->setObjectName(QStringLiteral("OkCancel%1").arg(i));
-    OkCancel[size_t(i)]->setGeometry(Tw(i == 0 ? 480 : 2280, 8160, 1455, 400));
+    OkCancel[size_t(i)]->setGeometry(Tw(i == 0 ? 360 : 2760, 8280, 1100, 345));
   }
   connect(OkCancel[0], &QPushButton::clicked, this, [this] { Ok(); });
   connect(OkCancel[1], &QPushButton::clicked, this, &QDialog::reject);
