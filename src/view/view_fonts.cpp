@@ -3,9 +3,25 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tq {
+
+namespace {
+
+// Arial's (and Liberation Sans') ascent and descent in em: 1854 and 434 of 2048 units.
+// A cell height asks for the em size whose ascent and descent, each rounded to whole
+// pixels, add up to it; the text's top-left corner is its cell's, the baseline lies the
+// rounded ascent below it.
+constexpr double kAscentEm = 1854.0 / 2048.0;
+constexpr double kDescentEm = 434.0 / 2048.0;
+
+int EmPixelsOfCell(int cellHeight) {
+  return std::max(1, int(std::lround(cellHeight / (kAscentEm + kDescentEm))));
+}
+
+}  // namespace
 
 QFont ArialCellFont(int cellHeight) {
   QFont font(QStringLiteral("Liberation Sans"));
@@ -13,18 +29,24 @@ QFont ArialCellFont(int cellHeight) {
                     QStringLiteral("Noto Sans CJK JP")});
   font.setStyleHint(QFont::SansSerif);
   font.setHintingPreference(QFont::PreferFullHinting);
-  // Arial's cell is 1.149 em (ascent 0.905 + descent 0.212 + rounding).
-  font.setPixelSize(std::max(1, int(std::lround(cellHeight / 1.149))));
+  font.setPixelSize(EmPixelsOfCell(cellHeight));
   return font;
 }
 
 void DrawOpaqueText(QPainter& painter, int x, int y, const QString& text) {
   if (text.isEmpty()) return;
-  const QFontMetrics fm(painter.font());
-  const QRect cell(x, y, fm.horizontalAdvance(text), fm.height());
+  const QFont& font = painter.font();
+  const QFontMetrics fm(font);
+  int ascent = fm.ascent();
+  int height = fm.height();
+  if (font.pixelSize() > 0) {
+    ascent = int(std::lround(kAscentEm * font.pixelSize()));
+    height = ascent + int(std::lround(kDescentEm * font.pixelSize()));
+  }
+  const QRect cell(x, y, fm.horizontalAdvance(text), height);
   painter.fillRect(cell, Qt::white);
   painter.setPen(Qt::black);
-  painter.drawText(x, y + fm.ascent(), text);
+  painter.drawText(x, y + ascent, text);
 }
 
 }  // namespace tq

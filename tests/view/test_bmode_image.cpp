@@ -324,6 +324,7 @@ TEST_F(BModeImage, ColourBarAndCursorBars) {
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainter>
 
 #include "view/view_fonts.h"
 
@@ -331,10 +332,38 @@ namespace tq {
 namespace {
 
 TEST(ViewFonts, ArialCellsHaveTheirHeight) {
-  for (int cell : {12, 15, 20}) {
-    const QFont font = ArialCellFont(cell);
-    EXPECT_NEAR(QFontMetrics(font).height(), cell, 1) << cell;
+  // A cell height picks the em size whose rounded ascent and descent fill it: 12, 15 and
+  // 20 pixel cells are 11, 13 and 18 pixel fonts with their baselines 10, 12 and 16 rows
+  // below the cell's top.
+  const struct {
+    int cell, em, baseline;
+  } cases[] = {{12, 11, 10}, {15, 13, 12}, {20, 18, 16}};
+  for (const auto& c : cases) {
+    const QFont font = ArialCellFont(c.cell);
+    EXPECT_EQ(font.pixelSize(), c.em) << c.cell;
     EXPECT_EQ(QFontInfo(font).family(), "Liberation Sans");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(qRgb(0, 0, 255));
+    QPainter painter(&image);
+    painter.setFont(font);
+    DrawOpaqueText(painter, 2, 3, QStringLiteral("1"));
+    painter.end();
+    // The opaque cell is exactly the cell's height.
+    EXPECT_EQ(image.pixel(3, 3), qRgb(255, 255, 255)) << c.cell;
+    EXPECT_EQ(image.pixel(3, 3 + c.cell - 1), qRgb(255, 255, 255)) << c.cell;
+    EXPECT_EQ(image.pixel(3, 3 + c.cell), qRgb(0, 0, 255)) << c.cell;
+    // The flat foot of the "1" stands on the baseline; the digit is 0.716 em tall.
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) < 100 && qBlue(image.pixel(x, y)) < 100) {
+          if (top < 0) top = y;
+          bottom = y;
+        }
+      }
+    }
+    EXPECT_EQ(bottom, 3 + c.baseline - 1) << c.cell;
+    EXPECT_NEAR(bottom - top + 1, 0.716 * c.em, 1.0) << c.cell;
   }
 }
 
