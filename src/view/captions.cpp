@@ -75,6 +75,14 @@ std::optional<QString> GetSpeedCaption(const Measurement& m) {
   return At(gLanguageTexts.Speed, index);
 }
 
+std::optional<TireAndSpeedCaptions> ZtxTireAndSpeedCaptions(const Measurement& m) {
+  if (m.fileType != kFileTypeZtx && m.fileType != kFileTypeZtxConverted) return std::nullopt;
+  const std::optional<QString> tire = At(gLanguageTexts.Tire, int64_t(m.dataInfo.TireOp) + 1);
+  const std::optional<QString> speed = GetSpeedCaption(m);
+  if (!tire || !speed) return std::nullopt;
+  return TireAndSpeedCaptions{*tire, *speed};
+}
+
 std::optional<QString> SetTitleText(const Measurement& m, const QString& fName) {
   const DataInfo& d = m.dataInfo;
   const LanguageTexts& t = gLanguageTexts;

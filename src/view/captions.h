@@ -30,6 +30,16 @@ std::vector<ControlCaption> SetMenuText();
 // outside the texts (the caller's error).
 std::optional<QString> GetSpeedCaption(const Measurement& m);
 
+// The tire and speed values a ZTX read puts into lblTire(1) and lblSpeed(1): "TIRE" at
+// TireOp + 1 and the survey-speed caption. Other files keep the dash of SetMenuText
+// (empty optional), and so does a file whose entry lies outside the texts.
+struct TireAndSpeedCaptions {
+  QString tire;
+  QString speed;
+  bool operator==(const TireAndSpeedCaptions&) const = default;
+};
+std::optional<TireAndSpeedCaptions> ZtxTireAndSpeedCaptions(const Measurement& m);
+
 // The window caption: fName followed by "  [label : value]" for date, data number,
 // sensitivity, processing, display range, tire and speed. An empty text for a
 // sensitivity range other than 0, 1 and 2; an empty optional for an index outside its

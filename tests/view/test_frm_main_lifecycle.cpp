@@ -2,6 +2,7 @@
 // failures, activation, and closing with the save prompt.
 
 #include <QAction>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
@@ -86,6 +87,10 @@ TEST_F(DataWindowTest, ZtxLoadShowsItsMilestonesAndLaterRedrawsShowNone) {
   EXPECT_EQ(w->fileType, kFileTypeZtx);
   EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("A.ZTX  ["))) << w->windowTitle().toStdString();
   EXPECT_EQ(w->fileName[1], QStringLiteral("A.ZTX"));
+  // The tire and speed of the file replace the dashes.
+  EXPECT_EQ(w->lblTire[1]->text(), gLanguageTexts.Tire[size_t(w->dataInfo.TireOp + 1)]);
+  EXPECT_EQ(w->lblSpeed[1]->text(), gLanguageTexts.Speed[size_t(w->dataInfo.Speed + 1)]);
+  EXPECT_NE(w->lblSpeed[1]->text(), QStringLiteral("-"));
   EXPECT_TRUE(boxes.shown().empty());
   // A redraw after the load reprocesses without any progress.
   ASSERT_TRUE(w->RefreshView(1, 1, 1, 1, 1, 1));
@@ -100,6 +105,7 @@ TEST_F(DataWindowTest, M30LoadShowsZeroThenNinetyNine) {
   EXPECT_EQ(Frm_ProgressBar::instance()->valuesShown(), (QList<int>{0, 99}));
   EXPECT_EQ(Frm_ProgressBar::instance()->windowTitle(), QStringLiteral("Data loading"));
   EXPECT_EQ(Frm_ProgressBar::instance()->percentText(), QStringLiteral("99%"));
+  EXPECT_EQ(w->lblTire[1]->text(), QStringLiteral("-"));
   delete w;
 }
 

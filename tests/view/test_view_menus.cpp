@@ -129,6 +129,22 @@ TEST_F(ViewMenus, SpeedCaptionByApplicationVersion) {
   }
 }
 
+TEST_F(ViewMenus, ZtxFilesShowTheirTireAndSpeed) {
+  Measurement m = TitleMeasurement();
+  m.dataInfo.TireOp = 1;
+  m.dataInfo.Speed = 1;
+  m.ztxHeader.AppVer = {1, 6, 0};
+  m.dataInfo.SpeedSub = 1;
+  EXPECT_EQ(ZtxTireAndSpeedCaptions(m), (TireAndSpeedCaptions{"TIRE/2", "SPEED/7"}));
+  m.fileType = kFileTypeZtxConverted;
+  EXPECT_EQ(ZtxTireAndSpeedCaptions(m), (TireAndSpeedCaptions{"TIRE/2", "SPEED/7"}));
+  // Other files keep the dashes.
+  for (int32_t type : {kFileTypeM30Text, kFileTypeWqd, kFileTypeTxd}) {
+    m.fileType = type;
+    EXPECT_EQ(ZtxTireAndSpeedCaptions(m), std::nullopt) << type;
+  }
+}
+
 TEST_F(ViewMenus, DefaultsAtLoadKeepTheFilesSettingsAsSnapshot) {
   DefaultSettings& s = gDefaultSettings;
   s.SensitivityM30 = 7;

@@ -284,6 +284,7 @@ class FrmMain : public QWidget, public LoadObserver {
   QSize WindowBorder() const;
   void ShowWindow();
   bool FailLoad(bool withStage);
+  void ShowTireAndSpeed();
   void BeginProgress();
   void EndProgress();
   bool QueryUnloadAndUnload();

@@ -18,6 +18,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/ui/progress_window.h"
+#include "view/captions.h"
 #include "view/ui/frm_main.h"
 
 namespace tq {
@@ -34,6 +35,14 @@ struct LoadingSpan {
 }  // namespace
 
 void SetReportHandOff(ReportHandOff handOff) { gReportHandOff = std::move(handOff); }
+
+// The tire and speed of a ZTX file, as its reader leaves them on the window.
+void FrmMain::ShowTireAndSpeed() {
+  if (const auto captions = ZtxTireAndSpeedCaptions(measurement)) {
+    lblTire[1]->setText(captions->tire);
+    lblSpeed[1]->setText(captions->speed);
+  }
+}
 
 void FrmMain::SetFileName(const QString& path, const QString& name) {
   fileName[0] = path;
@@ -99,6 +108,7 @@ bool FrmMain::SetFile2(const QString& pOpenFile) {
 
   BeginProgress();
   if (!ReadMeasurementFile(measurement, *this)) return FailLoad(fileType == kFileTypeTxd);
+  ShowTireAndSpeed();
   SetPictureHeight();
   if (IsModelM50(fileType)) ApplyDefaultViewM50();
   else ApplyDefaultViewM30();
@@ -146,6 +156,7 @@ bool FrmMain::SetFile() {
   QString stage;
   if (!ClassifyForLoad(measurement, &stage)) return FailLoad(false);
   if (!ReadMeasurementFile(measurement, *this)) return FailLoad(false);
+  ShowTireAndSpeed();
   SetPictureHeight();
   if (IsModelM50(fileType)) ApplyDefaultViewM50();
   else ApplyDefaultViewM30();
