@@ -19,6 +19,7 @@
 #include "fixtures/ztx_fixture.h"
 #include "platform/messages.h"
 #include "view/bmode_image.h"
+#include "view/cursor.h"
 #include "view/ui/frm_main.h"
 #include "view/ui/picture_box.h"
 
@@ -163,6 +164,41 @@ void BM_ScrollFloorDrawCachedRect(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollFloorDrawCachedRect)->Unit(benchmark::kMicrosecond);
 
+// Where a step's time goes: the cursor update on the same trace, and the blit of a new
+// rectangle with the repaint of the picture box.
+void BM_ScrollPartsCursorUpdate(benchmark::State& state) {
+  FrmMain* w = OpenWindow();
+  if (!w) return;
+  for (auto _ : state) w->UpdateCursor();
+  CloseWindow(w);
+}
+BENCHMARK(BM_ScrollPartsCursorUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_ScrollPartsBlitRender(benchmark::State& state) {
+  FrmMain* w = OpenWindow();
+  if (!w) return;
+  QImage surface(w->picb->size(), QImage::Format_ARGB32_Premultiplied);
+  int v = 1;
+  for (auto _ : state) {
+    v = v == 1 ? 101 : 1;
+    w->BlitBModeImage(v);
+    w->picb->render(&surface);
+  }
+  CloseWindow(w);
+}
+BENCHMARK(BM_ScrollPartsBlitRender)->Unit(benchmark::kMicrosecond);
+
+// Repainting the A-scope panel, as every cursor move onto another trace does.
+void BM_AScopePaint(benchmark::State& state) {
+  FrmMain* w = OpenWindow();
+  if (!w) return;
+  QImage panel(w->pica->insideWidth(), w->pica->insideHeight(), QImage::Format_RGB32);
+  for (auto _ : state) PaintAScope(panel, w->aScopeShown, w->aScopeAxisShown, 0xffc0c0c0);
+  state.counters["points"] = double(w->aScopeShown.size());
+  CloseWindow(w);
+}
+BENCHMARK(BM_AScopePaint)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,26 +216,4 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
-}
-namespace {
-void BM_ScrollPartsCursorUpdate(benchmark::State& state) {
-  FrmMain* w = OpenWindow();
-  if (!w) return;
-  for (auto _ : state) w->UpdateCursor();
-  CloseWindow(w);
-}
-BENCHMARK(BM_ScrollPartsCursorUpdate)->Unit(benchmark::kMicrosecond);
-void BM_ScrollPartsBlitRender(benchmark::State& state) {
-  FrmMain* w = OpenWindow();
-  if (!w) return;
-  QImage surface(w->picb->size(), QImage::Format_ARGB32_Premultiplied);
-  int v = 1;
-  for (auto _ : state) {
-    v = v == 1 ? 101 : 1;
-    w->BlitBModeImage(v);
-    w->picb->render(&surface);
-  }
-  CloseWindow(w);
-}
-BENCHMARK(BM_ScrollPartsBlitRender)->Unit(benchmark::kMicrosecond);
 }

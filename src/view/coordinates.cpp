@@ -42,11 +42,11 @@ bool Within(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
 }  // namespace
 
 double RoundHalfEven(double x) {
-  const double f = std::floor(x);
-  const double diff = x - f;
-  if (diff > 0.5) return f + 1.0;
-  if (diff < 0.5) return f;
-  return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+  // Adding and taking away 1.5 x 2^52 rounds in the default mode, ties to even; beyond
+  // 2^51 every double is whole already (and NaN passes through).
+  constexpr double kShift = 6755399441055744.0;
+  if (!(std::fabs(x) < 2251799813685248.0)) return x;
+  return (x + kShift) - kShift;
 }
 
 // ---- columns and traces -------------------------------------------------------------

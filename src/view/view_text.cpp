@@ -28,7 +28,8 @@ std::optional<QDateTime> ParseDateText(const QString& text) {
                  match.captured(6).isEmpty() ? 0 : match.captured(6).toInt());
     if (!time.isValid()) return std::nullopt;
   }
-  return QDateTime(date, time);
+  // The text is only shown again, never converted: UTC spares a time-zone lookup.
+  return QDateTime(date, time, Qt::UTC);
 }
 
 QString GeneralDateText(const QDateTime& dateTime) {

@@ -117,8 +117,8 @@ TEST(Coordinates, ResultsThatDoNotFit32BitsFail) {
 }
 
 TEST(Coordinates, RoundHalfEven) {
-  const double in[] = {0.5, 1.5, 2.5, -0.5, -1.5, 2.4999, 2.5001, -2.6};
-  const double out[] = {0, 2, 2, 0, -2, 2, 3, -3};
+  const double in[] = {0.5, 1.5, 2.5, -0.5, -1.5, 2.4999, 2.5001, -2.6, 4503599627370497.0, -1e300};
+  const double out[] = {0, 2, 2, 0, -2, 2, 3, -3, 4503599627370497.0, -1e300};
   for (size_t i = 0; i < std::size(in); ++i) EXPECT_EQ(RoundHalfEven(in[i]), out[i]) << in[i];
 }
 

@@ -68,9 +68,22 @@ QImage PictureBox::surfaceImage() const {
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
-  QFrame::paintEvent(event);
   QPainter p(this);
   const QRect cr = contentsRect();
+  // The sunken edge is drawn by hand: four lines of two shades on each side cost far less
+  // than the style's panel, and the box repaints on every scroll step.
+  if (frameWidth() == 2 && !cr.contains(event->rect())) {
+    const QPalette& pal = palette();
+    const int w = width(), h = height();
+    auto edge = [&](int inset, const QColor& topLeft, const QColor& bottomRight) {
+      p.fillRect(inset, inset, w - 2 * inset, 1, topLeft);
+      p.fillRect(inset, inset + 1, 1, h - 2 * inset - 1, topLeft);
+      p.fillRect(inset + 1, h - 1 - inset, w - 2 * inset - 1, 1, bottomRight);
+      p.fillRect(w - 1 - inset, inset + 1, 1, h - 2 * inset - 2, bottomRight);
+    };
+    edge(0, pal.color(QPalette::Dark), pal.color(QPalette::Light));
+    edge(1, pal.color(QPalette::Shadow), pal.color(QPalette::Midlight));
+  }
   p.setClipRect(cr.intersected(event->rect()));
   p.translate(cr.topLeft());
   compose(p);
