@@ -250,6 +250,18 @@ ResizeResult ResizeWindow(const LayoutMetrics& lm, const ResizeInput& in, int32_
     r.formWidth = in.minFormWidth;
     r.picbWidth = in.minPictureWidth;
     r.limiterMinWidth = r.windowWidth;
+    // The box takes its narrowest width: the range follows it, so that the end of the
+    // picture stays in reach; the position stays where it was unless it now lies past
+    // the range. The picture and the cursor are shown again at the new width.
+    const int32_t w = Round(double(r.picbWidth) / tpp) - lm.pictureFramePixels;
+    const int32_t top = in.cols - w > 0 ? in.cols - w + 1 : 1;
+    ScrollRange range;
+    if (in.direction == 1) range.min = top;
+    else range.max = top;
+    r.scrollRange = range;
+    if (in.scrollValue > top) r.scrollValue = top;
+    if (in.scrollValue < 1) r.scrollValue = 1;
+    r.updateCursorAndBlit = true;
   }
   r.picaLeft = picbLeft + r.picbWidth;
   r.hscWidth = r.picbWidth;

@@ -177,14 +177,26 @@ TEST(Layout, ResizeKeepsThePictureStillAndTheHeightFixed) {
   r = ResizeWindow(lm, in, l.picb.left);
   EXPECT_EQ(r.scrollRange, (ScrollRange{1, 1}));
   EXPECT_EQ(r.scrollValue, 1);
-  // Narrower than the narrowest: snap back, the scroll bar untouched, the limiter set.
+  // Narrower than the narrowest: snap back, the limiter set; the range follows the
+  // narrowest box (202 - 4 pixels inside) so the end stays in reach, and the position
+  // stays unless it lies past the range.
   in.newWidth = in.minFormWidth - 15;
+  in.cols = 1000;
+  in.scrollValue = 700;
   r = ResizeWindow(lm, in, l.picb.left);
   EXPECT_EQ(r.windowWidth, in.minFormWidth);
   EXPECT_EQ(r.picbWidth, l.minPictureWidth);
   EXPECT_EQ(r.limiterMinWidth, in.minFormWidth);
+  EXPECT_EQ(r.scrollRange, (ScrollRange{1000 - 198 + 1, 1}));
   EXPECT_FALSE(r.scrollValue.has_value());
-  EXPECT_FALSE(r.updateCursorAndBlit);
+  EXPECT_TRUE(r.updateCursorAndBlit);
+  in.direction = 0;
+  in.scrollValue = 900;
+  r = ResizeWindow(lm, in, l.picb.left);
+  EXPECT_EQ(r.scrollRange, (ScrollRange{1, 803}));
+  EXPECT_EQ(r.scrollValue, 803);
+  in.cols = 200;
+  EXPECT_EQ(ResizeWindow(lm, in, l.picb.left).scrollRange, (ScrollRange{1, 3}));
   // A half-height picture: the statistics labels set the height.
   in.hscTop = 75 + 281 * 15;
   EXPECT_EQ(ResizeWindow(lm, in, l.picb.left).windowHeight, kLowestStatisticsLabelBottom + 620);

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "platform/ui/modal_dialog.h"
 #include "ui_window_fixture.h"
@@ -38,6 +39,38 @@ TEST_F(ViewAudit, ArrowKeysOfTheActiveWindowMoveItsCursor) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_EQ(b->cursorY, 11);
   EXPECT_EQ(a->cursorY, 1);
+}
+
+TEST_F(ViewAudit, DisplayRangeAtTheNarrowestWidthFitsTheScrollRangeToTheNewColumns) {
+  for (int16_t direction : {0, 1}) {
+    SCOPED_TRACE(direction);
+    FrmMain* w = Open(direction + 1, 700, direction);
+    QWidget* sub = w->parentWidget();
+    sub->resize(100, sub->height());  // dragged to its narrowest
+    const int inside = w->picb->insideWidth();
+    ASSERT_EQ(w->picb->width(), 202);
+    w->hsc->setValue(direction == 1 ? w->ScrollMin() : w->ScrollMax());
+    w->Menu12Click(4);  // standard W: two traces a column
+    const int32_t top = 350 - inside + 1;
+    EXPECT_EQ(direction == 1 ? w->ScrollMin() : w->ScrollMax(), top);
+    EXPECT_EQ(direction == 1 ? w->ScrollMax() : w->ScrollMin(), 1);
+    EXPECT_LE(w->hsc->value(), top);
+    EXPECT_EQ(w->scrollValue, w->hsc->value());
+    w->Menu12Click(1);  // back to a column a trace
+    EXPECT_EQ(direction == 1 ? w->ScrollMin() : w->ScrollMax(), 700 - inside + 1);
+  }
+}
+
+TEST_F(ViewAudit, APressOnThePictureActivatesItsWindow) {
+  FrmMain* a = Open(1, 300);
+  FrmMain* b = Open(2, 300);
+  area.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+  area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(a->parentWidget()));
+  QTest::mousePress(b->picb, Qt::LeftButton, Qt::NoModifier, QPoint(40, 100));
+  EXPECT_EQ(area.activeSubWindow(), b->parentWidget());
+  EXPECT_EQ(b->cursorY, 100 - 2 - 22);  // inside the sunken border
+  QTest::mouseRelease(b->picb, Qt::LeftButton, Qt::NoModifier, QPoint(40, 100));
 }
 
 // Runs the window options dialog of w: `change` edits it, then OK. Returns what the
