@@ -1,0 +1,42 @@
+// What the data window shows, checked on its widgets' pixels: the underlined location
+// link of a GPS position.
+
+#include <QLabel>
+
+#include "ui_window_fixture.h"
+
+namespace tq {
+namespace {
+
+using DataWindowLook = testing::DataWindowArea;
+
+// Rows of a grabbed label where at least `share` of the text's advance is link-blue.
+std::vector<int> UnderlineRows(QLabel* label, double share) {
+  const QImage image = label->grab().toImage();
+  const int advance = label->fontMetrics().horizontalAdvance(label->text());
+  std::vector<int> rows;
+  for (int y = 0; y < image.height(); ++y) {
+    int blue = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qBlue(p) > 200 && qRed(p) < 80 && qGreen(p) < 80) ++blue;
+    }
+    if (blue >= share * advance) rows.push_back(y);
+  }
+  return rows;
+}
+
+TEST_F(DataWindowLook, TheGpsLocationIsAnUnderlinedBlueLinkInsideItsLabel) {
+  for (const QString language : {QStringLiteral("JP"), QStringLiteral("EN")}) {
+    gDefaultSettings.Language = language;
+    FrmMain* w = Open(int(windows.size()), 60);
+    ASSERT_TRUE(w->lbl_Location->isVisible()) << language.toStdString();
+    ASSERT_FALSE(w->lbl_Location->text().isEmpty());
+    // The label keeps the height of the layout; its text and underline fit into it.
+    EXPECT_EQ(w->lbl_Location->height(), 15);
+    EXPECT_EQ(UnderlineRows(w->lbl_Location, 0.9).size(), 1u) << language.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace tq
