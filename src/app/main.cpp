@@ -17,6 +17,9 @@
 #include "platform/ui/single_instance.h"
 
 int main(int argc, char** argv) {
+  // Whole scale factors only: at 125 % or 150 % the screen's own dots per inch reach the
+  // data window, which lays itself out by them and shows its pictures pixel for pixel.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessaline"));
   QApplication::setOrganizationName(QStringLiteral("Tessaline"));
