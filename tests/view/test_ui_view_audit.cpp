@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "app/language_texts.h"
 #include "platform/ui/modal_dialog.h"
+#include "view/layout.h"
 #include "ui_window_fixture.h"
 #include "view/coordinates.h"
 #include "view/ui/frm_window_option.h"
@@ -73,6 +75,19 @@ TEST_F(ViewAudit, APressOnThePictureActivatesItsWindow) {
   QTest::mouseRelease(b->picb, Qt::LeftButton, Qt::NoModifier, QPoint(40, 100));
 }
 
+TEST_F(ViewAudit, StatisticsGridStandsAtItsDesignPlacesWithItsCaptions) {
+  FrmMain* w = Open(1, 300);
+  // The lowest label's bottom is what the fixed height counts with.
+  EXPECT_EQ((w->lblMaker[3]->y() + w->lblMaker[3]->height()) * w->twipsPerPixelY, kLowestStatisticsLabelBottom);
+  EXPECT_EQ(w->lblMaker[0]->geometry(), QRect(8, 367, 135, 15));
+  EXPECT_EQ(w->lblMaker[9]->geometry(), QRect(144, 431, 67, 14));
+  EXPECT_EQ(w->lblMaker[0]->text(), gLanguageTexts.MarkerList[13]);
+  EXPECT_EQ(w->lblMaker[12]->text(), gLanguageTexts.MarkerList[2]);
+  EXPECT_EQ(w->lblMaker[13]->text(), gLanguageTexts.MarkerList[9]);
+  EXPECT_TRUE(w->lblMaker[4]->text().isEmpty());
+  for (QLabel* l : w->lblMaker) EXPECT_TRUE(l->isVisible()) << l->objectName().toStdString();
+}
+
 // Runs the window options dialog of w: `change` edits it, then OK. Returns what the
 // dialog showed when it opened (frames 1..10, the selected item of each).
 std::array<int, 11> RunWindowOptions(FrmMain& w, const std::function<void(FrmWindowOption&)>& change) {
@@ -98,7 +113,7 @@ TEST_F(ViewAudit, WindowOptionsHideTheLeftPanelAndTheDialogShowsThemAgain) {
   EXPECT_EQ(w->picb->x(), 5 + 54);
   for (QWidget* c : std::initializer_list<QWidget*>{w->mklist, w->lblCursor, w->lblCursorX[1], w->lblCursorY[1],
                                                     w->lblYuudenritu[1], w->lblTire[1], w->lblSpeed[1],
-                                                    w->lbl_Location})
+                                                    w->lbl_Location, w->lblMaker[0], w->lblMaker[10]})
     EXPECT_TRUE(c->isHidden()) << c->objectName().toStdString();
   EXPECT_FALSE(w->pica->isHidden());
   // The next dialog opens with the window's options; the GPS option alone keeps the

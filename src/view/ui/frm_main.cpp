@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/frame_close.h"
@@ -97,6 +98,7 @@ void FrmMain::FormLoad() {
   initialPictureHeight = 310 * twipsPerPixelY;
   depthScaleWidth = 54 * twipsPerPixelX;
   aScopeWidth = 132 * twipsPerPixelX;
+  PlaceStatisticsGrid();
   const double tppX = dpiX > 0 ? 1440.0 / dpiX : 15.0;
   const double tppY = dpiY > 0 ? 1440.0 / dpiY : 15.0;
   markerListHeight = RoundHalfEven(tppY * 220 * screenDpi / 96.0);
@@ -168,6 +170,15 @@ void FrmMain::CreateControls() {
     lblTire[size_t(i)] = new QLabel(this);
     lblSpeed[size_t(i)] = new QLabel(this);
   }
+  for (size_t i = 0; i < lblMaker.size(); ++i) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QStringLiteral("lblMaker%1").arg(i));
+    l->setFrameShape(QFrame::Box);  // a single fixed border
+    l->setAlignment(Qt::AlignCenter);
+    // Items 0..3 and 11..13 are transparent; the value labels paint their background.
+    l->setAutoFillBackground(!(i <= 3 || i >= 11));
+    lblMaker[i] = l;
+  }
   Command1[0] = new QPushButton(QStringLiteral("決定"), this);
   Command1[1] = new QPushButton(QStringLiteral("キャンセル"), this);
 }
@@ -194,6 +205,21 @@ void FrmMain::CreateMenus() {
   for (int i : {4, 5, 6, 9}) menu2[size_t(i)]->setEnabled(false);  // export commands come later
   for (int i = 0; i < 3; ++i) Menu7[size_t(i)] = add(Menu1[10], [this, i] { Menu7Click(i); });
   for (int i = 0; i < 2; ++i) Menu9[size_t(i)] = add(Menu1[12], [this, i] { Menu9Click(i); });
+}
+
+void FrmMain::PlaceStatisticsGrid() {
+  // Design geometry in twips: left, top, width, height of items 0..13.
+  static constexpr int kGrid[14][4] = {
+      {120, 5505, 2025, 225}, {120, 5985, 1005, 210},  {120, 6225, 1005, 225},  {120, 6465, 1005, 210},
+      {1140, 5985, 1005, 210}, {1140, 6225, 1005, 225}, {1140, 6465, 1005, 210}, {2160, 5985, 1005, 210},
+      {2160, 6225, 1005, 225}, {2160, 6465, 1005, 210}, {2160, 5505, 1005, 210}, {120, 5745, 1005, 210},
+      {1140, 5745, 1005, 210}, {2160, 5745, 1005, 210}};
+  const auto px = [](int twips, int tpp) { return int(std::lround(double(twips) / std::max(1, tpp))); };
+  for (size_t i = 0; i < lblMaker.size(); ++i) {
+    const int* g = kGrid[i];
+    lblMaker[i]->setGeometry(px(g[0], twipsPerPixelX), px(g[1], twipsPerPixelY), px(g[2], twipsPerPixelX),
+                             px(g[3], twipsPerPixelY));
+  }
 }
 
 QList<QMenu*> FrmMain::menuBarMenus() const {

@@ -211,6 +211,9 @@ class FrmMain : public QWidget, public LoadObserver {
   // --- Controls ----------------------------------------------------------------------
   QScrollBar* hsc = nullptr;
   std::array<QLabel*, 2> lblCursorX{}, lblCursorY{}, lblYuudenritu{}, lblTire{}, lblSpeed{};
+  // The marker statistics grid below the cursor readout (captions 0..3, 12, 13; the
+  // marker list fills the values). It keeps its design places.
+  std::array<QLabel*, 14> lblMaker{};
   std::array<QPushButton*, 2> Command1{};
   // Menu1(0..14): File, sensitivity, gradation, depth calibration, display range, cover
   // magnification, units, direction, marker list edit, B-mode edit, settings, window,
@@ -272,6 +275,7 @@ class FrmMain : public QWidget, public LoadObserver {
  private:
   void FormLoad();
   void CreateControls();
+  void PlaceStatisticsGrid();
   void CreateMenus();
   void CreateViewControls();
   void CreateViewMenus();

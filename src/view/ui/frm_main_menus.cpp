@@ -74,9 +74,9 @@ void FrmMain::CreateViewMenus() {
             QStringLiteral("モノクロ2-ｵﾌｾｯﾄ"), QStringLiteral("モノクロ3-ｵﾌｾｯﾄ"), QStringLiteral("モノクロ4-ｵﾌｾｯﾄ")},
            [this](int i) { Menu4Click(i); });
   AddItems(Menu1[3], Menu5,
-           {QStringLiteral("10.7"), QStringLiteral("9.8"), QStringLiteral("8.9"), QStringLiteral("8.0"),
-            QStringLiteral("7.4"), QStringLiteral("6.8"), QStringLiteral("6.2"), QStringLiteral("ns [ 時間 ]"),
-            QStringLiteral("比誘電率設定")},
+           {QStringLiteral("+3  [ 10.7 ]"), QStringLiteral("+2  [  9.8 ]"), QStringLiteral("+1  [  8.9 ]"),
+            QStringLiteral("+0  [  8.0 ]"), QStringLiteral("-1  [  7.4 ]"), QStringLiteral("-2  [  6.8 ]"),
+            QStringLiteral("-3  [  6.2 ]"), QStringLiteral("ns  [ 時間 ]"), QStringLiteral("比誘電率設定")},
            [this](int i) { Menu5Click(i); });
   AddItems(Menu1[4], Menu12,
            {QStringLiteral("浅"), QStringLiteral("標準"), QStringLiteral("深"), QStringLiteral("浅W"),

@@ -77,6 +77,8 @@ int16_t FrmMain::SetMenuText() {
       SetTextAt(lblTire, c.index, c.text);
     } else if (n == QLatin1String("lblSpeed")) {
       SetTextAt(lblSpeed, c.index, c.text);
+    } else if (n == QLatin1String("lblMaker")) {
+      SetTextAt(lblMaker, c.index, c.text);
     }
   }
   if (menu2[7]) menu2[7]->setVisible(false);
@@ -170,6 +172,7 @@ void FrmMain::ApplyWindowOptions() {
   const bool gps = showGpsPosition == 1 && fileType == kFileTypeZtx && first >= '1' && first <= '9';
   lbl_GPSDate->setVisible(gps);
   lbl_Location->setVisible(gps);
+  for (QLabel* l : lblMaker) l->setVisible(showMarkerInfo == 1);
   for (QLabel* l : lblTire) l->setVisible(showTire == 1);
   for (QLabel* l : lblSpeed) l->setVisible(showSpeed == 1);
   showAllGroups = showAllGroupsOption == 1 ? -1 : 0;
