@@ -28,7 +28,7 @@ TEST_F(WindowMenu, CascadePlacesEveryWindowApartInsideTheArea) {
   windows[1]->Menu8Click(0);
   const QRect inside = area.viewport()->rect();
   for (size_t i = 0; i < subs.size(); ++i) {
-    EXPECT_TRUE(inside.contains(subs[i]->geometry().topLeft())) << i;
+    EXPECT_TRUE(inside.contains(subs[i]->geometry())) << i;
     EXPECT_EQ(subs[i]->height(), heights[i]) << i;
     for (size_t k = 0; k < i; ++k) EXPECT_NE(subs[i]->pos(), subs[k]->pos()) << i << " " << k;
   }
