@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "processing/processing.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/input_box.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/quit_signal.h"
 #include "platform/ui/single_instance.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(tq::ProgramLogo(64)));
   tq::InstallQtMessagePresenter();
   tq::InstallQtFileDialogs();
+  tq::InstallQtInputPresenter();
   tq::InstallProcessingHooks();
 
   const QStringList arguments = QApplication::arguments().mid(1);

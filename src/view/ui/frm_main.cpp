@@ -52,6 +52,7 @@ FrmMain::FrmMain(QWidget* parent) : QWidget(parent) {
   CreateViewControls();
   CreateMenus();
   CreateViewMenus();
+  CreateMarkerControls();
   // The picture takes the keys when the window becomes active (a click elsewhere in the
   // window moves the focus, and the frame restores it there on the next activation).
   setFocusPolicy(Qt::StrongFocus);

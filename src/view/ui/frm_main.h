@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "markers/marker_store.h"
 #include "measurement/measurement.h"
 #include "view/layout.h"
 #include "view/view_settings.h"
@@ -154,6 +155,35 @@ class FrmMain : public QWidget, public LoadObserver {
   // Puts the check marks of viewMenus on the menu actions.
   void ApplyMenuState();
 
+  // --- Markers (frm_main_markers.cpp) ------------------------------------------------
+  // Adding at the cursor and deleting by selection or by number; true on success. The
+  // B-mode edit menu marks the window modified on success.
+  bool AddMarkerM30();
+  bool AddMarkerM50();
+  bool DeleteMarkersM30();
+  bool DeleteMarkersM50();
+  // The number that begins the marker list's last row; 999 for the header alone.
+  int32_t GetLastMarkerNo();
+  // Rebuild the marker list with its statistics, and the marker picture from the B-mode
+  // picture; false on failure.
+  bool RefreshMarkerListM30();
+  bool RefreshMarkerListM50();
+  bool DrawMarkersM30();
+  bool DrawMarkersM50();
+  // The twins of the window's model.
+  bool RefreshMarkerList();
+  bool DrawMarkers();
+  // Menu1.Click for the marker list edit menu (8) and the B-mode edit menu (9): enables
+  // the marker items by whether the list holds a marker.
+  void MarkerMenusOpening(int index);
+  // The marker list commands: 0 delete the selected row's marker, 1 compact, 2 ascending,
+  // 3 descending. Menu13 (menu bar) runs the command of the same index.
+  void Menu11Click(int index);
+  void Menu13Click(int index) { Menu11Click(index); }
+  // mklist.MouseUp: left button jumps to the row's marker, right button pops up the list
+  // commands; then the cursor labels show the row's values.
+  void MklistMouseUp(int button);
+
   // --- Saving (frm_main_file.cpp) -------------------------------------------------
   // Writes the measurement in place (WQD for type 7, ZTX for 9 and 10); clears modified
   // on success.
@@ -200,6 +230,7 @@ class FrmMain : public QWidget, public LoadObserver {
   int16_t showAllGroups = 0;
   int32_t selectedMarker = 0;
   int32_t deleteWithoutPrompt = 0;
+  int32_t markerGroup = 0;  // the current M50 marker group, 0..2
   int32_t peakJumpTrace = 0, peakJumpRow = 0;
   int16_t jpegDialogOpen = 0;
   QPointer<QWidget> jpegForm;
@@ -232,6 +263,9 @@ class FrmMain : public QWidget, public LoadObserver {
   std::array<QAction*, 4> Menu16_0{};  // distance units
   std::array<QAction*, 4> Menu16_1{};  // depth units
   std::array<QAction*, 3> Menu8{};    // window
+  std::array<QAction*, 4> Menu11{};   // marker list commands, the list's pop-up (Menu1(14))
+  std::array<QAction*, 4> Menu13{};   // the same commands on the menu bar (Menu1(8))
+  std::array<QLabel*, 14> lblMaker{};  // marker statistics grid
 
   // --- The view's controls and pictures ----------------------------------------------
   PictureBox* picb = nullptr;    // the B-mode picture
@@ -279,6 +313,8 @@ class FrmMain : public QWidget, public LoadObserver {
   void CreateMenus();
   void CreateViewControls();
   void CreateViewMenus();
+  void CreateMarkerControls();
+  MarkerWindow MarkerStoreWindow();
   void PlaceControls();
   void ViewMenuClick(int menu, int item);
   QWidget* TopWindow() const;

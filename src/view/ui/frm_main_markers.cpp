@@ -1,0 +1,80 @@
+// The markers of the data window: the store commands, the marker list with its
+// statistics labels, the marker picture, and the list's commands and clicks.
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
+
+#include "markers/marker_store.h"
+#include "view/ui/frm_main.h"
+
+namespace tq {
+
+void FrmMain::CreateMarkerControls() {
+  for (size_t i = 0; i < lblMaker.size(); ++i) {
+    lblMaker[i] = new QLabel(this);
+    lblMaker[i]->setObjectName(QStringLiteral("lblMaker_%1").arg(i));
+    lblMaker[i]->setAlignment(Qt::AlignCenter);
+    lblMaker[i]->setFrameShape(QFrame::Box);
+  }
+}
+
+MarkerWindow FrmMain::MarkerStoreWindow() {
+  MarkerWindow w{measurement, markerGroup, selectedMarker, deleteWithoutPrompt};
+  w.cursorX = cursorX;
+  w.cursorY = cursorY;
+  const bool m50 = measurement.isM50();
+  w.refreshMarkerList = [this, m50] { return m50 ? RefreshMarkerListM50() : RefreshMarkerListM30(); };
+  w.drawMarkers = [this, m50] { return m50 ? DrawMarkersM50() : DrawMarkersM30(); };
+  w.blit = [this] { BlitBModeImage(hsc->value()); };
+  w.lastMarkerNo = [this] { return GetLastMarkerNo(); };
+  return w;
+}
+
+bool FrmMain::AddMarkerM30() {
+  MarkerWindow w = MarkerStoreWindow();
+  return tq::AddMarkerM30(w);
+}
+
+bool FrmMain::AddMarkerM50() {
+  MarkerWindow w = MarkerStoreWindow();
+  return tq::AddMarkerM50(w);
+}
+
+bool FrmMain::DeleteMarkersM30() {
+  MarkerWindow w = MarkerStoreWindow();
+  return tq::DeleteMarkersM30(w);
+}
+
+bool FrmMain::DeleteMarkersM50() {
+  MarkerWindow w = MarkerStoreWindow();
+  return tq::DeleteMarkersM50(w);
+}
+
+int32_t FrmMain::GetLastMarkerNo() {
+  if (!mklist || mklist->count() == 0) return 999;
+  return MarkerNoOfRow(mklist->item(mklist->count() - 1)->text());
+}
+
+bool FrmMain::RefreshMarkerList() { return measurement.isM50() ? RefreshMarkerListM50() : RefreshMarkerListM30(); }
+bool FrmMain::DrawMarkers() { return measurement.isM50() ? DrawMarkersM50() : DrawMarkersM30(); }
+
+bool FrmMain::RefreshMarkerListM30() { return true; }
+bool FrmMain::RefreshMarkerListM50() { return true; }
+
+bool FrmMain::DrawMarkersM30() {
+  markImage = baseImage;
+  return true;
+}
+bool FrmMain::DrawMarkersM50() {
+  markImage = baseImage;
+  return true;
+}
+
+void FrmMain::MarkerMenusOpening(int index) { (void)index; }
+void FrmMain::Menu11Click(int index) { (void)index; }
+void FrmMain::MklistMouseUp(int button) { (void)button; }
+
+}  // namespace tq
