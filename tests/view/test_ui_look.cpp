@@ -1,7 +1,8 @@
 // What the data window shows, checked on its widgets' pixels: the underlined location
-// link of a GPS position.
+// link of a GPS position and the captions of the marker statistics grid.
 
 #include <QLabel>
+
 
 #include "ui_window_fixture.h"
 
@@ -35,6 +36,24 @@ TEST_F(DataWindowLook, TheGpsLocationIsAnUnderlinedBlueLinkInsideItsLabel) {
     // The label keeps the height of the layout; its text and underline fit into it.
     EXPECT_EQ(w->lbl_Location->height(), 15);
     EXPECT_EQ(UnderlineRows(w->lbl_Location, 0.9).size(), 1u) << language.toStdString();
+  }
+}
+
+TEST_F(DataWindowLook, TheStatisticsGridShowsItsCaptionsWhole) {
+  FrmMain* w = Open(1, 60);
+  // A caption stands whole inside its label: a label that centres the tall line box of
+  // its CJK fallback font cuts the glyphs' feet off at the bottom border.
+  for (int item : {0, 1, 3, 12}) {
+    const QImage image = w->lblMaker[size_t(item)]->grab().toImage();
+    int top = image.height(), bottom = -1;
+    for (int y = 1; y < image.height() - 1; ++y) {
+      for (int x = 1; x < image.width() - 1; ++x) {
+        if (qGray(image.pixel(x, y)) < 128) top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+    ASSERT_GE(bottom, 0) << item;
+    EXPECT_LE(bottom, image.height() - 3) << item;
+    EXPECT_GE(bottom - top + 1, 9) << item;
   }
 }
 

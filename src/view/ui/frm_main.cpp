@@ -25,6 +25,7 @@
 #include "app/settings.h"
 #include "platform/event_log.h"
 #include "platform/messages.h"
+#include "view/ui/form_label.h"
 #include "view/ui/picture_box.h"
 
 namespace tq {
@@ -172,10 +173,15 @@ void FrmMain::CreateControls() {
     lblSpeed[size_t(i)] = new QLabel(this);
   }
   for (size_t i = 0; i < lblMaker.size(); ++i) {
-    auto* l = new QLabel(this);
+    auto* l = new FormLabel(this);
     l->setObjectName(QStringLiteral("lblMaker%1").arg(i));
     l->setFrameShape(QFrame::Box);  // a single fixed border
     l->setAlignment(Qt::AlignCenter);
+    // Inside its border a grid label has 12 rows: an 11-pixel font keeps a CJK caption's
+    // ink off the border.
+    QFont font = l->font();
+    font.setPixelSize(11);
+    l->setFont(font);
     // Items 0..3 and 11..13 are transparent; the value labels paint their background.
     l->setAutoFillBackground(!(i <= 3 || i >= 11));
     lblMaker[i] = l;

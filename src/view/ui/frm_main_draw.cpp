@@ -21,7 +21,7 @@
 #include "view/depth_scale.h"
 #include "view/ui/frm_main.h"
 #include "view/ui/limit_form.h"
-#include "view/ui/link_label.h"
+#include "view/ui/form_label.h"
 #include "view/ui/picture_box.h"
 
 namespace tq {
@@ -71,7 +71,7 @@ void FrmMain::CreateViewControls() {
   yabar->setObjectName(QStringLiteral("yabar"));
   lblCursor = new QLabel(this);
   lbl_GPSDate = new QLabel(this);
-  lbl_Location = new LinkLabel(this);
+  lbl_Location = new FormLabel(this);
   lbl_Location->setCursor(Qt::PointingHandCursor);
   mklist = new QListWidget(this);
   mklist->setObjectName(QStringLiteral("mklist"));
