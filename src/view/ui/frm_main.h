@@ -265,7 +265,6 @@ class FrmMain : public QWidget, public LoadObserver {
   std::array<QAction*, 3> Menu8{};    // window
   std::array<QAction*, 4> Menu11{};   // marker list commands, the list's pop-up (Menu1(14))
   std::array<QAction*, 4> Menu13{};   // the same commands on the menu bar (Menu1(8))
-  std::array<QLabel*, 14> lblMaker{};  // marker statistics grid
 
   // --- The view's controls and pictures ----------------------------------------------
   PictureBox* picb = nullptr;    // the B-mode picture

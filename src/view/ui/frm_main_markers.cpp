@@ -12,14 +12,7 @@
 
 namespace tq {
 
-void FrmMain::CreateMarkerControls() {
-  for (size_t i = 0; i < lblMaker.size(); ++i) {
-    lblMaker[i] = new QLabel(this);
-    lblMaker[i]->setObjectName(QStringLiteral("lblMaker_%1").arg(i));
-    lblMaker[i]->setAlignment(Qt::AlignCenter);
-    lblMaker[i]->setFrameShape(QFrame::Box);
-  }
-}
+void FrmMain::CreateMarkerControls() {}
 
 MarkerWindow FrmMain::MarkerStoreWindow() {
   MarkerWindow w{measurement, markerGroup, selectedMarker, deleteWithoutPrompt};
