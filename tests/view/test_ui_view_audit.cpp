@@ -82,9 +82,10 @@ TEST_F(ViewAudit, StatisticsGridStandsAtItsDesignPlacesWithItsCaptions) {
   EXPECT_EQ(w->lblMaker[0]->geometry(), QRect(8, 367, 135, 15));
   EXPECT_EQ(w->lblMaker[9]->geometry(), QRect(144, 431, 67, 14));
   EXPECT_EQ(w->lblMaker[0]->text(), gLanguageTexts.MarkerList[13]);
-  EXPECT_EQ(w->lblMaker[12]->text(), gLanguageTexts.MarkerList[2]);
-  EXPECT_EQ(w->lblMaker[13]->text(), gLanguageTexts.MarkerList[9]);
-  EXPECT_TRUE(w->lblMaker[4]->text().isEmpty());
+  // The marker list step writes the unit captions and the statistics of no markers.
+  EXPECT_EQ(w->lblMaker[12]->text(), gLanguageTexts.MarkerList[2] + QStringLiteral("(cm)"));
+  EXPECT_EQ(w->lblMaker[13]->text(), gLanguageTexts.MarkerList[9] + QStringLiteral("(m)"));
+  EXPECT_EQ(w->lblMaker[10]->text(), QStringLiteral("0"));
   for (QLabel* l : w->lblMaker) EXPECT_TRUE(l->isVisible()) << l->objectName().toStdString();
 }
 

@@ -119,13 +119,12 @@ bool FrmMain::RefreshView(int32_t position, int16_t process, int16_t picture, in
     viewLayout.yabar.height = twipsPerPixelY;
     PlaceControls();
     if (!MakeBModeImageM30(measurement, baseImage)) return false;
-    // The marker overlay draws over a copy of the picture.
-    markImage = baseImage;
+    if (!DrawMarkersM30()) return false;
     imageReady = -1;
     if (!BlitBModeImage(position)) return false;
   }
   if (scale == 1 && !BlitDepthScale()) return false;
-  (void)list;  // the marker list has no rows of its own yet
+  if (list == 1 && !RefreshMarkerListM30()) return false;
   if (cursor == 1) UpdateCursorM30();
   return true;
 }
@@ -151,12 +150,12 @@ bool FrmMain::RefreshViewM50(int32_t position, int16_t process, int16_t picture,
     PlaceControls();
     ImageProgressOf progress(*this);
     if (!MakeBModeImageM50(measurement, baseImage, &progress)) return false;
-    markImage = baseImage;
+    if (!DrawMarkersM50()) return false;
     imageReady = -1;
     if (!BlitBModeImage(position)) return false;
   }
   if (scale == 1 && !BlitDepthScale()) return false;
-  (void)list;
+  if (list == 1 && !RefreshMarkerListM50()) return false;
   if (cursor == 1) UpdateCursorM50();
   return true;
 }

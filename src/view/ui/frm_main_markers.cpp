@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QScrollBar>
 
+#include "markers/marker_list.h"
 #include "markers/marker_store.h"
+#include "view/coordinates.h"
 #include "view/ui/frm_main.h"
 
 namespace tq {
@@ -54,8 +56,31 @@ int32_t FrmMain::GetLastMarkerNo() {
 bool FrmMain::RefreshMarkerList() { return measurement.isM50() ? RefreshMarkerListM50() : RefreshMarkerListM30(); }
 bool FrmMain::DrawMarkers() { return measurement.isM50() ? DrawMarkersM50() : DrawMarkersM30(); }
 
-bool FrmMain::RefreshMarkerListM30() { return true; }
-bool FrmMain::RefreshMarkerListM50() { return true; }
+namespace {
+// Puts a built list and its captions on the window's list box and statistics grid.
+bool ShowMarkerList(const MarkerList& list, QListWidget* mklist, const std::array<QLabel*, 14>& lblMaker) {
+  QSignalBlocker block(mklist);
+  mklist->clear();
+  for (const MarkerListRow& row : list.rows) {
+    auto* item = new QListWidgetItem(row.text, mklist);
+    item->setData(Qt::UserRole, row.itemData);
+  }
+  if (!list.ok) return false;
+  mklist->setCurrentRow(list.selectedRow);
+  for (size_t i = 0; i < lblMaker.size(); ++i)
+    if (list.labels[i] && lblMaker[i]) lblMaker[i]->setText(*list.labels[i]);
+  return true;
+}
+}  // namespace
+
+bool FrmMain::RefreshMarkerListM30() {
+  return ShowMarkerList(BuildMarkerListM30(measurement, selectedMarker, DepthTableLookupM30()), mklist, lblMaker);
+}
+
+bool FrmMain::RefreshMarkerListM50() {
+  return ShowMarkerList(
+      BuildMarkerListM50(measurement, markerGroup, showAllGroups != 0, DepthTableLookupM50()), mklist, lblMaker);
+}
 
 bool FrmMain::DrawMarkersM30() {
   markImage = baseImage;
