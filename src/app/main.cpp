@@ -9,6 +9,7 @@
 #include "app/open_paths.h"
 #include "app/ui/frm_mdi.h"
 #include "app/ui/frm_splash.h"
+#include "export/ui/frm_main_export.h"
 #include "platform/messages.h"
 #include "processing/processing.h"
 #include "platform/ui/file_dialog.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   tq::InstallQtFileDialogs();
   tq::InstallQtInputPresenter();
   tq::InstallProcessingHooks();
+  tq::InstallExportCommands();
 
   const QStringList arguments = QApplication::arguments().mid(1);
   tq::SingleInstance instance;

@@ -19,6 +19,7 @@ struct MessageRequest {
   QString title;  // empty: the application's title
   MsgButtons buttons = MsgButtons::Ok;
   MsgIcon icon = MsgIcon::Exclamation;
+  bool defaultNo = false;  // Yes/No boxes: No is the default button
 };
 
 class MessagePresenter {

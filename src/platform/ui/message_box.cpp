@@ -28,7 +28,7 @@ MsgAnswer QtMessagePresenter::present(const MessageRequest& request) {
     case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case MsgButtons::YesNo:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-      def = QMessageBox::Yes;
+      def = request.defaultNo ? QMessageBox::No : QMessageBox::Yes;
       break;
     case MsgButtons::YesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

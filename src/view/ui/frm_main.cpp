@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/frame_close.h"
 #include "app/frame_startup.h"
@@ -209,7 +210,7 @@ void FrmMain::CreateMenus() {
   menu2[10] = file->addAction(QString());
   menu2[10]->setVisible(false);
   menu2[10]->setEnabled(false);
-  for (int i : {4, 5, 6, 9}) menu2[size_t(i)]->setEnabled(false);  // export commands come later
+  for (int i : {4, 5, 6, 9}) menu2[size_t(i)]->setEnabled(HasFileMenuCommand(i));
   for (int i = 0; i < 3; ++i) Menu7[size_t(i)] = add(Menu1[10], [this, i] { Menu7Click(i); });
   for (int i = 0; i < 2; ++i) Menu9[size_t(i)] = add(Menu1[12], [this, i] { Menu9Click(i); });
 }
@@ -245,6 +246,7 @@ void FrmMain::Activate() {
   menu2[11]->setEnabled(true);
   menu2[2]->setEnabled(fileType == kFileTypeWqd || fileType == kFileTypeZtxConverted || fileType == kFileTypeZtx);
   menu2[3]->setEnabled(true);
+  for (int i : {4, 5, 6, 9}) menu2[size_t(i)]->setEnabled(HasFileMenuCommand(i));
   if (fileType == kFileTypeM30Text || fileType == kFileTypeWqd || fileType == kFileTypeZtx)
     Menu7[2]->setVisible(true);
   else if (fileType == kFileTypeTxd || fileType == kFileTypeZtxConverted)
@@ -320,6 +322,24 @@ void FrmMain::OLEDragDrop(const QMimeData* data) {
   if (gMdiFrame && !paths.isEmpty()) gMdiFrame->openDroppedFiles(paths);
 }
 
+namespace {
+std::map<int, FileMenuCommand>& FileMenuCommands() {
+  static std::map<int, FileMenuCommand> commands;
+  return commands;
+}
+void RunFileMenuCommand(FrmMain& w, int index) {
+  const auto it = FileMenuCommands().find(index);
+  if (it != FileMenuCommands().end()) it->second(w);
+}
+}  // namespace
+
+void SetFileMenuCommand(int index, FileMenuCommand command) {
+  if (command) FileMenuCommands()[index] = std::move(command);
+  else FileMenuCommands().erase(index);
+}
+
+bool HasFileMenuCommand(int index) { return FileMenuCommands().count(index) != 0; }
+
 void FrmMain::menu2Click(int index) {
   switch (index) {
     case 1:
@@ -339,6 +359,7 @@ void FrmMain::menu2Click(int index) {
       if (gMdiFrame) gMdiFrame->fileMenu(11);
       break;
     default:
+      RunFileMenuCommand(*this, index);
       break;
   }
 }

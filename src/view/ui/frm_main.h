@@ -345,4 +345,10 @@ FrmMain* DataWindowAt(int index);
 using ReportHandOff = std::function<void(FrmMain&)>;
 void SetReportHandOff(ReportHandOff handOff);
 
+// A File menu command that another subsystem supplies (4 JPEG, 5 copy, 9 convert all):
+// the item runs it and is enabled while one is installed. An empty command removes it.
+using FileMenuCommand = std::function<void(FrmMain&)>;
+void SetFileMenuCommand(int index, FileMenuCommand command);
+bool HasFileMenuCommand(int index);
+
 }  // namespace tq

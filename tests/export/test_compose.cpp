@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "app/language_texts.h"
+#include "app/system_tables.h"
+#include "export/compose.h"
+#include "export/export_fixture.h"
+#include "view/bmode_image.h"
+
+namespace tq {
+namespace {
+
+using namespace tq::testing;
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kRed = 0xFFFF0000;
+
+class Compose : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallExportTables();
+    InstallExportTexts();
+  }
+  std::optional<ComposeResult> Run(const Measurement& m, const ExportOptions& o, int cursorX = 1,
+                                   int cursorY = 1) {
+    ComposeSource s;
+    s.measurement = &m;
+    s.markImage = MakeMarkImage(m);
+    s.scaleImage = MakeScaleImage(m);
+    s.cursorX = cursorX;
+    s.cursorY = cursorY;
+    return MakeJPG(s, o);
+  }
+  static ExportOptions NoText() {
+    ExportOptions o;
+    o.UsedCom = 1;
+    return o;
+  }
+};
+
+struct SizeCase {
+  bool m50;
+  int cover;
+  int range;
+  int traces;
+  int16_t AChk;
+  int SL, EL;
+  int16_t UsedCom, MjDChk, MkDChk;
+  int width, height, outSL, outEL;
+};
+
+TEST_F(Compose, SizeAndAdjustedRange) {
+  const SizeCase cases[] = {
+      // whole measurement, three text lines
+      {false, 0, 1, 300, 1, 1, 0, 0, 0, 0, 350, 592, 1, 300},
+      // EL = 0 in a W range: n \ 2 columns, SL kept as given
+      {false, 0, 4, 301, 1, 3, 0, 1, 1, 1, 198, 532, 3, 150},
+      // a short range gives a 60-pixel area; A-scope adds its outer width
+      {true, 1, 0, 500, 0, 10, 40, 0, 1, 1, 242, 424, 10, 40},
+      // a W range halves SL and EL into columns (SL at least 1)
+      {true, 0, 5, 500, 1, 1, 241, 0, 0, 1, 170, 828, 1, 120},
+      {true, 0, 3, 500, 1, 5, 241, 1, 1, 1, 169, 788, 2, 120},
+  };
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "range " << c.range << " SL " << c.SL << " EL " << c.EL);
+    Measurement m = MakeExportMeasurement(c.m50, c.traces);
+    m.dataInfo.CoverMagnification = int16_t(c.cover);
+    m.dataInfo.ViewRange = int16_t(c.range);
+    ExportOptions o;
+    o.AChk = c.AChk;
+    o.SL = c.SL;
+    o.EL = c.EL;
+    o.UsedCom = c.UsedCom;
+    o.MjDChk = c.MjDChk;
+    o.MkDChk = c.MkDChk;
+    const auto r = Run(m, o);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->image.width(), c.width);
+    EXPECT_EQ(r->image.height(), c.height);
+    EXPECT_EQ(r->SL, c.outSL);
+    EXPECT_EQ(r->EL, c.outEL);
+    // A null measurement date comes back as the measurement's own, even without its line.
+    EXPECT_EQ(r->MjD, QDate(2024, 5, 1));
+  }
+}
+
+TEST_F(Compose, CopiesTheScaleAndTheCutOfTheMarkedPicture) {
+  for (int direction : {0, 1}) {
+    SCOPED_TRACE(direction);
+    Measurement m = MakeExportMeasurement(true, 400);
+    m.dataInfo.Direction = int16_t(direction);
+    ExportOptions o = NoText();
+    o.SL = 101;
+    o.EL = 130;  // 30 columns: the area is 60 wide
+    const auto r = Run(m, o);
+    ASSERT_TRUE(r);
+    const QImage& img = r->image;
+    const int s0 = direction == 0 ? 100 : 400 - 130 - 1;
+    for (int c : {1, 17, 29}) EXPECT_EQ(img.pixel(50 + c, 300), ColumnColour(s0 + c)) << c;
+    for (int c : {0, 1, 29}) EXPECT_EQ(img.pixel(50 + c, 5), ColumnColour(s0 + c)) << "band " << c;
+    // Right of the cut the area keeps the white background.
+    EXPECT_EQ(img.pixel(50 + 30, 300), kWhite);
+    EXPECT_EQ(img.pixel(50 + 59, 300), kWhite);
+    // The scale lies one column in; column 0 stays background.
+    EXPECT_EQ(img.pixel(0, 300), kWhite);
+    EXPECT_EQ(img.pixel(1, 300), kScaleColour);
+    EXPECT_EQ(img.pixel(49, 10), kScaleColour);
+    // Frame lines: under the band, left of the cut, above the text.
+    EXPECT_EQ(img.pixel(30, 20), kBlack);
+    EXPECT_EQ(img.pixel(50, 300), kBlack);
+    // Without text lines the picture ends just above the bottom frame line.
+    EXPECT_EQ(img.height(), 788);
+  }
+}
+
+TEST_F(Compose, AScopeAndColourBar) {
+  // M30: sample s of every trace is 8 * s, so point i lies at XA + (8 (i + 1)) \ 32.
+  Measurement m = MakeExportMeasurement(false, 200, [](int, int s) { return (8 * s) % 4096; });
+  m.dataInfo.Color = 7;  // a grey gradation
+  ExportOptions o = NoText();
+  o.AChk = 0;
+  const auto r = Run(m, o, 50, 100);
+  ASSERT_TRUE(r);
+  const QImage& img = r->image;
+  const int XA = img.width() - 128;
+  EXPECT_EQ(XA, 50 + 200 + 4);
+  for (int i : {0, 100, 300, 500}) {
+    EXPECT_EQ(img.pixel(XA + (8 * (i + 1)) / 32, 20 + i), kBlack) << i;
+  }
+  // Axes.
+  EXPECT_EQ(img.pixel(XA + 64, 300), kBlack);
+  EXPECT_EQ(img.pixel(XA + 127, 20), kBlack);
+  // Colour bar: level 2i through the grey palette.
+  // The last stripe (XA + 128) falls just outside the picture.
+  for (int i : {1, 64, 127}) {
+    const int level = std::min(2 * i, 128);
+    EXPECT_EQ(img.pixel(XA + i, 3), qRgb(level, level, level)) << i;
+  }
+  EXPECT_EQ(img.pixel(XA, 3), kWhite);
+
+  // M50, half cover, standard range: point i shows fine sample 6 (i \ 2) + 1 around the
+  // centre, one row lower; the area left of the panel is white with a separator.
+  Measurement m50 = MakeExportMeasurement(true, 100, [](int, int s) { return s * 16; });
+  m50.dataInfo.CoverMagnification = 1;
+  m50.dataInfo.ViewRange = 1;
+  const auto r50 = Run(m50, o, 10, 50);
+  ASSERT_TRUE(r50);
+  const QImage& i50 = r50->image;
+  const int XA50 = i50.width() - 128;
+  for (int i : {0, 1, 101, 382}) {
+    const int v = (6 * (i / 2) + 1) * 16;
+    EXPECT_EQ(i50.pixel(XA50 + 64 + v / 512, 21 + i), kBlack) << i;
+  }
+  EXPECT_EQ(i50.pixel(XA50 - 1, 200), kBlack);
+  EXPECT_EQ(i50.pixel(XA50 + 1, 3), ColorRefToRgb(gColorTableM50(0, -32768)));
+  EXPECT_EQ(i50.pixel(XA50 + 127, 3), ColorRefToRgb(gColorTableM50(0, -32768 + 516 * 126)));
+}
+
+TEST_F(Compose, CrossCursor) {
+  struct Case {
+    bool m50;
+    int direction;
+    int color;
+    int16_t AChk;
+    int xc, yc;
+    QRgb colour;
+  };
+  // 300 traces, SL 101, EL 200, cursor at trace 150, row 40.
+  const Case cases[] = {
+      {false, 0, 2, 1, 50 + 150 - 101 + 1, 40 + 19, kWhite},
+      {false, 1, 8, 1, 50 + 200 - 150 + 2, 40 + 19, kRed},
+      {true, 0, 3, 0, 50 + 150 - 101 + 1, 40 + 20, kWhite},
+      {true, 1, 4, 0, 50 + 200 - 150 + 1, 40 + 20, kRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.m50 << " dir " << c.direction << " colour " << c.color);
+    Measurement m = MakeExportMeasurement(c.m50, 300);
+    m.dataInfo.Direction = int16_t(c.direction);
+    m.dataInfo.Color = c.color;
+    ExportOptions o = NoText();
+    o.AChk = c.AChk;
+    o.SL = 101;
+    o.EL = 200;
+    o.DChk = 1;
+    o.CursorPrint = 0;
+    const auto r = Run(m, o, 150, 40);
+    ASSERT_TRUE(r);
+    const QImage& img = r->image;
+    EXPECT_EQ(img.pixel(c.xc, 300), c.colour);
+    EXPECT_EQ(img.pixel(c.xc, c.m50 ? 768 + 20 - 1 : 512 + 20 - 1), c.colour);
+    EXPECT_EQ(img.pixel(c.xc + 5, c.yc), c.colour);
+    EXPECT_EQ(img.pixel(51, c.yc), c.colour);
+    const int XA = img.width() - 128;
+    if (c.AChk == 0) {
+      // Across the A-scope the line is red; M30 adds a separator at XA - 4.
+      EXPECT_EQ(img.pixel(XA + 10, c.yc), kRed);
+      EXPECT_EQ(img.pixel(XA - 4, c.yc), kRed);
+      EXPECT_EQ(img.pixel(XA - 5, c.yc), c.colour);
+    } else {
+      EXPECT_EQ(img.pixel(img.width() - 1, c.yc), c.colour);
+    }
+  }
+  // Without the option no cursor.
+  Measurement m = MakeExportMeasurement(false, 300);
+  ExportOptions o = NoText();
+  const auto r = Run(m, o, 150, 40);
+  EXPECT_EQ(r->image.pixel(50 + 150, 300), ColumnColour(150 - 1 + 1));
+}
+
+// Columns of the band that have a tick (rows 12..19 black, row 11 not).
+std::vector<int> TickColumns(const QImage& img, int from, int to) {
+  std::vector<int> out;
+  for (int x = from; x < to; ++x) {
+    bool tick = true;
+    for (int y = 12; y <= 19; ++y) tick = tick && img.pixel(x, y) == kBlack;
+    if (tick) out.push_back(x - 50);
+  }
+  return out;
+}
+
+TEST_F(Compose, BandRelabelledFromTheCut) {
+  struct Case {
+    bool m50;
+    int direction;
+    int range;
+    int xadjust;
+    QString unit;
+    int SL, EL;
+    std::vector<int> ticks;  // offsets from D, the origin first
+  };
+  const Case cases[] = {
+      // 0.1 m = 40 traces: ticks at 39, 79, 119; origin at 0.
+      {false, 0, 0, 0, "m", 101, 220, {0, 39, 79, 119}},
+      // Direction 1 counts leftwards from the right end of the cut.
+      {false, 1, 0, 0, "m", 101, 220, {0, 40, 80, 119}},
+      // Correction +100 %: 20 traces a step.
+      {true, 0, 0, 100, "cm", 101, 160, {0, 19, 39, 59}},
+      // W range: steps over twice the columns, halved.
+      {true, 0, 3, 0, "m", 201, 440, {0, 19, 39, 59, 79, 99, 119}},
+      // Inch band: 5-inch steps of 50.8 traces, the 0 step at -1.
+      {false, 0, 0, 0, "inch", 101, 220, {50, 101}},
+      {true, 1, 0, 0, "inch", 101, 220, {17, 68, 119}},
+      // A correction of -100 % or below ends after the origin.
+      {false, 0, 0, -150, "m", 101, 220, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.m50 << " dir " << c.direction << " range " << c.range << " "
+                                    << c.unit.toStdString() << " adj " << c.xadjust);
+    Measurement m = MakeExportMeasurement(c.m50, 600);
+    m.dataInfo.Direction = int16_t(c.direction);
+    m.dataInfo.ViewRange = int16_t(c.range);
+    m.dataInfo.XAdjust = c.xadjust;
+    m.dataInfo.XUnit = c.unit;
+    ExportOptions o = NoText();
+    o.SL = c.SL;
+    o.EL = c.EL;
+    o.DChk = 0;
+    const auto r = Run(m, o);
+    ASSERT_TRUE(r);
+    const int wc = r->EL - r->SL + 1;
+    EXPECT_EQ(TickColumns(r->image, 50, 50 + wc), c.ticks);
+    // The band of the cut is gone: white between the ticks.
+    EXPECT_EQ(r->image.pixel(50 + 2, 19), kWhite);
+  }
+  // DChk 1 (or SL 1) keeps the band of the cut.
+  Measurement m = MakeExportMeasurement(false, 600);
+  ExportOptions o = NoText();
+  o.SL = 101;
+  o.EL = 220;
+  const auto kept = Run(m, o);
+  EXPECT_EQ(kept->image.pixel(52, 15), ColumnColour(102));
+}
+
+TEST_F(Compose, BandMarksOfTheDevice) {
+  Measurement m = MakeExportMeasurement(false, 600);
+  m.processed512M30.at(150, 0) = 32;  // flag
+  m.processed512M30.at(160, 0) = 16;  // arrow
+  ExportOptions o = NoText();
+  o.SL = 101;
+  o.EL = 220;
+  o.DChk = 0;
+  const auto r = Run(m, o);
+  ASSERT_TRUE(r);
+  // Trace t at x = t - (SL - 1): the flag's top row spans D + x - 4 .. + 10.
+  const int xf = 150 - 100;
+  EXPECT_EQ(r->image.pixel(50 + xf - 4, 0), kBlack);
+  EXPECT_EQ(r->image.pixel(50 + xf + 6, 0), kBlack);
+  const int xa = 160 - 100;
+  EXPECT_EQ(r->image.pixel(50 + xa - 2 + 3, 2), kBlack);
+  EXPECT_EQ(r->image.pixel(50 + xa - 2 + 0, 2), kWhite);
+}
+
+TEST_F(Compose, TextLinesKeepTheirRows) {
+  auto inkInRows = [](const QImage& img, int from, int to) {
+    for (int y = from; y < to && y < img.height(); ++y) {
+      for (int x = 10; x < img.width(); ++x) {
+        if (img.pixel(x, y) != kWhite) return true;
+      }
+    }
+    return false;
+  };
+  Measurement m = MakeExportMeasurement(true, 300);
+  const int Y0 = 768 + 24;
+  ExportOptions o;
+  o.UsedCom = 0;
+  o.MjDChk = 1;
+  o.MkDChk = 0;
+  o.MkD = QDate(2025, 1, 2);
+  const auto r = Run(m, o);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->image.height(), 768 + 20 + 40);
+  EXPECT_TRUE(inkInRows(r->image, Y0 + 3, Y0 + 21));
+  // The creation-date line moves up into the second row when the first date is left out.
+  EXPECT_TRUE(inkInRows(r->image, Y0 + 22, Y0 + 38));
+  EXPECT_FALSE(inkInRows(r->image, Y0 + 40, r->image.height()));
+}
+
+TEST_F(Compose, FailuresComposeNothing) {
+  Measurement m = MakeExportMeasurement(false, 100);
+  ExportOptions o;
+  o.AChk = 0;
+  o.UsedCom = 1;
+  // A cursor column beyond the traces.
+  EXPECT_FALSE(Run(m, o, 101));
+  EXPECT_TRUE(Run(m, o, 100));
+  // A processing mode outside the captions fails the caption line.
+  ExportOptions withCaption;
+  m.dataInfo.Processing = 9;
+  EXPECT_FALSE(Run(m, withCaption));
+  m.dataInfo.Processing = 1;
+  // A measurement date that is no date, asked for as the default.
+  m.dataInfo.Date = QStringLiteral("not a date");
+  EXPECT_FALSE(Run(m, withCaption));
+  withCaption.MjD = QDate(2024, 1, 1);
+  EXPECT_TRUE(Run(m, withCaption));
+  // A start after the end.
+  ExportOptions reversed;
+  reversed.SL = 50;
+  reversed.EL = 40;
+  reversed.MjD = QDate(2024, 1, 1);
+  EXPECT_FALSE(Run(m, reversed));
+}
+
+TEST_F(Compose, WriteComposedPictureForALook) {
+  // Writes one picture with every element to the temporary folder for a look by eye.
+  Measurement m = MakeExportMeasurement(true, 400, [](int t, int s) { return ((s * 40 + t * 7) % 2000 - 1000) * 20; });
+  m.processed768M50.at(150, 0) = 48;
+  m.dataInfo.ProcessingLine = 180;
+  ExportOptions o;
+  o.AChk = 0;
+  o.SL = 101;
+  o.EL = 300;
+  o.DChk = 0;
+  o.MjDChk = 0;
+  o.MkDChk = 0;
+  o.MkD = QDate(2025, 2, 3);
+  o.CursorPrint = 0;
+  o.SensPrint = 0;
+  o.UseModelPrint = 0;
+  o.UseSpeedPrint = 0;
+  const auto r = Run(m, o, 200, 300);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->image.save(QDir::temp().filePath(QStringLiteral("tq_export_compose.png"))));
+}
+
+}  // namespace
+}  // namespace tq

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+
+#include "app/frame_samples.h"
+#include "app/frame_startup.h"
+#include "app/language_texts.h"
+#include "export/export_fixture.h"
+#include "export/ui/frm_jpeg.h"
+#include "export/ui/frm_main_export.h"
+#include "platform/file_dialogs.h"
+#include "platform/messages.h"
+#include "view/ui/frm_main.h"
+
+namespace tq {
+namespace {
+
+using namespace tq::testing;
+
+class JpegDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallExportTables();
+    UseProgramSystemData();
+    ASSERT_TRUE(ReadMessageWithBox());
+    gDefaultSettings.PrintingForm = 2;
+    gDefaultSettings.MeasurementDatePrint = 1;
+    gOpenForReport = 0;
+    gDataWindows.assign(4, nullptr);
+    InstallExportCommands();
+    area.resize(1400, 1100);
+    area.show();
+    w = new FrmMain;
+    area.addSubWindow(w);
+    w->Tag = QStringLiteral("1");
+    gDataWindows[1] = w;
+    ASSERT_TRUE(w->SetFile2(files.ztx(QStringLiteral("LINE01.ZTX"), 200)));
+  }
+  void TearDown() override {
+    SetFileMenuCommand(4, {});
+    if (w) delete w->parentWidget();
+    gDefaultSettings = DefaultSettingsDefaults();
+    gDataWindows.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  frmJpeg* Open() {
+    w->menu2Click(4);
+    return qobject_cast<frmJpeg*>(w->jpegForm.data());
+  }
+  QString Out(const QString& name) const { return files.path(name); }
+  bool Shown(int message) const { return boxes.texts().contains(MessageText(message)); }
+
+  QMdiArea area;
+  SampleFiles files;
+  ScriptedMessages boxes;
+  ScriptedFileDialogs dialogs;
+  FrmMain* w = nullptr;
+};
+
+TEST_F(JpegDialog, OneDialogPerWindowAndItsData) {
+  EXPECT_TRUE(w->menu2[4]->isEnabled());
+  frmJpeg* d = Open();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(w->jpegDialogOpen, -1);
+  EXPECT_EQ(d->rangeStart, 1);
+  EXPECT_EQ(d->rangeEnd, 200);
+  EXPECT_EQ(d->traceLimit, 200);
+  EXPECT_TRUE(d->windowTitle().endsWith(QStringLiteral("LINE01.ZTX")));
+  // The defaults follow the settings: JPEG only, no measurement-date line (box disabled).
+  EXPECT_TRUE(d->Option1[10]->isChecked());
+  EXPECT_TRUE(d->Option1[5]->isChecked());
+  EXPECT_FALSE(d->Text2[0]->isEnabled());
+  EXPECT_TRUE(d->Option1[3]->isChecked());
+  // The command again brings the same dialog forward.
+  EXPECT_EQ(Open(), d);
+  // Closing the window closes its dialog.
+  QPointer<frmJpeg> guard(d);
+  ASSERT_TRUE(w->parentWidget()->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(guard);
+  w = nullptr;
+}
+
+TEST_F(JpegDialog, RangeFromTheCursor) {
+  frmJpeg* d = Open();
+  ASSERT_TRUE(d);
+  w->cursorX = 150;
+  d->Command1Click(0);
+  EXPECT_EQ(d->rangeStart, 150);
+  const QString startLabel = d->Label3[0]->text();
+  // A column beyond the trace count is not taken.
+  w->cursorX = 201;
+  d->Command1Click(0);
+  EXPECT_EQ(d->rangeStart, 150);
+  EXPECT_EQ(d->Label3[0]->text(), startLabel);
+  // The start after the end: message 29, no save dialog, the dialog stays.
+  w->cursorX = 100;
+  d->Command1Click(1);
+  d->Command2Click(0);
+  EXPECT_TRUE(Shown(29));
+  EXPECT_TRUE(dialogs.requests().empty());
+  EXPECT_EQ(w->jpegForm.data(), d);
+}
+
+TEST_F(JpegDialog, DatesMustBeDates) {
+  frmJpeg* d = Open();
+  ASSERT_TRUE(d);
+  d->Option1[4]->click();
+  EXPECT_TRUE(d->Text2[0]->isEnabled());
+  for (const QString& text : {QStringLiteral("  "), QStringLiteral("tomorrow")}) {
+    boxes.clear();
+    d->Text2[0]->setText(text);
+    d->Command2Click(0);
+    EXPECT_TRUE(Shown(30)) << text.toStdString();
+  }
+  EXPECT_TRUE(dialogs.requests().empty());
+}
+
+TEST_F(JpegDialog, SavesAJpegUnderTheTypedName) {
+  frmJpeg* d = Open();
+  ASSERT_TRUE(d);
+  // Cancel in the save dialog: silent, the dialog stays.
+  dialogs.cancelNext();
+  d->Command2Click(0);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(w->jpegForm.data(), d);
+  ASSERT_EQ(dialogs.requests().size(), 1u);
+  const FileDialogRequest& r = dialogs.requests()[0];
+  EXPECT_EQ(r.title, QStringLiteral("Save JPEG【LINE01.ZTX】"));
+  EXPECT_EQ(r.initialPath, QStringLiteral("LINE01_ZTX"));
+  EXPECT_EQ(r.filters, QStringList{QStringLiteral("(*.jpg)|*.jpg")});
+  // A name typed without an extension.
+  QPointer<frmJpeg> guard(d);
+  dialogs.answerNext({Out(QStringLiteral("survey1"))});
+  d->Command2Click(0);
+  EXPECT_TRUE(QFile::exists(Out(QStringLiteral("survey1.jpg"))));
+  EXPECT_TRUE(Shown(3));
+  EXPECT_EQ(w->jpegDialogOpen, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(guard);
+  // The measurement date was not printed: the window is unchanged.
+  EXPECT_EQ(w->modified, 0);
+  // Typed with an upper-case extension.
+  d = Open();
+  dialogs.answerNext({Out(QStringLiteral("survey2.JPG"))});
+  d->Command2Click(0);
+  EXPECT_TRUE(QFile::exists(Out(QStringLiteral("survey2.jpg"))));
+}
+
+TEST_F(JpegDialog, DeclinedCsvReplacementKeepsTheOldFiles) {
+  frmJpeg* d = Open();
+  ASSERT_TRUE(d);
+  d->Option1[8]->click();  // JPEG and marker CSV
+  const QString jpg = Out(QStringLiteral("survey1.jpg"));
+  const QString csv = Out(QStringLiteral("survey1.csv"));
+  for (const QString& p : {jpg, csv}) {
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+  }
+  boxes.answerNext(MsgAnswer::No);
+  dialogs.answerNext({jpg});
+  d->Command2Click(0);
+  ASSERT_GE(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::YesNo);
+  EXPECT_TRUE(boxes.shown()[0].defaultNo);
+  EXPECT_TRUE(boxes.shown()[0].text.startsWith(csv));
+  EXPECT_TRUE(Shown(18));
+  QFile f(jpg);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("old"));
+}
+
+TEST_F(JpegDialog, ReplacedExportDropsAStaleCsv) {
+  // The window lists no marker in the range: the new export has no CSV, and the CSV of
+  // an earlier export under the name goes once the new JPEG is in place.
+  w->measurement.clearMarkersM50();
+  frmJpeg* d = Open();
+  ASSERT_TRUE(d);
+  d->Option1[8]->click();
+  const QString csv = Out(QStringLiteral("survey1.csv"));
+  {
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+  }
+  boxes.answerNext(MsgAnswer::Yes);
+  dialogs.answerNext({Out(QStringLiteral("survey1.csv"))});
+  d->Command2Click(0);
+  EXPECT_TRUE(Shown(3));
+  EXPECT_TRUE(QFile::exists(Out(QStringLiteral("survey1.jpg"))));
+  EXPECT_FALSE(QFile::exists(csv));
+}
+
+TEST_F(JpegDialog, ChangedMeasurementDateMarksTheWindow) {
+  frmJpeg* d = Open();
+  ASSERT_TRUE(d);
+  d->Option1[4]->click();
+  d->Text2[0]->setText(QStringLiteral("2030/01/02"));
+  dialogs.answerNext({Out(QStringLiteral("dated"))});
+  d->Command2Click(0);
+  EXPECT_TRUE(Shown(3));
+  EXPECT_EQ(w->modified, -1);
+  EXPECT_EQ(w->dataInfo.Date, QStringLiteral("2030/01/02"));
+  EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("2030/01/02")));
+  w->modified = 0;  // no save prompt at tear-down
+}
+
+}  // namespace
+}  // namespace tq
