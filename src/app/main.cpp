@@ -12,6 +12,7 @@
 #include "export/ui/frm_main_export.h"
 #include "platform/messages.h"
 #include "processing/processing.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/input_box.h"
 #include "platform/ui/message_box.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(tq::ProgramLogo(64)));
   tq::InstallQtMessagePresenter();
   tq::InstallQtFileDialogs();
+  tq::InstallQtClipboard();
   tq::InstallQtInputPresenter();
   tq::InstallProcessingHooks();
   tq::InstallExportCommands();

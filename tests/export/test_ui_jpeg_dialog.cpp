@@ -14,6 +14,7 @@
 #include "export/export_fixture.h"
 #include "export/ui/frm_jpeg.h"
 #include "export/ui/frm_main_export.h"
+#include "platform/clipboard.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "view/ui/frm_main.h"
@@ -44,6 +45,7 @@ class JpegDialog : public ::testing::Test {
   }
   void TearDown() override {
     SetFileMenuCommand(4, {});
+    SetFileMenuCommand(5, {});
     if (w) delete w->parentWidget();
     gDefaultSettings = DefaultSettingsDefaults();
     gDataWindows.clear();
@@ -210,6 +212,21 @@ TEST_F(JpegDialog, ChangedMeasurementDateMarksTheWindow) {
   EXPECT_EQ(w->dataInfo.Date, QStringLiteral("2030/01/02"));
   EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("2030/01/02")));
   w->modified = 0;  // no save prompt at tear-down
+}
+
+TEST_F(JpegDialog, CopyPutsTheWindowPictureOnTheClipboard) {
+  ScriptedClipboard clipboard;
+  EXPECT_TRUE(w->menu2[5]->isEnabled());
+  w->menu2Click(5);
+  EXPECT_EQ(clipboard.clears(), 1);
+  ASSERT_EQ(clipboard.sets(), 1);
+  EXPECT_EQ(clipboard.current().size(), QSize(250, 792 + 60));
+  EXPECT_TRUE(boxes.shown().empty());
+  // A failure shows nothing and leaves the clipboard as it was.
+  w->dataInfo.Processing = 12;
+  w->menu2Click(5);
+  EXPECT_EQ(clipboard.sets(), 1);
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include "export/ui/frm_main_export.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 
+#include <algorithm>
+
 #include "app/language_texts.h"
+#include "app/settings.h"
 #include "export/ui/frm_jpeg.h"
+#include "platform/clipboard.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "view/coordinates.h"
@@ -28,7 +34,10 @@ MarkerListSummary ReadMarkerList(const FrmMain& w) {
   MarkerListSummary list;
   // Row 0 of the list is its header.
   list.listCount = w.mklist ? std::max(1, w.mklist->count()) : 1;
-  list.markerGroup = 0;
+  for (size_t i = 0; i < list.lblMaker.size() && i < w.lblMaker.size(); ++i) {
+    if (w.lblMaker[i]) list.lblMaker[i] = w.lblMaker[i]->text();
+  }
+  list.markerGroup = int16_t(w.markerGroup);
   return list;
 }
 
@@ -159,6 +168,32 @@ int16_t SetJpgFileName(FrmMain& w, ExportOptions options, int16_t MFChk) {
   return 0;
 }
 
+namespace {
+
+int16_t SaveCopy(FrmMain& w, bool m50) {
+  const DefaultSettings& d = gDefaultSettings;
+  CopySettings s;
+  s.SensPrint = d.SensPrint;
+  s.UseModelPrint = d.UseModelPrint;
+  s.UseSpeedPrint = d.UseSpeedPrint;
+  s.MeasurementDatePrint = d.MeasurementDatePrint;
+  s.CreationDatePrint = d.CreationDatePrint;
+  s.today = QDate::currentDate();
+  const ComposeSource source = ComposeSourceOf(w);
+  const std::optional<CopyPicture> picture = m50 ? SaveCopyM50(source, s) : SaveCopyM30(source, s);
+  if (!picture) return 1;
+  ClearClipboard();
+  QCoreApplication::processEvents();
+  if (!SetClipboardImage(picture->image)) return 1;
+  QCoreApplication::processEvents();
+  return 0;
+}
+
+}  // namespace
+
+int16_t SaveCopyM30(FrmMain& w) { return SaveCopy(w, false); }
+int16_t SaveCopyM50(FrmMain& w) { return SaveCopy(w, true); }
+
 int32_t RetPos(const FrmMain& w) { return w.cursorX; }
 
 void SetJpegCHK(FrmMain& w) { w.jpegDialogOpen = 0; }
@@ -184,6 +219,13 @@ void ShowJpegDialog(FrmMain& w) {
   dialog->show();
 }
 
-void InstallExportCommands() { SetFileMenuCommand(4, [](FrmMain& w) { ShowJpegDialog(w); }); }
+void InstallExportCommands() {
+  SetFileMenuCommand(4, [](FrmMain& w) { ShowJpegDialog(w); });
+  SetFileMenuCommand(5, [](FrmMain& w) {
+    // The result is not shown.
+    if (IsModelM50(w.fileType)) SaveCopyM50(w);
+    else SaveCopyM30(w);
+  });
+}
 
 }  // namespace tq

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "export/compose.h"
+#include "export/copy_picture.h"
 #include "export/jpeg_file.h"
 
 namespace tq {
@@ -55,6 +56,12 @@ int16_t SetJpgFileName(FrmMain& w, ExportOptions options, int16_t MFChk);
 QString JpegSaveFilter(int16_t MFChk);
 // The chosen title without an extension of the form's filter (letter case ignored).
 QString StripExportExtension(const QString& title, int16_t MFChk);
+
+// The File menu's copy: the window's whole picture with its caption and date lines on
+// the clipboard. 0 done, 1 failed (nothing is shown; the clipboard is then empty or
+// unchanged).
+int16_t SaveCopyM30(FrmMain& w);
+int16_t SaveCopyM50(FrmMain& w);
 
 // Accessors.
 int32_t RetPos(const FrmMain& w);
