@@ -5,6 +5,7 @@
 
 
 #include "ui_window_fixture.h"
+#include "view/ui/picture_box.h"
 
 namespace tq {
 namespace {
@@ -55,6 +56,19 @@ TEST_F(DataWindowLook, TheStatisticsGridShowsItsCaptionsWhole) {
     // Item 12 carries its unit in parentheses, which reach one row lower.
     EXPECT_LE(bottom, image.height() - (item == 12 ? 2 : 3)) << item;
     EXPECT_GE(bottom - top + 1, 9) << item;
+  }
+}
+
+TEST_F(DataWindowLook, ThePictureTakesTheMouseWhereWideLabelsReachOverIt) {
+  FrmMain* w = Open(1, 600);
+  ASSERT_TRUE(w->lbl_Location->isVisible());
+  // The GPS labels are wider than the left panel: their right ends lie under the depth
+  // scale and the picture, which get the mouse there (a click must not open the map).
+  for (QLabel* label : {w->lbl_GPSDate, w->lbl_Location}) {
+    const int y = label->geometry().center().y();
+    ASSERT_GT(label->geometry().right(), w->picb->geometry().left() + 10);
+    EXPECT_EQ(w->childAt(w->picd->geometry().center().x(), y), w->picd);
+    EXPECT_EQ(w->childAt(w->picb->geometry().left() + 10, y), w->picb);
   }
 }
 

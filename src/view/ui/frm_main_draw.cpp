@@ -79,6 +79,11 @@ void FrmMain::CreateViewControls() {
   mono.setStyleHint(QFont::TypeWriter);
   mklist->setFont(mono);
 
+  // Labels lie beneath the boxes, bars and lists, as the form's windowless labels do:
+  // where a wide label (the GPS lines) reaches over the depth scale or the picture, those
+  // take the mouse.
+  for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) label->lower();
+
   connect(hsc, &QScrollBar::valueChanged, this, [this] { HscChange(); });
   connect(picb, &PictureBox::keyDown, this, [this](int key, int shift) { PicbKeyDown(key, shift); });
   connect(picb, &PictureBox::mousePressed, this,
