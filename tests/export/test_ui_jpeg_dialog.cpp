@@ -108,6 +108,11 @@ TEST_F(JpegDialog, RangeFromTheCursor) {
   EXPECT_TRUE(Shown(29));
   EXPECT_TRUE(dialogs.requests().empty());
   EXPECT_EQ(w->jpegForm.data(), d);
+  // Two traces per column: the stored end is the column's trace (M50: 2a).
+  w->dataInfo.ViewRange = 4;
+  w->cursorX = 60;
+  d->Command1Click(1);
+  EXPECT_EQ(d->rangeEnd, 120);
 }
 
 TEST_F(JpegDialog, DatesMustBeDates) {
@@ -227,6 +232,29 @@ TEST_F(JpegDialog, CopyPutsTheWindowPictureOnTheClipboard) {
   w->menu2Click(5);
   EXPECT_EQ(clipboard.sets(), 1);
   EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(JpegDialog, MarkerCsvFromTheWindowsList) {
+  w->measurement.clearMarkersM50();
+  w->markerGroup = 1;
+  w->measurement.markersM50[1][2] = {-1, 40, 100};
+  w->measurement.markersM50[1][5] = {-1, 90, 120};
+  w->measurement.markersM50[0][1] = {-1, 60, 100};  // another group
+  ASSERT_TRUE(w->RefreshMarkerList());
+  frmJpeg* d = Open();
+  ASSERT_TRUE(d);
+  d->Option1[8]->click();
+  dialogs.answerNext({Out(QStringLiteral("marked"))});
+  d->Command2Click(0);
+  EXPECT_TRUE(Shown(3));
+  QFile f(Out(QStringLiteral("marked.csv")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = f.readAll().split('\n');
+  ASSERT_EQ(lines.size(), 10);  // nine lines, each ending in CR LF
+  EXPECT_TRUE(lines[0].endsWith(",2,5\r"));
+  EXPECT_TRUE(lines[4].endsWith(",2\r"));
+  // The statistics lines copy the grid's captions.
+  EXPECT_TRUE(lines[6].contains(w->lblMaker[4]->text().toLatin1()));
 }
 
 }  // namespace
