@@ -33,16 +33,18 @@ QFont ArialCellFont(int cellHeight) {
   return font;
 }
 
+int CellHeightOf(const QFont& font) {
+  if (font.pixelSize() <= 0) return QFontMetrics(font).height();
+  return int(std::lround(kAscentEm * font.pixelSize())) + int(std::lround(kDescentEm * font.pixelSize()));
+}
+
 void DrawOpaqueText(QPainter& painter, int x, int y, const QString& text) {
   if (text.isEmpty()) return;
   const QFont& font = painter.font();
   const QFontMetrics fm(font);
   int ascent = fm.ascent();
-  int height = fm.height();
-  if (font.pixelSize() > 0) {
-    ascent = int(std::lround(kAscentEm * font.pixelSize()));
-    height = ascent + int(std::lround(kDescentEm * font.pixelSize()));
-  }
+  const int height = CellHeightOf(font);
+  if (font.pixelSize() > 0) ascent = int(std::lround(kAscentEm * font.pixelSize()));
   const QRect cell(x, y, fm.horizontalAdvance(text), height);
   painter.fillRect(cell, Qt::white);
   painter.setPen(Qt::black);

@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QScrollBar>
 
+#include "app/settings.h"
 #include "markers/marker_list.h"
+#include "markers/marker_overlay.h"
 #include "markers/marker_store.h"
 #include "view/coordinates.h"
 #include "view/ui/frm_main.h"
@@ -83,12 +85,12 @@ bool FrmMain::RefreshMarkerListM50() {
 }
 
 bool FrmMain::DrawMarkersM30() {
-  markImage = baseImage;
-  return true;
+  return tq::DrawMarkersM30(measurement, baseImage, gDefaultSettings.MarkerFontSize, markImage);
 }
+
 bool FrmMain::DrawMarkersM50() {
-  markImage = baseImage;
-  return true;
+  return tq::DrawMarkersM50(measurement, markerGroup, showAllGroups != 0, baseImage, gDefaultSettings.MarkerFontSize,
+                            markImage);
 }
 
 void FrmMain::MarkerMenusOpening(int index) { (void)index; }
