@@ -146,3 +146,15 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+
+namespace {
+void BM_SaveJpegImageOnly(benchmark::State& state) {
+  const QImage image = MakeJPGM50(SourceOf(LargeWindow()), AllOptions())->image;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("only.jpg"));
+  for (auto _ : state) {
+    if (!SaveJpegImage(image, path)) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_SaveJpegImageOnly)->Unit(benchmark::kMillisecond);
+}  // namespace

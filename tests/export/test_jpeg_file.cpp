@@ -162,6 +162,12 @@ TEST_F(JpegFile, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(Read(path), QByteArray("old bytes"));
   EXPECT_TRUE(SaveJpegImage(picture, path));
   EXPECT_TRUE(Read(path).startsWith("\xff\xd8"));
+  // A picture the JPEG encoder refuses (wider than JPEG allows) is kept as a bitmap
+  // under the same name.
+  QImage wide(70000, 2, QImage::Format_RGB32);
+  wide.fill(Qt::white);
+  EXPECT_TRUE(SaveJpegImage(wide, path));
+  EXPECT_TRUE(Read(path).startsWith("BM"));
 }
 
 TEST_F(JpegFile, MeasurementDateComparedAsCalendarDates) {
