@@ -290,6 +290,21 @@ TEST_F(Compose, BandMarksOfTheDevice) {
   const int xa = 160 - 100;
   EXPECT_EQ(r->image.pixel(50 + xa - 2 + 3, 2), kBlack);
   EXPECT_EQ(r->image.pixel(50 + xa - 2 + 0, 2), kWhite);
+
+  // Two traces per column: a mark stands over the cut's column that shows its trace
+  // (column c of the cut shows the picture column SL - 1 + c, traces 2pc - 1 and 2pc).
+  m.dataInfo.ViewRange = 3;
+  m.processed512M30.at(150, 0) = 0;
+  m.processed512M30.at(160, 0) = 0;
+  m.processed512M30.at(2 * (99 + 10), 0) = 48;
+  o.SL = 201;
+  o.EL = 440;
+  const auto w = Run(m, o);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->image.pixel(50 + 10 - 5, 0), kBlack);
+  EXPECT_EQ(w->image.pixel(50 + 10 + 5, 0), kBlack);
+  EXPECT_EQ(w->image.pixel(50 + 10 - 6, 0), kWhite);
+  EXPECT_EQ(w->image.pixel(50 + 10 - 3 + 3, 5), kBlack);  // the arrow's shaft
 }
 
 TEST_F(Compose, TextLinesKeepTheirRows) {
