@@ -55,6 +55,7 @@ FrmMain::FrmMain(QWidget* parent) : QWidget(parent) {
   CreateMenus();
   CreateViewMenus();
   CreateMarkerControls();
+  CreateEditMenus();
   // The picture takes the keys when the window becomes active (a click elsewhere in the
   // window moves the focus, and the frame restores it there on the next activation).
   setFocusPolicy(Qt::StrongFocus);
@@ -266,7 +267,7 @@ void FrmMain::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (loading_ || !QueryUnloadAndUnload()) {
+  if (loading_ || detecting_ || !QueryUnloadAndUnload()) {
     event->ignore();
     return;
   }

@@ -184,6 +184,31 @@ class FrmMain : public QWidget, public LoadObserver {
   // commands; then the cursor labels show the row's values.
   void MklistMouseUp(int button);
 
+  // --- B-mode edit menu, marker commands and shortcuts (frm_main_edit.cpp) ---------
+  // Menu10 (the picture's pop-up) and Menu14 (menu bar) carry the same 13 items: 0 add a
+  // marker, 1 delete markers, 2 marker group (M50), 3 automatic detection (menu bar),
+  // 4..10 processing modes, 11 peak filter, 12 permittivity from a known depth.
+  void Menu10Click(int index);
+  void Menu14Click(int index) { Menu10Click(index); }
+  // Marker group (Menu17_0 in the pop-up, Menu18_0 on the menu bar).
+  void Menu17_0Click(int index) { Menu18_0Click(index); }
+  void Menu18_0Click(int index);
+  // Automatic marker detection: 0 from the start, 1 from the end.
+  void Menu19_0Click(int index);
+  // Replaces the markers with the detected apexes after the user confirms; true when
+  // done. No user input reaches the program while it runs; a failure keeps the markers.
+  bool RunAutoMarker(int fromEnd);
+  bool isDetecting() const { return detecting_; }
+  // picb.KeyUp and picb.MouseUp (the right button opens the pop-up).
+  void PicbKeyUp(int key, int shift);
+  void PicbMouseUp(int button, int shift, double x, double y);
+  // Opens the pop-up B-mode edit menu at a screen position.
+  void ShowEditPopup(const QPoint& globalPos);
+  // Puts the B-mode edit menus' states of viewMenus on their actions.
+  void ApplyEditMenuState();
+  // dValue rounded to iDigit decimals, halves away from zero.
+  static double Rounding(double dValue, int iDigit);
+
   // --- Saving (frm_main_file.cpp) -------------------------------------------------
   // Writes the measurement in place (WQD for type 7, ZTX for 9 and 10); clears modified
   // on success.
@@ -245,6 +270,11 @@ class FrmMain : public QWidget, public LoadObserver {
   // The marker statistics grid below the cursor readout (captions 0..3, 12, 13; the
   // marker list fills the values). It keeps its design places.
   std::array<QLabel*, 14> lblMaker{};
+  std::array<QAction*, 13> Menu10{};  // B-mode edit, pop-up copy (Menu1(13))
+  std::array<QAction*, 13> Menu14{};  // B-mode edit, menu bar (Menu1(9))
+  std::array<QAction*, 3> Menu17_0{};  // marker group in the pop-up
+  std::array<QAction*, 3> Menu18_0{};  // marker group on the menu bar
+  std::array<QAction*, 2> Menu19_0{};  // automatic detection: from the start, from the end
   std::array<QPushButton*, 2> Command1{};
   // Menu1(0..14): File, sensitivity, gradation, depth calibration, display range, cover
   // magnification, units, direction, marker list edit, B-mode edit, settings, window,
@@ -313,6 +343,7 @@ class FrmMain : public QWidget, public LoadObserver {
   void CreateViewControls();
   void CreateViewMenus();
   void CreateMarkerControls();
+  void CreateEditMenus();
   MarkerWindow MarkerStoreWindow();
   void PlaceControls();
   void ViewMenuClick(int menu, int item);
@@ -329,6 +360,7 @@ class FrmMain : public QWidget, public LoadObserver {
   bool QueryUnloadAndUnload();
 
   bool loading_ = false;
+  bool detecting_ = false;
   bool unloaded_ = false;
   QList<QAction*> windowListActions_;
 };

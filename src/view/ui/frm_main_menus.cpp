@@ -118,6 +118,7 @@ void FrmMain::ApplyMenuState() {
     Menu16[i]->menuAction()->setEnabled(s.Menu16[i].enabled);
   }
   Menu1[1]->menuAction()->setEnabled(s.Menu1[1].enabled);
+  ApplyEditMenuState();
 }
 
 void FrmMain::ViewMenuClick(int menuCode, int item) {

@@ -77,6 +77,12 @@ int16_t FrmMain::SetMenuText() {
       SetTextAt(lblTire, c.index, c.text);
     } else if (n == QLatin1String("lblSpeed")) {
       SetTextAt(lblSpeed, c.index, c.text);
+    } else if (n == QLatin1String("Menu10")) {
+      SetTextAt(Menu10, c.index, c.text);
+    } else if (n == QLatin1String("Menu14")) {
+      SetTextAt(Menu14, c.index, c.text);
+    } else if (n == QLatin1String("Menu19_0")) {
+      SetTextAt(Menu19_0, c.index, c.text);
     } else if (n == QLatin1String("lblMaker")) {
       SetTextAt(lblMaker, c.index, c.text);
     }
@@ -139,7 +145,7 @@ void FrmMain::SetScrollRange() {
 }
 
 void FrmMain::SetMenuCheck() {
-  tq::SetMenuCheck(measurement, 0, viewMenus);
+  tq::SetMenuCheck(measurement, markerGroup, viewMenus);
   ApplyMenuState();
 }
 
