@@ -6,13 +6,19 @@
 #include <limits>
 #include <new>
 
-#include "view/coordinates.h"
 
 namespace tq {
 
 namespace {
 
 constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+
+// Nearest whole number, halves to the even neighbour. Every value rounded here is far
+// below 2^51 in magnitude (sums of 32-bit samples, or checked before).
+inline double RoundHalfEven(double v) {
+  constexpr double kShift = 6755399441055744.0;  // 1.5 x 2^52
+  return (v + kShift) - kShift;
+}
 
 bool FitsInt32(double v) {
   return std::isfinite(v) && v >= double(std::numeric_limits<int32_t>::min()) &&
@@ -58,7 +64,8 @@ void SortLongArray(std::vector<int32_t>& values, int last) {
   std::sort(values.begin(), values.begin() + last + 1);
 }
 
-bool PrepareAutoMarkerWork(const TraceMatrix& raw, int n, int S, int fromEnd, AutoMarkerWork& w) {
+bool PrepareAutoMarkerWork(const TraceMatrix& raw, int n, int S, int fromEnd, AutoMarkerWork& w,
+                           bool zeroImage) {
   if (n < 0 || n > kMaxTracesM50 || S < 6 || S > kSamplesM50x2) return false;
   if (!raw.hasRow(0) || !raw.hasRow(n) || raw.lastCol() < S) return false;
   try {
@@ -67,7 +74,8 @@ bool PrepareAutoMarkerWork(const TraceMatrix& raw, int n, int S, int fromEnd, Au
     w.autoMarkerSamples = S;
     w.autoMarkerEndTrace = n;
     w.autoMarkerFromEnd = fromEnd;
-    w.autoMarkerImage.assign(size_t(n) * size_t(S), 0);
+    if (zeroImage) w.autoMarkerImage.assign(size_t(n) * size_t(S), 0);
+    else w.autoMarkerImage.resize(size_t(n) * size_t(S));
     w.autoMarkerBackground.assign(size_t(S) + 1, 0);
     w.autoMarkerPeakRow.assign(size_t(n) + 1, 0);
     w.autoMarkerRunFlag.assign(size_t(n) + 1, 0);
@@ -103,15 +111,14 @@ bool EstimateBackgroundWave(const TraceMatrix& raw, AutoMarkerWork& w, AutoMarke
       std::fill(min2.begin() + first, min2.begin() + last + 1, kNone);
       for (int t = kAutoMarkerBlockTraces * j + 1; t <= kAutoMarkerBlockTraces * (j + 1); ++t) {
         const int32_t* row = raw.row(t);
+        int64_t* m1 = min1.data();
+        int64_t* m2 = min2.data();
         for (int r = first; r <= last; ++r) {
-          const int64_t d = int64_t(row[r]) - ref[r];
-          if (d < 0) continue;
-          if (d < min1[size_t(r)]) {
-            min2[size_t(r)] = min1[size_t(r)];
-            min1[size_t(r)] = d;
-          } else if (d < min2[size_t(r)]) {
-            min2[size_t(r)] = d;
-          }
+          // Without branches: a negative deviation counts as none.
+          int64_t d = int64_t(row[r]) - ref[r];
+          d = d < 0 ? kNone : d;
+          m2[r] = std::min(m2[r], std::max(m1[r], d));
+          m1[r] = std::min(m1[r], d);
         }
       }
       for (int r = first; r <= last; ++r) {
@@ -297,7 +304,7 @@ bool FindAutoMarkerApexes(const Measurement& m, int fromEnd, std::vector<AutoMar
   const TraceMatrix& raw = m50 ? m.raw768M50 : m.raw1024M30;
   const int S = m50 ? kSamplesM50 : kSamplesM30x2;
   AutoMarkerWork w;
-  if (!PrepareAutoMarkerWork(raw, m.dataInfo.TraceCount, S, fromEnd, w)) return false;
+  if (!PrepareAutoMarkerWork(raw, m.dataInfo.TraceCount, S, fromEnd, w, false)) return false;
   w.autoMarkerProgress = 1;
   obs.setProgress(w.autoMarkerProgress);
   try {

@@ -13,6 +13,8 @@
 // Nothing here touches the markers until PlaceAutoMarkers is given a complete result.
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "measurement/measurement.h"
@@ -53,6 +55,25 @@ inline constexpr double kAutoMarkerDescent = 30.0;
 inline constexpr double kAutoMarkerAsymmetry = 50.0;
 inline constexpr int kAutoMarkerMaxResults = 99;
 
+// A vector whose resize leaves new elements uninitialised (the work image is written
+// whole before it is read).
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = DefaultInitAllocator<U>;
+  };
+  using std::allocator<T>::allocator;
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 // The work members of one run. Traces are 1..n and rows 1..S; element 0 of the per-trace
 // and per-row arrays is unused (stays 0).
 struct AutoMarkerWork {
@@ -65,7 +86,7 @@ struct AutoMarkerWork {
   int32_t autoMarkerFromEnd = 0;
   int32_t autoMarkerProgress = 0;
   // Trace t, row r at (t - 1) * S + (r - 1).
-  std::vector<int32_t> autoMarkerImage;
+  std::vector<int32_t, DefaultInitAllocator<int32_t>> autoMarkerImage;
   std::vector<int32_t> autoMarkerBackground;  // 0..S
   std::vector<int32_t> autoMarkerPeakRow;     // 0..n: P[t], 0 for none
   std::vector<int32_t> autoMarkerRunFlag;     // 0..n
@@ -86,8 +107,10 @@ void SortLongArray(std::vector<int32_t>& values, int last);
 
 // Sets up the work record for a raw matrix of n traces and S samples (rows 0..n with
 // columns 1..S must be there). False when the matrix does not hold them or the work
-// arrays cannot be had.
-bool PrepareAutoMarkerWork(const TraceMatrix& raw, int n, int S, int fromEnd, AutoMarkerWork& w);
+// arrays cannot be had. The work image is all zero unless zeroImage is false (the search
+// itself writes every element before reading it).
+bool PrepareAutoMarkerWork(const TraceMatrix& raw, int n, int S, int fromEnd, AutoMarkerWork& w,
+                           bool zeroImage = true);
 
 // The steps. Each returns false when it cannot run (work arrays of the wrong size, a
 // value that leaves 32 bits); what it filled so far stays.
