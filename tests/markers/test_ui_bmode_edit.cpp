@@ -231,6 +231,26 @@ TEST_F(BModeEditUiTest, ShortcutsActOnShiftAloneAndThePopupFollowsTheList) {
   EXPECT_TRUE(inputs.prompts().isEmpty());
   EXPECT_EQ(UsedInGroup(*w, 0), before);
   InstallPopupPresenter({});
+
+  // Shift+E deletes the marker of the list's last row; with no marker listed, Shift+D
+  // and Shift+E do nothing at all.
+  QTest::keyRelease(w->picb, Qt::Key_M, Qt::ShiftModifier);
+  w->cursorX += 5;
+  QTest::keyRelease(w->picb, Qt::Key_M, Qt::ShiftModifier);
+  ASSERT_EQ(UsedInGroup(*w, 0), before + 2);
+  const int32_t last = w->GetLastMarkerNo();
+  QTest::keyRelease(w->picb, Qt::Key_E, Qt::ShiftModifier);
+  EXPECT_EQ(UsedInGroup(*w, 0), before + 1);
+  EXPECT_EQ(w->measurement.markersM50[0][size_t(last)].Used, 0);
+  QTest::keyRelease(w->picb, Qt::Key_E, Qt::ShiftModifier);
+  ASSERT_EQ(UsedInGroup(*w, 0), 0);
+  ASSERT_LT(w->mklist->count(), 2);
+  boxes.clear();
+  QTest::keyRelease(w->picb, Qt::Key_D, Qt::ShiftModifier);
+  QTest::keyRelease(w->picb, Qt::Key_E, Qt::ShiftModifier);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(inputs.prompts().isEmpty());
+  EXPECT_EQ(w->deleteWithoutPrompt, 0);
 }
 
 TEST_F(BModeEditUiTest, SnapShortcutMovesTheCursorOntoTheStrongestEcho) {
@@ -297,6 +317,24 @@ TEST_F(BModeEditUiTest, AutomaticDetectionConfirmsPlacesAndBlocksClosing) {
   EXPECT_NEAR(g[1].X, 599, 1);
   EXPECT_EQ(w->modified, 0);
   EXPECT_EQ(w->dataInfo.Gain, gain);
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(FrmMainRounding, HalvesGoAwayFromZero) {
+  struct Case {
+    double value;
+    int digits;
+    double expected;
+  };
+  for (const Case c : {Case{1.25, 1, 1.3}, Case{-1.25, 1, -1.3}, Case{0.5, 0, 1.0}, Case{-0.5, 0, -1.0},
+                       Case{0.0, 2, 0.0}, Case{2.4, 0, 2.0}, Case{1234.5678, 2, 1234.57}}) {
+    EXPECT_DOUBLE_EQ(FrmMain::Rounding(c.value, c.digits), c.expected) << c.value << " " << c.digits;
+  }
 }
 
 }  // namespace
