@@ -83,6 +83,8 @@ int16_t FrmMain::SetMenuText() {
       SetTextAt(Menu14, c.index, c.text);
     } else if (n == QLatin1String("Menu19_0")) {
       SetTextAt(Menu19_0, c.index, c.text);
+    } else if (n == QLatin1String("Menu13")) {
+      SetTextAt(Menu13, c.index, c.text);
     } else if (n == QLatin1String("lblMaker")) {
       SetTextAt(lblMaker, c.index, c.text);
     }

@@ -1,0 +1,162 @@
+// The markers of a data window, wired: adding and deleting redraw the list and the
+// marker picture; the list's commands and clicks; markers survive a save and reload.
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/language_texts.h"
+#include "markers/marker_overlay.h"
+#include "platform/input_box.h"
+#include "platform/ui/popup_menu.h"
+#include "ui_window_fixture.h"
+#include "view/coordinates.h"
+#include "view/ui/picture_box.h"
+
+namespace tq {
+namespace {
+
+class DataWindowMarkers : public testing::DataWindowArea {
+ protected:
+  void TearDown() override {
+    InstallPopupPresenter(nullptr);
+    DataWindowArea::TearDown();
+  }
+  static QStringList Numbers(const FrmMain& w) {
+    QStringList out;
+    for (int i = 1; i < w.mklist->count(); ++i) out << w.mklist->item(i)->text().left(4).trimmed();
+    return out;
+  }
+  // Whether the flag's black body stands at the marker's place in the marker picture.
+  static bool FlagShown(const FrmMain& w, int32_t x, int32_t y) {
+    const FlagPlace f = w.measurement.isM50() ? FlagPlaceM50(w.dataInfo, x, y) : FlagPlaceM30(w.dataInfo, x, y);
+    return f.shown && w.markImage.pixel(f.left + 5, f.row + 15) == 0xFF000000 &&
+           w.markImage.pixel(f.left + 5, f.row + 20) == 0xFFFFFFFF;
+  }
+  FrmMain* OpenWqd(int slot, int traces) {
+    gDefaultSettings.DirectionM30 = 0;
+    return OpenPath(slot, files.wqd(QStringLiteral("W%1.WQD").arg(slot), traces));
+  }
+  ScriptedInputs inputs;
+};
+
+TEST_F(DataWindowMarkers, AddingAndDeletingRedrawListAndPicture) {
+  FrmMain* w = Open(1, 300);
+  ASSERT_EQ(w->mklist->count(), 1);
+  w->cursorX = 50;
+  w->cursorY = 100;
+  ASSERT_TRUE(w->AddMarkerM50());
+  const MarkerM50 m = w->measurement.markersM50[0][1];
+  EXPECT_EQ(m.X, 49);
+  ASSERT_EQ(w->mklist->count(), 2);
+  EXPECT_TRUE(w->mklist->item(1)->text().startsWith(QStringLiteral(" 001")));
+  EXPECT_EQ(w->mklist->currentRow(), 1);
+  EXPECT_EQ(w->lblMaker[10]->text(), QStringLiteral("1"));
+  EXPECT_TRUE(FlagShown(*w, m.X, m.Y));
+  EXPECT_EQ(w->GetLastMarkerNo(), 1);
+
+  inputs.answerNext(QStringLiteral("1"));
+  ASSERT_TRUE(w->DeleteMarkersM50());
+  EXPECT_EQ(w->mklist->count(), 1);
+  EXPECT_FALSE(FlagShown(*w, m.X, m.Y));
+  EXPECT_EQ(w->markImage, w->baseImage.copy(0, 0, w->dataInfo.TraceCount, kMarkPictureRowsM50));
+  EXPECT_EQ(w->GetLastMarkerNo(), 999);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(DataWindowMarkers, ListCommandsSortDeleteAndCompact) {
+  FrmMain* w = OpenWqd(1, 200);
+  w->measurement.markersM30.assign(3, MarkerM30{});
+  for (int column : {31, 11, 21}) {
+    w->cursorX = column;
+    w->cursorY = 60;
+    ASSERT_TRUE(w->AddMarkerM30());
+  }
+  w->MarkerMenusOpening(8);
+  EXPECT_TRUE(w->Menu13[1]->isEnabled());
+  EXPECT_FALSE(w->Menu13[0]->isVisible());
+  w->modified = 0;
+  w->Menu13Click(2);  // ascending
+  EXPECT_EQ(w->measurement.markersM30[0].X, 10);
+  EXPECT_EQ(w->measurement.markersM30[2].X, 30);
+  EXPECT_EQ(w->modified, -1);
+  const int32_t y = w->measurement.markersM30[1].Y;
+  EXPECT_TRUE(FlagShown(*w, 20, y));
+  w->mklist->setCurrentRow(2);
+  w->Menu11Click(0);
+  EXPECT_EQ(Numbers(*w), QStringList({"001", "003"}));
+  EXPECT_EQ(w->selectedMarker, 0);
+  EXPECT_FALSE(FlagShown(*w, 20, y));
+  w->Menu11Click(1);  // compact
+  EXPECT_EQ(Numbers(*w), QStringList({"001", "002"}));
+  EXPECT_EQ(w->measurement.markersM30[1].X, 30);
+  EXPECT_TRUE(FlagShown(*w, 30, w->measurement.markersM30[1].Y));
+
+  // A list holding only its header offers nothing.
+  w->measurement.markersM30.assign(43, MarkerM30{});
+  ASSERT_TRUE(w->RefreshMarkerListM30());
+  w->MarkerMenusOpening(8);
+  EXPECT_FALSE(w->Menu13[2]->isEnabled());
+  w->modified = 0;
+  w->Menu11Click(2);
+  EXPECT_EQ(w->modified, 0);
+}
+
+TEST_F(DataWindowMarkers, ClickingARowMovesTheCursorToItsMarkerAndShowsItsValues) {
+  FrmMain* w = OpenWqd(1, 600);
+  w->measurement.markersM30 = {{400, 120}, {5, 40}};
+  ASSERT_TRUE(w->RefreshMarkerListM30());
+  ASSERT_TRUE(w->DrawMarkersM30());
+  QListWidgetItem* row = w->mklist->item(1);
+  QTest::mouseClick(w->mklist->viewport(), Qt::LeftButton, {}, w->mklist->visualItemRect(row).center());
+  EXPECT_EQ(w->mklist->currentRow(), 1);
+  EXPECT_EQ(w->cursorX, 401);
+  EXPECT_EQ(w->cursorY, *SampleToRowM30(w->dataInfo, 120));
+  // Scrolled: the marker stands a quarter of the width from the left edge.
+  EXPECT_EQ(w->hsc->value(), std::min(401 - w->picb->width() / 4, w->ScrollMax()));
+  const QStringList pieces = row->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  EXPECT_EQ(w->lblCursorX[1]->text(), pieces[1]);
+  EXPECT_EQ(w->lblCursorY[1]->text(), pieces[2]);
+
+  // A right click pops up the list commands without changing the selection.
+  QString offered;
+  InstallPopupPresenter([&](QMenu& menu, const QPoint&) {
+    offered = w->Menu11[0]->text();
+    EXPECT_EQ(&menu, w->Menu1[14]);
+    w->Menu11[3]->trigger();  // descending
+  });
+  QTest::mouseClick(w->mklist->viewport(), Qt::RightButton, {},
+                    w->mklist->visualItemRect(w->mklist->item(2)).center());
+  EXPECT_TRUE(offered.contains(QStringLiteral(" 1 ")));
+  EXPECT_EQ(w->measurement.markersM30[0].X, 400);
+  EXPECT_EQ(w->measurement.markersM30[1].X, 5);
+  EXPECT_EQ(w->modified, -1);
+}
+
+TEST_F(DataWindowMarkers, MarkersSurviveSaveAndReload) {
+  FrmMain* w = Open(1, 300);
+  w->cursorX = 80;
+  w->cursorY = 1;  // the top row
+  ASSERT_TRUE(w->AddMarkerM50());
+  w->cursorY = 200;
+  w->markerGroup = 2;
+  ASSERT_TRUE(w->AddMarkerM50());
+  ASSERT_TRUE(w->SaveInPlace());
+  const QString path = w->fileName[0];
+  FrmMain* again = OpenPath(2, path);
+  EXPECT_EQ(again->measurement.markersM50[0][1].Used, -1);
+  EXPECT_EQ(again->measurement.markersM50[0][1].X, 79);
+  EXPECT_EQ(again->measurement.markersM50[2][1].Used, -1);
+  EXPECT_EQ(Numbers(*again), QStringList({"001"}));
+  again->showAllGroups = -1;
+  ASSERT_TRUE(again->RefreshMarkerListM50());
+  EXPECT_EQ(Numbers(*again), QStringList({"001", "201"}));
+}
+
+}  // namespace
+}  // namespace tq
