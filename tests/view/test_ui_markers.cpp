@@ -160,3 +160,25 @@ TEST_F(DataWindowMarkers, MarkersSurviveSaveAndReload) {
 
 }  // namespace
 }  // namespace tq
+
+namespace tq {
+namespace {
+
+// Writes a picture of a window with markers to look at: TQ_MARKER_PREVIEW_DIR.
+TEST_F(DataWindowMarkers, WritePreview) {
+  const QString dir = qEnvironmentVariable("TQ_MARKER_PREVIEW_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "TQ_MARKER_PREVIEW_DIR not set";
+  FrmMain* w = Open(1, 400);
+  w->showAllGroups = -1;
+  for (auto [x, y, g] : {std::tuple{20, 40, 0}, {60, 120, 0}, {100, 300, 1}, {150, 500, 2}, {200, 10, 0}}) {
+    w->markerGroup = g;
+    w->cursorX = x;
+    w->cursorY = y;
+    ASSERT_TRUE(w->AddMarkerM50());
+  }
+  w->markImage.save(dir + QStringLiteral("/markers_m50.png"));
+  w->parentWidget()->grab().save(dir + QStringLiteral("/window_m50.png"));
+}
+
+}  // namespace
+}  // namespace tq
