@@ -138,6 +138,20 @@ TEST_F(DataWindowMarkers, ClickingARowMovesTheCursorToItsMarkerAndShowsItsValues
   EXPECT_EQ(w->modified, -1);
 }
 
+TEST_F(DataWindowMarkers, UnitAndPermittivityChangesRebuildTheList) {
+  FrmMain* w = Open(1, 300);
+  w->cursorX = 50;
+  w->cursorY = 100;
+  ASSERT_TRUE(w->AddMarkerM50());
+  w->Menu16_1Click(0);  // depth in mm
+  EXPECT_TRUE(w->mklist->item(0)->text().contains(QStringLiteral("(mm)")));
+  EXPECT_TRUE(w->lblMaker[4]->text().endsWith(QStringLiteral("mm")));
+  w->SetDielectric(0, 7);  // time axis
+  EXPECT_TRUE(w->mklist->item(1)->text().endsWith(QStringLiteral("m")));
+  EXPECT_TRUE(w->lblMaker[12]->text().endsWith(QStringLiteral("(ns)")));
+  EXPECT_TRUE(w->lblMaker[4]->text().endsWith(QStringLiteral("ns")));
+}
+
 TEST_F(DataWindowMarkers, MarkersSurviveSaveAndReload) {
   FrmMain* w = Open(1, 300);
   w->cursorX = 80;

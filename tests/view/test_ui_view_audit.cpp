@@ -136,12 +136,15 @@ TEST_F(ViewAudit, PolarityOptionReprocessesFromTheCursorTraceAndAnUnchangedOkDoe
   EXPECT_EQ(w->polarityApplied, 1);
   EXPECT_EQ(w->dataInfo.ProcessingLine, *GetXPos(w->measurement, 120));
   EXPECT_NE(w->markImage.cacheKey(), picture);
-  picture = w->markImage.cacheKey();
-  // All marker groups: the option only, no reprocessing.
+  picture = w->baseImage.cacheKey();
+  // All marker groups: the option only, no reprocessing (the marker picture is redrawn).
+  w->measurement.markersM50[2][5] = MarkerM50{-1, 40, 40};
   RunWindowOptions(*w, [](FrmWindowOption& d) { d.Select(10, 1); });
   EXPECT_EQ(w->showAllGroups, -1);
   EXPECT_EQ(w->polarityApplied, 1);
-  EXPECT_EQ(w->markImage.cacheKey(), picture);
+  EXPECT_EQ(w->baseImage.cacheKey(), picture);
+  ASSERT_EQ(w->mklist->count(), 2);
+  EXPECT_TRUE(w->mklist->item(1)->text().startsWith(QStringLiteral(" 205")));
   const std::array<int, 11> shown = RunWindowOptions(*w, [](FrmWindowOption& d) { d.Select(7, 2); });
   EXPECT_EQ(shown[7], 1);
   EXPECT_EQ(shown[10], 1);

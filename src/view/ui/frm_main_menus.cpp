@@ -147,7 +147,7 @@ void FrmMain::ViewMenuClick(int menuCode, int item) {
         ok = RefreshView(hsc->value(), 1, 1, 1, 1, 0);
         break;
       case ViewRedraw::ScaleListCursor:
-        ok = BlitDepthScale();
+        ok = BlitDepthScale() && RefreshMarkerList();
         if (ok) UpdateCursor();
         break;
     }
@@ -229,6 +229,7 @@ void FrmMain::Menu5Click(int index) {
     ApplyMenuState();
     if (fileType >= 8) BuildRowDepthsM50(dataInfo, depthOfRow);
     else BuildRowDepthsM30(dataInfo, depthOfRow);
+    RefreshMarkerList();
     UpdateCursor();
     measurement.fileEr = float(dataInfo.Er);
     modified = -1;
@@ -252,6 +253,7 @@ bool FrmMain::SetDielectric(double er, int item) {
   ApplyMenuState();
   if (fileType >= 8) BuildRowDepthsM50(dataInfo, depthOfRow);
   else BuildRowDepthsM30(dataInfo, depthOfRow);
+  RefreshMarkerList();
   UpdateCursor();
   modified = -1;
   measurement.fileEr = float(dataInfo.Er);
@@ -366,7 +368,12 @@ void FrmMain::ShowWindowOptions() {
   dialog.SetfrmID(Tag.toInt());
   RunModalDialog(dialog);
   ReLayout();
-  if (showAllGroups != oldShowAll) BlitBModeImage(hsc->value());
+  if (showAllGroups != oldShowAll) {
+    // The list and the marker picture now show one group or all three.
+    RefreshMarkerList();
+    DrawMarkers();
+    BlitBModeImage(hsc->value());
+  }
   if (polarityMode != polarityApplied) {
     polarityApplied = polarityMode;
     if (const auto t = GetXPos(measurement, cursorX)) dataInfo.ProcessingLine = *t;
