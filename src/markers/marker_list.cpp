@@ -204,7 +204,8 @@ MarkerList BuildMarkerListM30(const Measurement& m, int32_t selectedMarker, cons
   for (size_t i = 0; i < m.markersM30.size(); ++i) {
     const MarkerM30& e = m.markersM30[i];
     if (e.isEmpty()) continue;
-    const std::optional<int32_t> column = e.X < INT32_MAX ? TraceToColumnM30(info, e.X + 1) : std::nullopt;
+    // The distance is clamped to the scan; a trace past the last one lists at its end.
+    const std::optional<int32_t> column = TraceToColumnM30(info, qMin(e.X, INT32_MAX - 1) + 1);
     if (!column) {
       out.ok = false;
       return out;

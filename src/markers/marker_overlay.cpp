@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRect>
 
+#include <algorithm>
 #include <cmath>
 
 #include "view/bmode_image.h"
@@ -32,7 +33,11 @@ int64_t Div(int64_t a, int64_t b) { return a / b; }
 // again on the last row of the one before.
 int64_t StandardRow(int64_t v) { return v - int64_t(std::trunc(double(v - 1) / 3.0)); }
 
-int IntOf(double v) { return int(std::floor(v)); }
+int64_t IntOf(double v) { return int64_t(std::floor(v)); }
+
+// Positions far outside the picture (markers of a damaged file) are kept far outside
+// without overflowing the pixel arithmetic.
+int Clamp(int64_t v) { return int(std::clamp<int64_t>(v, -1000000, 1000000)); }
 
 bool Prepare(const Measurement& m, const QImage& base, int rows, QImage& mark) {
   mark = QImage();
@@ -59,20 +64,20 @@ FlagPlace FlagPlaceM30(const DataInfo& info, int32_t X, int32_t Y) {
   const int64_t n = info.TraceCount;
   const bool wide = IsWideRange(info.ViewRange);
   const bool reverse = info.Direction == 1;
-  if (!wide) f.left = int(reverse ? n - X - 5 : X - 4);
-  else f.left = reverse ? IntOf(double(n - X + 1) / 2.0) - 5 : IntOf(double(int64_t(X) + 1) / 2.0) - 5;
+  if (!wide) f.left = Clamp(reverse ? n - X - 5 : int64_t(X) - 4);
+  else f.left = Clamp(reverse ? IntOf(double(n - X + 1) / 2.0) - 5 : IntOf(double(int64_t(X) + 1) / 2.0) - 5);
   const bool half = info.CoverMagnification == 1;
   switch (BaseRange(info.ViewRange)) {
     case 0:
-      f.row = half ? int(Div(Y, 2)) : Y;
+      f.row = half ? Clamp(Div(Y, 2)) : Clamp(Y);
       f.shown = half ? (f.row >= 1 && f.row <= 256) : (Y >= 1 && Y <= 512);
       break;
     case 1:
-      f.row = int(half ? Div(StandardRow(Y), 2) : StandardRow(Y));
+      f.row = Clamp(half ? Div(StandardRow(Y), 2) : StandardRow(Y));
       f.shown = Y >= 1 && Y <= 768;
       break;
     default:
-      f.row = int(Div(Y, half ? 4 : 2));
+      f.row = Clamp(Div(Y, half ? 4 : 2));
       f.shown = true;
       break;
   }
@@ -84,21 +89,21 @@ FlagPlace FlagPlaceM50(const DataInfo& info, int32_t X, int32_t Y) {
   const int64_t n = info.TraceCount;
   const bool wide = IsWideRange(info.ViewRange);
   const bool reverse = info.Direction == 1;
-  if (!wide) f.left = int(reverse ? n - X - 6 : X - 4);
-  else f.left = reverse ? IntOf(double(n - X + 1) / 2.0) - 6 : IntOf(double(X) / 2.0) - 4;
+  if (!wide) f.left = Clamp(reverse ? n - X - 6 : int64_t(X) - 4);
+  else f.left = Clamp(reverse ? IntOf(double(n - X + 1) / 2.0) - 6 : IntOf(double(X) / 2.0) - 4);
   const bool half = info.CoverMagnification == 1;
   const int64_t s = 2 * int64_t(Y) + 1;
   switch (BaseRange(info.ViewRange)) {
     case 0:
-      f.row = int(half ? Div(s, 2) : s);
+      f.row = Clamp(half ? Div(s, 2) : s);
       f.shown = half ? (s >= 1 && f.row <= 384) : (s >= 1 && s <= 768);
       break;
     case 1:
-      f.row = int(half ? Div(StandardRow(s), 2) : StandardRow(s));
+      f.row = Clamp(half ? Div(StandardRow(s), 2) : StandardRow(s));
       f.shown = s >= 1 && s <= 1152;
       break;
     default:
-      f.row = int(half ? Div(Y, 2) : Y);
+      f.row = Clamp(half ? Div(Y, 2) : Y);
       f.shown = true;
       break;
   }

@@ -206,3 +206,27 @@ TEST(MarkerCode, DecodesEntriesAndSlots) {
 
 }  // namespace
 }  // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(MarkerListRobustness, ExtremePositionsAreListedWithoutCrashing) {
+  Measurement m;
+  m.dataInfo.TraceCount = 50;
+  const DepthLookup depth = [](int32_t, int32_t s) -> std::optional<double> { return double(s); };
+  for (int16_t range : {0, 1, 2, 3, 4, 5}) {
+    m.dataInfo.ViewRange = range;
+    m.fileType = kFileTypeWqd;
+    m.markersM30 = {{INT32_MIN, INT32_MAX}, {INT32_MAX - 1, 5}, {5, INT32_MIN + 10}};
+    EXPECT_EQ(BuildMarkerListM30(m, 0, depth).rows.size(), 2u);
+    m.markersM30.push_back({INT32_MAX, 1});
+    EXPECT_EQ(BuildMarkerListM30(m, 0, depth).rows.size(), 3u);
+    m.fileType = kFileTypeZtx;
+    m.markersM50[0][1] = {-1, INT32_MIN, INT32_MAX};
+    m.markersM50[0][2] = {-1, INT32_MAX - 1, INT32_MIN};
+    EXPECT_EQ(BuildMarkerListM50(m, 0, false, depth).rows.size(), 3u);
+  }
+}
+
+}  // namespace
+}  // namespace tq

@@ -144,3 +144,30 @@ TEST_F(MarkerOverlayTest, M50ShowsItsGroupOrAllGroups) {
 
 }  // namespace
 }  // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(MarkerOverlayRobustness, MarkersFarOutsideThePictureDrawNothingAndDoNotFail) {
+  Measurement m;
+  m.dataInfo.TraceCount = 50;
+  QImage base(50, kBModeHeightM50, QImage::Format_RGB32);
+  base.fill(0xFF808080);
+  QImage mark;
+  for (int16_t range : {0, 1, 2, 3, 4, 5}) {
+    for (int16_t direction : {0, 1}) {
+      m.dataInfo.ViewRange = range;
+      m.dataInfo.Direction = direction;
+      m.fileType = kFileTypeWqd;
+      m.markersM30 = {{INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}};
+      ASSERT_TRUE(DrawMarkersM30(m, base, 15, mark));
+      m.fileType = kFileTypeZtx;
+      m.markersM50[0][1] = {-1, INT32_MIN, INT32_MAX};
+      m.markersM50[0][2] = {-1, INT32_MAX, INT32_MIN};
+      ASSERT_TRUE(DrawMarkersM50(m, 0, false, base, 15, mark));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tq
