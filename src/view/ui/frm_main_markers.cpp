@@ -61,7 +61,13 @@ void FrmMain::CreateMarkerControls() {
   }
   Menu13[0]->setVisible(false);
   connect(Menu1[8], &QMenu::aboutToShow, this, [this] { MarkerMenusOpening(8); });
-  mklist->viewport()->installEventFilter(new MklistMouse(*this, mklist->viewport()));
+  // The rows line up in character columns, a double-byte character taking two.
+  QFont mono(QStringLiteral("Noto Sans Mono CJK JP"));
+  mono.setStyleHint(QFont::TypeWriter);
+  mono.setPointSize(9);
+  mklist->setFont(mono);
+  mklist->setSelectionMode(QAbstractItemView::SingleSelection);
+    mklist->viewport()->installEventFilter(new MklistMouse(*this, mklist->viewport()));
 }
 
 
