@@ -192,6 +192,14 @@ TEST_F(DataWindowMarkers, WritePreview) {
   }
   w->markImage.save(dir + QStringLiteral("/markers_m50.png"));
   w->parentWidget()->grab().save(dir + QStringLiteral("/window_m50.png"));
+  FrmMain* m30 = OpenWqd(2, 400);
+  m30->Menu12Click(4);  // two traces a column
+  for (auto [x, y] : {std::pair{20, 40}, {60, 220}, {100, 300}}) {
+    m30->cursorX = x;
+    m30->cursorY = y;
+    ASSERT_TRUE(m30->AddMarkerM30());
+  }
+  m30->parentWidget()->grab().save(dir + QStringLiteral("/window_m30.png"));
 }
 
 }  // namespace
