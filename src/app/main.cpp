@@ -12,6 +12,7 @@
 #include "export/ui/frm_main_export.h"
 #include "platform/messages.h"
 #include "processing/processing.h"
+#include "workbooks/workbook_writer.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/input_box.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   tq::InstallQtInputPresenter();
   tq::InstallProcessingHooks();
   tq::InstallExportCommands();
+  tq::InstallImageWorkbookWriter();
 
   const QStringList arguments = QApplication::arguments().mid(1);
   tq::SingleInstance instance;

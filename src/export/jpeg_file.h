@@ -27,6 +27,7 @@ struct MarkerListSummary {
   std::array<QString, 11> lblMaker;   // 4..6 depth (or time) average, minimum, maximum;
                                       // 7..9 pitch average, minimum, maximum
   int16_t markerGroup = 0;            // the current M50 marker group
+  bool showAllGroups = false;         // the M50 list and overlay show all three groups
 };
 
 // An Excel export writes a workbook of its own (false) or appends to the batch's one

@@ -38,6 +38,7 @@ MarkerListSummary ReadMarkerList(const FrmMain& w) {
     if (w.lblMaker[i]) list.lblMaker[i] = w.lblMaker[i]->text();
   }
   list.markerGroup = int16_t(w.markerGroup);
+  list.showAllGroups = w.showAllGroups != 0;
   return list;
 }
 

@@ -1,0 +1,74 @@
+#pragma once
+// One worksheet as the image workbooks fill it (cells and pictures), and writing it as an
+// .xlsx file with libxlsxwriter. The file is written under a temporary name in the
+// target folder and renamed over the target only when it is complete, so a failed write
+// leaves no file (or the older file of that name) behind.
+//
+// Rows and columns count from 1 as the sheet shows them (A = 1). Rows keep the standard
+// height of 15 points and column A its standard width of 48 points (64 pixels).
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tq {
+
+struct SheetCell {
+  int32_t row = 0;
+  int32_t column = 0;
+  bool isNumber = false;
+  QString text;          // the value when !isNumber
+  double number = 0;     // the value when isNumber
+  QString numberFormat;  // empty: general
+};
+
+// A picture whose top-left corner is the top-left corner of cell B firstRow, as high as
+// the rows firstRow..lastRow together (in whole points) and as wide as keeps its aspect.
+struct SheetPicture {
+  int32_t firstRow = 0;
+  int32_t lastRow = 0;
+  QByteArray png;
+  int32_t pixelWidth = 0, pixelHeight = 0;  // of the image
+  int32_t widthPt = 0, heightPt = 0;        // placed size
+};
+
+struct SheetContent {
+  std::vector<SheetCell> cells;
+  std::vector<SheetPicture> pictures;
+  QString fontName;  // empty: the standard font of the workbook
+};
+
+constexpr double kStandardRowHeightPt = 15.0;
+
+// The picture of image over rows firstRow..lastRow (B..H): height = the rows' height
+// rounded to whole points, width = height / image height x image width rounded halves
+// to even. Empty optional when the image is empty or cannot be encoded.
+std::optional<SheetPicture> PlacePicture(const QImage& image, int32_t firstRow, int32_t lastRow);
+
+void AddText(SheetContent& c, int32_t row, int32_t column, const QString& text);
+void AddNumber(SheetContent& c, int32_t row, int32_t column, double value,
+               const QString& numberFormat = QString());
+
+// Why a workbook could not be written: an error number and its description.
+struct WorkbookError {
+  int32_t number = 0;
+  QString description;
+};
+
+// Writes content as the first worksheet of a new workbook at fileName (replacing an
+// existing file of that name without asking).
+std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetContent& content);
+
+// The version the workbooks are written for (the .xlsx format and the font rules of
+// Excel 16 and later); shown in the error box.
+inline constexpr const char kExcelVersionText[] = "16.0";
+
+// The critical error box of a failed workbook write.
+QString ExcelSaveErrorText(const WorkbookError& error);
+void ShowExcelSaveError(const WorkbookError& error);
+
+}  // namespace tq

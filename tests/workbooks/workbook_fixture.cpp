@@ -1,0 +1,157 @@
+#include "workbooks/workbook_fixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QXmlStreamReader>
+
+#include "app/language_texts.h"
+#include "app/system_tables.h"
+
+namespace tq::testing {
+
+void InstallWorkbookTables() {
+  for (int k = 20; k <= 200; ++k) {
+    for (int s = 1; s <= 1024; ++s) gDepthTableM30(k, s) = float(s * 1000.0 / k);
+    for (int s = 1; s <= 1536; ++s) gDepthTableM50(k, s) = s * 1000.0 / k;
+  }
+}
+
+void InstallWorkbookTexts() {
+  for (size_t i = 0; i < gLanguageTexts.MarkerList.size(); ++i) {
+    gLanguageTexts.MarkerList[i] = QStringLiteral("E%1").arg(i);
+  }
+}
+
+Measurement MakeWorkbookMeasurement(bool m50, int traces) {
+  Measurement m;
+  m.fileType = m50 ? kFileTypeZtx : kFileTypeWqd;
+  m.fileName = {QStringLiteral("/data/LINE01.ZTX"), QStringLiteral("LINE01.ZTX")};
+  DataInfo& d = m.dataInfo;
+  d.TraceCount = traces;
+  d.XDataSize = traces;
+  d.Date = QStringLiteral("2024/05/01");
+  d.Er = 8.0;
+  d.ViewRange = 0;
+  d.CoverMagnification = 0;
+  d.XUnit = QStringLiteral("m");
+  d.YUnit = QStringLiteral("cm");
+  m.traceCapacity = int16_t(traces);
+  return m;
+}
+
+QImage MakePicture(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x & 255, y & 255, 90));
+  }
+  return image;
+}
+
+namespace {
+
+std::optional<QByteArray> Entry(const QString& zip, const QString& name) {
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, name});
+  if (!unzip.waitForFinished(30000) || unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0) {
+    return std::nullopt;
+  }
+  return unzip.readAllStandardOutput();
+}
+
+QStringList EntryNames(const QString& zip) {
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
+  if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0) return {};
+  return QString::fromUtf8(unzip.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+std::optional<XlsxContent> ReadXlsx(const QString& path) {
+  const QStringList names = EntryNames(path);
+  if (names.isEmpty()) return std::nullopt;
+  XlsxContent out;
+  for (const QString& n : names) {
+    if (n.startsWith(QLatin1String("xl/media/"))) ++out.mediaCount;
+    if (n.startsWith(QLatin1String("xl/worksheets/sheet"))) ++out.sheetCount;
+  }
+  QStringList shared;
+  if (names.contains(QStringLiteral("xl/sharedStrings.xml"))) {
+    const auto xml = Entry(path, QStringLiteral("xl/sharedStrings.xml"));
+    if (!xml) return std::nullopt;
+    QXmlStreamReader r(*xml);
+    QString current;
+    bool inSi = false;
+    while (!r.atEnd()) {
+      r.readNext();
+      if (r.isStartElement() && r.name() == QLatin1String("si")) {
+        inSi = true;
+        current.clear();
+      } else if (r.isStartElement() && r.name() == QLatin1String("t") && inSi) {
+        current += r.readElementText();
+      } else if (r.isEndElement() && r.name() == QLatin1String("si")) {
+        shared << current;
+        inSi = false;
+      }
+    }
+  }
+  const auto sheet = Entry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+  if (!sheet) return std::nullopt;
+  {
+    QXmlStreamReader r(*sheet);
+    QString ref, type;
+    while (!r.atEnd()) {
+      r.readNext();
+      if (r.isStartElement() && r.name() == QLatin1String("c")) {
+        ref = r.attributes().value(QLatin1String("r")).toString();
+        type = r.attributes().value(QLatin1String("t")).toString();
+        if (r.attributes().hasAttribute(QLatin1String("s"))) {
+          out.styles[ref] = r.attributes().value(QLatin1String("s")).toInt();
+        }
+      } else if (r.isStartElement() && r.name() == QLatin1String("v")) {
+        const QString v = r.readElementText();
+        if (type == QLatin1String("s")) {
+          const int i = v.toInt();
+          out.cells[ref] = i >= 0 && i < shared.size() ? shared[i] : QString();
+        } else {
+          out.cells[ref] = QLatin1Char('#') + v;
+        }
+      }
+    }
+  }
+  if (const auto styles = Entry(path, QStringLiteral("xl/styles.xml"))) out.stylesXml = QString::fromUtf8(*styles);
+  if (names.contains(QStringLiteral("xl/drawings/drawing1.xml"))) {
+    const auto xml = Entry(path, QStringLiteral("xl/drawings/drawing1.xml"));
+    if (!xml) return std::nullopt;
+    QXmlStreamReader r(*xml);
+    bool inFrom = false;
+    while (!r.atEnd()) {
+      r.readNext();
+      const auto name = r.name();
+      if (r.isStartElement() && (name == QLatin1String("twoCellAnchor") || name == QLatin1String("oneCellAnchor"))) {
+        out.pictures.emplace_back();
+      } else if (r.isStartElement() && name == QLatin1String("from")) {
+        inFrom = true;
+      } else if (r.isEndElement() && name == QLatin1String("from")) {
+        inFrom = false;
+      } else if (r.isStartElement() && inFrom && !out.pictures.empty()) {
+        XlsxPicture& p = out.pictures.back();
+        if (name == QLatin1String("col")) p.fromColumn = r.readElementText().toInt();
+        else if (name == QLatin1String("row")) p.fromRow = r.readElementText().toInt();
+        else if (name == QLatin1String("colOff")) p.fromColumnOffset = r.readElementText().toInt();
+        else if (name == QLatin1String("rowOff")) p.fromRowOffset = r.readElementText().toInt();
+      } else if (r.isStartElement() && name == QLatin1String("ext") && !out.pictures.empty() &&
+                 r.attributes().hasAttribute(QLatin1String("cx")) && r.namespaceUri().toString().contains(QLatin1String("drawingml"))) {
+        out.pictures.back().cx = r.attributes().value(QLatin1String("cx")).toLongLong();
+        out.pictures.back().cy = r.attributes().value(QLatin1String("cy")).toLongLong();
+      }
+    }
+  }
+  return out;
+}
+
+QStringList FolderEntries(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+}  // namespace tq::testing

@@ -1,0 +1,49 @@
+#pragma once
+// Measurements, tables and texts for the workbook tests, and a reader of the written
+// .xlsx files (through the unzip program) that gives the first sheet's cells and the
+// anchors of its pictures.
+//
+// Depth tables: k, s -> s * 1000 / k mm. Marker list texts: entry n reads "E<n>".
+
+#include <QImage>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+#include "measurement/measurement.h"
+
+namespace tq::testing {
+
+void InstallWorkbookTables();
+void InstallWorkbookTexts();
+
+// A measurement of n traces (file type 7 for M30, 10 for M50), permittivity 8, distance
+// in m and depth in cm, full cover magnification, display range 0.
+Measurement MakeWorkbookMeasurement(bool m50, int traces);
+// A picture of w x h pixels.
+QImage MakePicture(int w, int h);
+
+struct XlsxPicture {
+  int fromColumn = -1, fromRow = -1;  // 0-based, as the drawing stores them
+  int fromColumnOffset = -1, fromRowOffset = -1;
+  long long cx = 0, cy = 0;           // size in EMU (9525 per pixel)
+};
+
+struct XlsxContent {
+  QMap<QString, QString> cells;  // "B38" -> text, or "#<number>" for a number
+  QMap<QString, int> styles;     // "B38" -> style index (cells with a style)
+  std::vector<XlsxPicture> pictures;
+  QString stylesXml;
+  int mediaCount = 0;
+  int sheetCount = 0;
+};
+
+// The content of the workbook file, or empty when it cannot be read.
+std::optional<XlsxContent> ReadXlsx(const QString& path);
+
+// Files of a folder (names only), hidden ones included.
+QStringList FolderEntries(const QString& folder);
+
+}  // namespace tq::testing
