@@ -53,6 +53,8 @@ bool DeleteRegistryValue(const QString& section, const QString& key) {
   return store->status() == QSettings::NoError && !store->contains(PathOf(section, key));
 }
 
+std::unique_ptr<QSettings> OpenRegistryStore() { return OpenStore(); }
+
 ScopedRegistryFile::ScopedRegistryFile(const QString& path) : previous_(OverrideFile()) { OverrideFile() = path; }
 ScopedRegistryFile::~ScopedRegistryFile() { OverrideFile() = previous_; }
 

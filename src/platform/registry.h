@@ -10,7 +10,10 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class QSettings;
 
 namespace tq {
 
@@ -25,6 +28,10 @@ std::optional<QString> ReadRegistryString(const QString& section, const QString&
 bool WriteRegistryString(const QString& section, const QString& key, const QString& value);
 // Removes the value; true when it is gone afterwards.
 bool DeleteRegistryValue(const QString& section, const QString& key);
+
+// The store itself (the file of a ScopedRegistryFile while one lives), for the adapters
+// that keep more than plain strings in it (platform/registry_keys.h).
+std::unique_ptr<QSettings> OpenRegistryStore();
 
 // Test stand-in: while it lives, the store is the INI file at path.
 class ScopedRegistryFile {
