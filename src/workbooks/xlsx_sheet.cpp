@@ -48,6 +48,9 @@ std::optional<SheetPicture> PlacePicture(const QImage& image, int32_t firstRow, 
   QBuffer buffer(&p.png);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
+  // A light compression level: the encoding is most of the time a workbook takes, and
+  // the zip around the picture deflates it once more.
+  writer.setQuality(80);
   if (!writer.write(copy)) return std::nullopt;
   return p;
 }
