@@ -235,17 +235,19 @@ TEST_F(ImageWorkbook, FailedWriteLeavesNoFileAndShowsTheBox) {
 
 TEST_F(ImageWorkbook, ReplacesAnExistingWorkbookAndUsesTheM50Font) {
   Measurement m = MakeWorkbookMeasurement(true, 200);
-  QFile old(base() + QStringLiteral(".xlsx"));
+  const QString name = QStringLiteral("測線01_ZTX");
+  QFile old(base(name) + QStringLiteral(".xlsx"));
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("older workbook");
   old.close();
   const DefaultSettings saved = gDefaultSettings;
   gDefaultSettings.OutputExcel = 1;
   gDefaultSettings.OutputExcelFontName = QStringLiteral("Meiryo UI");
-  const int32_t r = WriteImageWorkbookM50(base(), m, MakePicture(8, 8), list, 1, 200, 1);
+  const int32_t r = WriteImageWorkbookM50(base(name), m, MakePicture(8, 8), list, 1, 200, 1);
   gDefaultSettings = saved;
   ASSERT_EQ(r, 0);
-  const auto x = ReadXlsx(base() + QStringLiteral(".xlsx"));
+  EXPECT_EQ(FolderEntries(dir.path()), QStringList{name + QStringLiteral(".xlsx")});
+  const auto x = ReadXlsx(base(name) + QStringLiteral(".xlsx"));
   ASSERT_TRUE(x);
   EXPECT_EQ(x->cells["B51"], "E0");
   EXPECT_TRUE(x->stylesXml.contains(QStringLiteral("Meiryo UI")));
