@@ -17,6 +17,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/input_box.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/printer.h"
 #include "platform/ui/quit_signal.h"
 #include "platform/ui/single_instance.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   tq::InstallQtMessagePresenter();
   tq::InstallQtFileDialogs();
   tq::InstallQtClipboard();
+  tq::InstallQtPrinter();
   tq::InstallQtInputPresenter();
   tq::InstallProcessingHooks();
   tq::InstallExportCommands();

@@ -11,6 +11,7 @@
 #include "app/language_texts.h"
 #include "app/settings.h"
 #include "export/ui/frm_jpeg.h"
+#include "export/ui/frm_main_print.h"
 #include "platform/clipboard.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
@@ -227,6 +228,7 @@ void InstallExportCommands() {
     if (IsModelM50(w.fileType)) SaveCopyM50(w);
     else SaveCopyM30(w);
   });
+  InstallPrintCommands();
 }
 
 }  // namespace tq

@@ -203,17 +203,32 @@ void FrmMain::CreateMenus() {
     QObject::connect(a, &QAction::triggered, menu, handler);
     return a;
   };
-  for (int i : {1, 2, 3, 4, 5, 6, 9, 11}) {
+  for (int i = 1; i <= 11; ++i) {
     if (i == 4 || i == 11) file->addSeparator();
+    if (i == 6) {
+      // Print: a submenu of its own.
+      printMenu = file->addMenu(QString());
+      printMenu->setObjectName(QStringLiteral("Menu21"));
+      menu2[6] = printMenu->menuAction();
+      for (int k = 0; k < 2; ++k) Menu21_0[size_t(k)] = add(printMenu, [this, k] { Menu21_0Click(k); });
+      continue;
+    }
     menu2[size_t(i)] = add(file, [this, i] { menu2Click(i); });
   }
-  // Export submenu (10): never offered.
-  menu2[10] = file->addAction(QString());
+  // Report creation (7) is hidden by the caption routine; the export submenu (10) is
+  // never offered.
+  menu2[7]->setVisible(false);
   menu2[10]->setVisible(false);
   menu2[10]->setEnabled(false);
-  for (int i : {4, 5, 6, 9}) menu2[size_t(i)]->setEnabled(HasFileMenuCommand(i));
+  EnableSuppliedFileCommands();
   for (int i = 0; i < 3; ++i) Menu7[size_t(i)] = add(Menu1[10], [this, i] { Menu7Click(i); });
   for (int i = 0; i < 2; ++i) Menu9[size_t(i)] = add(Menu1[12], [this, i] { Menu9Click(i); });
+}
+
+void FrmMain::EnableSuppliedFileCommands() {
+  for (int i : {4, 5, 9}) menu2[size_t(i)]->setEnabled(HasFileMenuCommand(i));
+  menu2[6]->setEnabled(HasPrintMenuCommand(0) || HasPrintMenuCommand(1));
+  for (int k = 0; k < 2; ++k) Menu21_0[size_t(k)]->setEnabled(HasPrintMenuCommand(k));
 }
 
 void FrmMain::PlaceStatisticsGrid() {
@@ -247,7 +262,7 @@ void FrmMain::Activate() {
   menu2[11]->setEnabled(true);
   menu2[2]->setEnabled(fileType == kFileTypeWqd || fileType == kFileTypeZtxConverted || fileType == kFileTypeZtx);
   menu2[3]->setEnabled(true);
-  for (int i : {4, 5, 6, 9}) menu2[size_t(i)]->setEnabled(HasFileMenuCommand(i));
+  EnableSuppliedFileCommands();
   if (fileType == kFileTypeM30Text || fileType == kFileTypeWqd || fileType == kFileTypeZtx)
     Menu7[2]->setVisible(true);
   else if (fileType == kFileTypeTxd || fileType == kFileTypeZtxConverted)
@@ -334,6 +349,25 @@ void RunFileMenuCommand(FrmMain& w, int index) {
 }
 }  // namespace
 
+namespace {
+std::map<int, FileMenuCommand>& PrintMenuCommands() {
+  static std::map<int, FileMenuCommand> commands;
+  return commands;
+}
+}  // namespace
+
+void SetPrintMenuCommand(int index, FileMenuCommand command) {
+  if (command) PrintMenuCommands()[index] = std::move(command);
+  else PrintMenuCommands().erase(index);
+}
+
+bool HasPrintMenuCommand(int index) { return PrintMenuCommands().count(index) != 0; }
+
+void FrmMain::Menu21_0Click(int index) {
+  const auto it = PrintMenuCommands().find(index);
+  if (it != PrintMenuCommands().end()) it->second(*this);
+}
+
 void SetFileMenuCommand(int index, FileMenuCommand command) {
   if (command) FileMenuCommands()[index] = std::move(command);
   else FileMenuCommands().erase(index);
@@ -354,6 +388,18 @@ void FrmMain::menu2Click(int index) {
       bool cancelled = false;
       if (SaveAs(&cancelled)) ShowMessage(MessageText(3), fileName[0], MsgIcon::Information);
       else if (!cancelled) ShowMessage(MessageText(2), fileName[0], MsgIcon::Exclamation);
+      break;
+    }
+    case 6:
+    case 7:
+    case 10:
+      // Submenu parents and the hidden report item: nothing happens here.
+      break;
+    case 8: {
+      // Close this window; a window with changes asks first.
+      QWidget* top = this;
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) top = sub;
+      top->close();
       break;
     }
     case 11:

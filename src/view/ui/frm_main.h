@@ -88,6 +88,7 @@ class FrmMain : public QWidget, public LoadObserver {
 
   // --- Menu commands -----------------------------------------------------------------
   void menu2Click(int index);  // File
+  void Menu21_0Click(int index);  // File, print: 0 screen, 1 measurement
   void Menu7Click(int index);  // Settings
   void Menu9Click(int index);  // Help
 
@@ -281,6 +282,8 @@ class FrmMain : public QWidget, public LoadObserver {
   // help, and the two pop-up copies.
   std::array<QMenu*, 15> Menu1{};
   std::array<QAction*, 12> menu2{};  // File menu items by index
+  QMenu* printMenu = nullptr;         // the print submenu of menu2(6)
+  std::array<QAction*, 2> Menu21_0{};  // its items: screen print, measurement print
   std::array<QAction*, 3> Menu7{};   // Settings menu items
   std::array<QAction*, 2> Menu9{};   // Help menu items
   std::array<QAction*, 15> Menu3{};   // sensitivity
@@ -339,6 +342,7 @@ class FrmMain : public QWidget, public LoadObserver {
   void FormLoad();
   void CreateControls();
   void PlaceStatisticsGrid();
+  void EnableSuppliedFileCommands();
   void CreateMenus();
   void CreateViewControls();
   void CreateViewMenus();
@@ -382,5 +386,9 @@ void SetReportHandOff(ReportHandOff handOff);
 using FileMenuCommand = std::function<void(FrmMain&)>;
 void SetFileMenuCommand(int index, FileMenuCommand command);
 bool HasFileMenuCommand(int index);
+// The print submenu's commands (0 screen print, 1 measurement print), supplied the same
+// way; the print item is enabled while one is installed.
+void SetPrintMenuCommand(int index, FileMenuCommand command);
+bool HasPrintMenuCommand(int index);
 
 }  // namespace tq

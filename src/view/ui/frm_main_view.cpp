@@ -81,6 +81,8 @@ int16_t FrmMain::SetMenuText() {
       SetTextAt(Menu10, c.index, c.text);
     } else if (n == QLatin1String("Menu14")) {
       SetTextAt(Menu14, c.index, c.text);
+    } else if (n == QLatin1String("Menu21_0")) {
+      SetTextAt(Menu21_0, c.index, c.text);
     } else if (n == QLatin1String("Menu19_0")) {
       SetTextAt(Menu19_0, c.index, c.text);
     } else if (n == QLatin1String("Menu13")) {

@@ -1,0 +1,46 @@
+#include "export/ui/frm_main_print.h"
+
+#include <QDate>
+#include <QMdiSubWindow>
+#include <QPixmap>
+
+#include <optional>
+
+#include "app/language_texts.h"
+#include "export/print_picture.h"
+#include "export/ui/frm_main_export.h"
+#include "platform/messages.h"
+#include "view/ui/frm_main.h"
+
+namespace tq {
+
+QImage CaptureForm(const FrmMain& w) {
+  const QWidget* target = &w;
+  if (auto* sub = qobject_cast<const QMdiSubWindow*>(w.parentWidget())) target = sub;
+  else if (w.isWindow()) target = &w;
+  // grab() is not const in Qt's API; it does not change the widget.
+  return const_cast<QWidget*>(target)->grab().toImage();
+}
+
+namespace {
+void ReportPrintFailure(const FrmMain& w) { ShowMessage(MessageText(2), w.fileName[0], MsgIcon::Exclamation); }
+}  // namespace
+
+void ScreenPrint(FrmMain& w) {
+  const QImage capture = CaptureForm(w);
+  if (!PrintPictureToFitPage(capture)) ReportPrintFailure(w);
+}
+
+void MeasurementPrint(FrmMain& w) {
+  const std::optional<ComposeResult> composed = MakeJPG(w, MeasurementPrintOptions(QDate::currentDate()));
+  // A picture that could not be composed is not printed.
+  if (!composed || !PrintComposedPicture(composed->image, w.twipsPerPixelX, w.twipsPerPixelY))
+    ReportPrintFailure(w);
+}
+
+void InstallPrintCommands() {
+  SetPrintMenuCommand(0, [](FrmMain& w) { ScreenPrint(w); });
+  SetPrintMenuCommand(1, [](FrmMain& w) { MeasurementPrint(w); });
+}
+
+}  // namespace tq
