@@ -36,7 +36,9 @@ void ExpectWholeAndInside(const RecordingPrinter::Page& page, QRgb fill) {
   const QRect area((a.topLeft() / 20).toPoint(), (a.bottomRight() / 20).toPoint());
   for (int y = 0; y < s.height(); y += 2)
     for (int x = 0; x < s.width(); x += 2) {
-      if (!area.adjusted(-1, -1, 1, 1).contains(x, y)) ASSERT_EQ(s.pixel(x, y), 0xFFFFFFFFu) << x << "," << y;
+      if (!area.adjusted(-1, -1, 1, 1).contains(x, y)) {
+        ASSERT_EQ(s.pixel(x, y), 0xFFFFFFFFu) << x << "," << y;
+      }
     }
 }
 
