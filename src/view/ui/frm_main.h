@@ -386,6 +386,9 @@ void SetReportHandOff(ReportHandOff handOff);
 using FileMenuCommand = std::function<void(FrmMain&)>;
 void SetFileMenuCommand(int index, FileMenuCommand command);
 bool HasFileMenuCommand(int index);
+// The save-as dialog's suggested name: the file title with ".WQD" (M30) or ".ZTX" (M50)
+// appended, unless it already ends so in any letter case.
+QString SaveAsSuggestedName(const QString& title, bool m50);
 // The print submenu's commands (0 screen print, 1 measurement print), supplied the same
 // way; the print item is enabled while one is installed.
 void SetPrintMenuCommand(int index, FileMenuCommand command);

@@ -2,6 +2,8 @@
 // save-as command for files that cannot be written back to their own format. Also the
 // header-text setters the note and comment editor calls.
 
+#include <QAction>
+
 #include "app/frame_state.h"
 #include "app/open_paths.h"
 #include "app/open_read.h"
@@ -11,6 +13,11 @@
 #include "view/ui/frm_main.h"
 
 namespace tq {
+
+QString SaveAsSuggestedName(const QString& title, bool m50) {
+  const QString ext = m50 ? QStringLiteral(".ZTX") : QStringLiteral(".WQD");
+  return title.endsWith(ext, Qt::CaseInsensitive) ? title : title + ext;
+}
 
 bool FrmMain::SaveInPlace() {
   bool ok = false;
@@ -28,6 +35,9 @@ bool FrmMain::SaveAs(bool* cancelled) {
   req.owner = this;
   req.filters = {m50 ? QStringLiteral("ZTX|*.ZTX;*.ztx") : QStringLiteral("WQD|*.WQD;*.wqd")};
   req.defaultSuffix = m50 ? QStringLiteral("ZTX") : QStringLiteral("WQD");
+  req.title = QStringLiteral("Save【") + fileName[1] + QStringLiteral("】");
+  req.initialPath = SaveAsSuggestedName(fileName[1], m50);
+  req.confirmOverwrite = true;
   const auto chosen = RunFileDialog(req);
   if (!chosen || chosen->isEmpty() || chosen->first().isEmpty()) {
     if (cancelled) *cancelled = true;
@@ -39,6 +49,8 @@ bool FrmMain::SaveAs(bool* cancelled) {
   fileName[0] = path;
   fileName[1] = FileNameOfPath(path);
   setWindowTitle(SetTitleText(fileName[1]));
+  // The writer turned the file into one that can be saved in place.
+  if (menu2[2]) menu2[2]->setEnabled(true);
   modified = 0;
   return true;
 }

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+
+#include "app/frame_samples.h"
+#include "app/frame_startup.h"
+#include "app/language_texts.h"
+#include "app/settings.h"
+#include "export/export_fixture.h"
+#include "export/print_picture.h"
+#include "export/ui/frm_main_export.h"
+#include "measurement/file_type.h"
+#include "platform/file_dialogs.h"
+#include "platform/messages.h"
+#include "platform/printer.h"
+#include "view/ui/frm_main.h"
+
+namespace tq {
+namespace {
+
+using namespace tq::testing;
+
+class DataWindowFileMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallExportTables();
+    UseProgramSystemData();
+    ASSERT_TRUE(ReadMessageWithBox());
+    gOpenForReport = 0;
+    gDataWindows.assign(4, nullptr);
+    InstallExportCommands();
+    area.resize(1400, 1100);
+    area.show();
+  }
+  void TearDown() override {
+    for (int i : {4, 5}) SetFileMenuCommand(i, {});
+    for (int i : {0, 1}) SetPrintMenuCommand(i, {});
+    if (w) {
+      w->modified = 0;
+      delete w->parentWidget();
+    }
+    gDefaultSettings = DefaultSettingsDefaults();
+    gDataWindows.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  void Open(const QString& path) {
+    w = new FrmMain;
+    area.addSubWindow(w);
+    w->Tag = QStringLiteral("1");
+    gDataWindows[1] = w;
+    ASSERT_TRUE(w->SetFile2(path));
+    w->Activate();
+  }
+  bool Shown(int message) const { return boxes.texts().contains(MessageText(message)); }
+
+  QMdiArea area;
+  SampleFiles files;
+  ScriptedMessages boxes;
+  ScriptedFileDialogs dialogs;
+  QPointer<FrmMain> w;
+};
+
+TEST_F(DataWindowFileMenu, ItemsInOrderWithTheirStatesAndThePrintSubmenu) {
+  Open(files.ztx(QStringLiteral("LINE01.ZTX"), 60));
+  // Items 1..11 in the order of their indexes (separators aside).
+  QList<QAction*> items;
+  for (QAction* a : w->Menu1[0]->actions()) {
+    if (!a->isSeparator()) items << a;
+  }
+  ASSERT_EQ(items.size(), 11);
+  for (int i = 1; i <= 11; ++i) EXPECT_EQ(items[i - 1], w->menu2[size_t(i)]) << i;
+  EXPECT_FALSE(w->menu2[7]->isVisible());
+  EXPECT_FALSE(w->menu2[10]->isVisible());
+  EXPECT_FALSE(w->menu2[10]->isEnabled());
+  for (int i : {1, 2, 3, 4, 5, 6, 8, 11}) {
+    EXPECT_TRUE(w->menu2[size_t(i)]->isVisible()) << i;
+    EXPECT_TRUE(w->menu2[size_t(i)]->isEnabled()) << i;
+  }
+  // Print opens a submenu of the screen print and the measurement print.
+  QMenu* print = w->menu2[6]->menu();
+  ASSERT_TRUE(print);
+  EXPECT_EQ(print->actions(), (QList<QAction*>{w->Menu21_0[0], w->Menu21_0[1]}));
+  EXPECT_EQ(w->Menu21_0[0]->text(), gLanguageTexts.Menu21[0]);
+  EXPECT_EQ(w->Menu21_0[1]->text(), gLanguageTexts.Menu21[1]);
+  EXPECT_EQ(w->menu2[6]->text(), gLanguageTexts.Menu2[5]);
+}
+
+TEST(SaveAsName, TheModelsExtensionIsAppendedUnlessThere) {
+  EXPECT_EQ(SaveAsSuggestedName(QStringLiteral("LINE01.123"), false), QStringLiteral("LINE01.123.WQD"));
+  EXPECT_EQ(SaveAsSuggestedName(QStringLiteral("line01.wqd"), false), QStringLiteral("line01.wqd"));
+  EXPECT_EQ(SaveAsSuggestedName(QStringLiteral("LINE02.TXD"), true), QStringLiteral("LINE02.TXD.ZTX"));
+  EXPECT_EQ(SaveAsSuggestedName(QStringLiteral("a.Ztx"), true), QStringLiteral("a.Ztx"));
+  EXPECT_EQ(SaveAsSuggestedName(QStringLiteral("a.WQD"), true), QStringLiteral("a.WQD.ZTX"));
+}
+
+TEST_F(DataWindowFileMenu, SaveAsOfATxdFileMakesItAZtxThatSavesInPlace) {
+  Open(files.txd(QStringLiteral("B002.TXD")));
+  EXPECT_FALSE(w->menu2[2]->isEnabled());
+  // Cancelled: nothing is written and nothing is shown.
+  dialogs.cancelNext();
+  w->menu2Click(3);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(w->fileType, kFileTypeTxd);
+  ASSERT_EQ(dialogs.requests().size(), 1u);
+  const FileDialogRequest& r = dialogs.requests()[0];
+  EXPECT_EQ(r.title, QStringLiteral("Save【B002.TXD】"));
+  EXPECT_EQ(r.initialPath, QStringLiteral("B002.TXD.ZTX"));
+  EXPECT_EQ(r.defaultSuffix, QStringLiteral("ZTX"));
+  EXPECT_TRUE(r.confirmOverwrite);
+
+  w->modified = -1;
+  const QString target = files.path(QStringLiteral("LINE02.ZTX"));
+  dialogs.answerNext({target});
+  w->menu2Click(3);
+  EXPECT_TRUE(Shown(3));
+  EXPECT_EQ(w->fileType, kFileTypeZtxConverted);
+  EXPECT_EQ(w->fileName[0], target);
+  EXPECT_EQ(w->fileName[1], QStringLiteral("LINE02.ZTX"));
+  EXPECT_EQ(w->modified, 0);
+  EXPECT_TRUE(w->menu2[2]->isEnabled());
+  EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("LINE02.ZTX")));
+}
+
+TEST_F(DataWindowFileMenu, CloseAsksAboutChangesAndCancelKeepsTheWindow) {
+  Open(files.ztx(QStringLiteral("LINE01.ZTX"), 60));
+  w->modified = -1;
+  boxes.answerNext(MsgAnswer::Cancel);
+  w->menu2[8]->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(Shown(32));
+  EXPECT_EQ(gDataWindows[1], w.data());
+
+  w->modified = 0;
+  boxes.clear();
+  w->menu2[8]->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(w);
+  EXPECT_FALSE(Shown(32));
+  EXPECT_EQ(gDataWindows[1], nullptr);
+  EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+TEST_F(DataWindowFileMenu, ScreenPrintPrintsTheWindowWithItsFrame) {
+  Open(files.ztx(QStringLiteral("LINE01.ZTX"), 60));
+  RecordingPrinter printer;
+  w->Menu21_0[0]->trigger();
+  ASSERT_EQ(printer.pages().size(), 1u);
+  const RecordingPrinter::Page& page = printer.pages()[0];
+  const QSize captured = page.picture.size() / page.picture.devicePixelRatio();
+  EXPECT_EQ(captured, w->parentWidget()->size());
+  EXPECT_GT(captured.height(), w->height());  // the title bar is on it
+  EXPECT_EQ(page.setup.orientation, OrientationForPicture(QSizeF(page.picture.size())));
+  EXPECT_TRUE(page.geometry.printable.contains(page.target));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(DataWindowFileMenu, MeasurementPrintIgnoresThePrintSettings) {
+  // Settings that would leave out the caption items and add both date lines.
+  gDefaultSettings.MeasurementDatePrint = 0;
+  gDefaultSettings.CreationDatePrint = 0;
+  gDefaultSettings.SensPrint = 1;
+  gDefaultSettings.UseModelPrint = 1;
+  gDefaultSettings.UseSpeedPrint = 1;
+  Open(files.ztx(QStringLiteral("LINE01.ZTX"), 60));
+  RecordingPrinter printer;
+  w->Menu21_0[1]->trigger();
+  ASSERT_EQ(printer.pages().size(), 1u);
+  const RecordingPrinter::Page& page = printer.pages()[0];
+  EXPECT_TRUE(page.setup.paperA4);
+  EXPECT_EQ(page.setup.orientation, PaperOrientation::Landscape);
+  EXPECT_TRUE(page.geometry.printable.contains(page.target));
+  const auto expected = MakeJPG(*w, MeasurementPrintOptions(QDate::currentDate()));
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(page.picture, expected->image);
+  // The A-scope panel is on it.
+  ExportOptions noScope = MeasurementPrintOptions(QDate::currentDate());
+  noScope.AChk = 1;
+  const auto narrower = MakeJPG(*w, noScope);
+  ASSERT_TRUE(narrower);
+  EXPECT_GT(page.picture.width(), narrower->image.width());
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(DataWindowFileMenu, WithoutAPrinterBothPrintsSayTheyFailed) {
+  Open(files.ztx(QStringLiteral("LINE01.ZTX"), 60));
+  for (int k : {0, 1}) {
+    boxes.clear();
+    w->Menu21_0[size_t(k)]->trigger();
+    ASSERT_EQ(boxes.shown().size(), 1u) << k;
+    EXPECT_EQ(boxes.shown()[0].text, MessageText(2));
+    EXPECT_EQ(boxes.shown()[0].title, w->fileName[0]);
+  }
+}
+
+}  // namespace
+}  // namespace tq
