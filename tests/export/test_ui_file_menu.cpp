@@ -125,6 +125,28 @@ TEST_F(DataWindowFileMenu, SaveAsOfATxdFileMakesItAZtxThatSavesInPlace) {
   EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("LINE02.ZTX")));
 }
 
+TEST_F(DataWindowFileMenu, SaveInPlaceReportsAFailureAndKeepsTheChanges) {
+  Open(files.ztx(QStringLiteral("LINE01.ZTX"), 60));
+  const QString good = w->fileName[0];
+  // A path that cannot be written (its folder does not exist).
+  const QString bad = files.path(QStringLiteral("gone/LINE01.ZTX"));
+  w->fileName[0] = bad;
+  w->modified = -1;
+  w->menu2Click(2);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, MessageText(2));
+  EXPECT_EQ(boxes.shown()[0].title, bad);
+  EXPECT_EQ(w->modified, -1);
+  EXPECT_EQ(w->fileType, kFileTypeZtx);
+
+  boxes.clear();
+  w->fileName[0] = good;
+  w->menu2Click(2);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, MessageText(3));
+  EXPECT_EQ(w->modified, 0);
+}
+
 TEST_F(DataWindowFileMenu, CloseAsksAboutChangesAndCancelKeepsTheWindow) {
   Open(files.ztx(QStringLiteral("LINE01.ZTX"), 60));
   w->modified = -1;
