@@ -9,6 +9,7 @@
 #include "app/open_paths.h"
 #include "app/ui/frm_mdi.h"
 #include "app/ui/frm_splash.h"
+#include "export/ui/batch_convert.h"
 #include "export/ui/frm_main_export.h"
 #include "platform/messages.h"
 #include "processing/processing.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   tq::InstallProcessingHooks();
   tq::InstallExportCommands();
   tq::InstallImageWorkbookWriter();
+  tq::InstallBatchCommands();
 
   const QStringList arguments = QApplication::arguments().mid(1);
   tq::SingleInstance instance;

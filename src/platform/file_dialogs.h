@@ -15,7 +15,8 @@ class QWidget;
 namespace tq {
 
 struct FileDialogRequest {
-  enum Kind { OpenOne, OpenMany, Save } kind = OpenOne;
+  // OpenFolder: one existing folder (filters are not used).
+  enum Kind { OpenOne, OpenMany, Save, OpenFolder } kind = OpenOne;
   QString title;
   // Filter entries, each "caption|pattern;pattern" as the menus of the program write them.
   QStringList filters;

@@ -98,7 +98,7 @@ TEST_F(FrameTest, StartWithoutFilesEndsMaximisedWithTheFrameMenus) {
   EXPECT_FALSE(frame->menu2[10]->isVisible());
   EXPECT_TRUE(frame->menu2[1]->isEnabled());
   EXPECT_FALSE(frame->menu2[7]->isEnabled());  // report: not offered yet
-  EXPECT_FALSE(frame->menu2[9]->isEnabled());  // convert all: not offered yet
+  EXPECT_TRUE(frame->menu2[9]->isEnabled());  // convert files
   EXPECT_EQ(frame->Menu9[1]->text(), MessageText(37));
   EXPECT_TRUE(boxes.shown().empty());
 }

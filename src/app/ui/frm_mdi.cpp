@@ -25,6 +25,7 @@
 #include "app/ui/frm_note.h"
 #include "measurement/header_texts.h"
 #include "app/ui/frm_splash.h"
+#include "export/ui/batch_convert.h"
 #include "platform/event_log.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
@@ -90,9 +91,9 @@ void FrmMDI::CaptionMenus() {
   Menu9[1]->setText(MessageText(37));
   menu2[1]->setEnabled(true);
   menu2[11]->setEnabled(true);
-  // The report builder and the batch conversion are not part of this program yet.
+  // The report builder is not part of this program yet.
   menu2[7]->setEnabled(false);
-  menu2[9]->setEnabled(false);
+  menu2[9]->setEnabled(true);
   Menu7[0]->setVisible(true);
 }
 
@@ -209,6 +210,9 @@ void FrmMDI::menu2Click(int index) {
   switch (index) {
     case 1:
       openFromDialog();
+      break;
+    case 9:
+      ShowAllJpeg(mdiArea_);
       break;
     case 11:
       close();

@@ -26,6 +26,10 @@ std::optional<QStringList> QtFileDialogs::run(const FileDialogRequest& request) 
       dialog.setFileMode(QFileDialog::AnyFile);
       if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
       break;
+    case FileDialogRequest::OpenFolder:
+      dialog.setFileMode(QFileDialog::Directory);
+      dialog.setOption(QFileDialog::ShowDirsOnly);
+      break;
   }
   if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
