@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QRegularExpression>
 
 #include "app/frame_samples.h"
 #include "app/frame_startup.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/progress_window.h"
 #include "view/ui/frm_main.h"
+#include "workbooks/batch_workbook.h"
+#include "workbooks/workbook_writer.h"
 
 namespace tq {
 namespace {
@@ -233,8 +236,7 @@ TEST_F(ConvertAll, CancelWritesNothingAndAFailureEndsTheRun) {
   EXPECT_TRUE(QDir(out()).isEmpty());
   EXPECT_TRUE(boxes.shown().empty());
 
-  // Output form 1: slot 2 fails, slot 3 is not exported. The highest slot's window
-  // closed: the last window held still gets the last-call flag.
+  // Output form 1: slot 2 fails, slot 3 is not exported.
   gDefaultSettings.PrintingForm = 1;
   std::vector<std::pair<bool, bool>> flags;
   SetImageWorkbookWriter([&](const ImageWorkbookRequest& r) {
@@ -255,14 +257,47 @@ TEST_F(ConvertAll, CancelWritesNothingAndAFailureEndsTheRun) {
   gDataWindows.push_back(nullptr);  // slot 4 emptied by its window's closing
   SetImageWorkbookWriter([&](const ImageWorkbookRequest& r) {
     flags.push_back({r.TopFlg, r.EndFlg});
+    first->menu2Click(9);  // a second run while this one goes on starts nothing
     return 0;
   });
+  modal.shown.clear();
   first->menu2Click(9);
   SetImageWorkbookWriter({});
+  EXPECT_EQ(modal.shown.size(), 1u);
+  // The highest slot's window closed: no call is the last.
   ASSERT_EQ(flags.size(), 3u);
   EXPECT_EQ(flags[0], std::make_pair(true, false));
   EXPECT_EQ(flags[1], std::make_pair(false, false));
-  EXPECT_EQ(flags[2], std::make_pair(false, true));
+  EXPECT_EQ(flags[2], std::make_pair(false, false));
+}
+
+TEST_F(BatchConvert, OneWorkbookForTheWholeRun) {
+  // The real writer, watched: every block goes to the one workbook.
+  int appended = 0;
+  SetImageWorkbookWriter([&](const ImageWorkbookRequest& r) {
+    if (r.oneSheet) ++appended;
+    return WriteExportWorkbook(r);
+  });
+  gDefaultSettings.PrintingForm = 1;
+  for (const char* name : {"A.ZTX", "B.ZTX", "C.ZTX"}) Scan(QLatin1String(name), 60, 30);
+  frmAllJpeg* window = ShowAllJpeg(nullptr);
+  window->SetSourceFolder(files.dir.path());
+  window->SetDestFolder(out());
+  window->chk_Excel1sheet->setChecked(true);
+  window->Command2Click();
+  window->Command1Click(0);
+  SetImageWorkbookWriter({});
+  EXPECT_EQ(appended, 3);
+  EXPECT_TRUE(gExcelOneSheet);
+  EXPECT_EQ(frmAllJpeg::lastOneSheet, QStringLiteral("1"));
+  ASSERT_FALSE(boxes.shown().empty());
+  EXPECT_EQ(boxes.shown().back().text, MessageText(3));
+  // One workbook named by its creation time, none per measurement.
+  const QStringList books = QDir(out()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+  ASSERT_EQ(books.size(), 1);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{14}\\.xlsx$")).match(books[0]).hasMatch()) << books[0].toStdString();
+  EXPECT_EQ(gExcelRowOffset, 0);  // the last call ended the run
+  gExcelOneSheet = false;
 }
 
 }  // namespace

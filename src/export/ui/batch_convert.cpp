@@ -79,6 +79,18 @@ void CancelWindowTop(QWidget* window) {
 
 namespace {
 
+// True while a batch run is going on: the loads and saves yield to the event loop, and a
+// second run started meanwhile would share the run's one workbook and slot 0.
+bool gBatchRunning = false;
+
+class BatchRun {
+ public:
+  BatchRun() { gBatchRunning = true; }
+  ~BatchRun() { gBatchRunning = false; }
+  BatchRun(const BatchRun&) = delete;
+  BatchRun& operator=(const BatchRun&) = delete;
+};
+
 QString StartFolder(const QString& remembered) {
   if (!remembered.isEmpty() && QDir(remembered).exists()) return remembered;
   return QDir::currentPath();
@@ -114,8 +126,10 @@ frmSaveFolder::frmSaveFolder(QWidget* parent) : QDialog(parent) {
   QFont f = Label1->font();
   f.setPointSizeF(11.25);
   Label1->setFont(f);
+  // The folder comes from the folder dialog, so it is always one that exists.
   Dir1 = new QLineEdit(this);
   Dir1->setObjectName(QStringLiteral("Dir1"));
+  Dir1->setReadOnly(true);
   Drive1 = Button(this, QStringLiteral("..."), QStringLiteral("Drive1"));
   chk_Excel1sheet = new QCheckBox(MessageText(11), this);
   cmd1[0] = Button(this, QStringLiteral("OK"), QStringLiteral("cmd1_0"));
@@ -164,6 +178,7 @@ void frmSaveFolder::cmd1Click(int index) {
 // --- Convert all ------------------------------------------------------------------------
 
 void ConvertAllWindows(FrmMain& w) {
+  if (gBatchRunning) return;
   // 1. The output folder.
   QString folder;
   {
@@ -173,6 +188,7 @@ void ConvertAllWindows(FrmMain& w) {
   }
   if (folder.isEmpty()) return;
   const QString title = w.fileName[0];
+  BatchRun running;
 
   // 2. The run state.
   ShowHourglass();
@@ -194,15 +210,12 @@ void ConvertAllWindows(FrmMain& w) {
   bar->show();
   QCoreApplication::processEvents();
 
-  // 4. Every slot. The last call of the run is the one on the last window held at the
-  // start, so a run whose highest slot was emptied still finishes its one workbook.
+  // 4. Every slot; the call on the highest slot is the run's last. (The one workbook of
+  // a run is saved whole after every block, so a run without a last call loses nothing.)
   const int U = int(gDataWindows.size()) - 1;
-  int lastHeld = -1;
-  for (int i = 0; i <= U; ++i)
-    if (DataWindowAt(i)) lastHeld = i;
   for (int i = 0; i <= U; ++i) {
     if (FrmMain* target = DataWindowAt(i); target && !target->isUnloaded()) {
-      const SaveJpgArgs args = BatchSaveJpgArgs(folder, topFlg, i == lastHeld);
+      const SaveJpgArgs args = BatchSaveJpgArgs(folder, topFlg, i == U);
       if (!SaveJPG(*target, args).ok) {
         success = false;
         break;
@@ -298,6 +311,7 @@ frmAllJpeg::frmAllJpeg(QWidget* parent) : QWidget(parent) {
   Label2 = new QLabel(this);
   Dir2 = new QLineEdit(this);
   Dir2->setObjectName(QStringLiteral("Dir2"));
+  Dir2->setReadOnly(true);  // chosen through the folder dialog
   Drive2 = Button(this, QStringLiteral("..."), QStringLiteral("Drive2"));
   chk_Excel1sheet = new QCheckBox(MessageText(11), this);
   const QString selectAll =
@@ -379,6 +393,7 @@ void frmAllJpeg::Command2Click() {
 }
 
 void frmAllJpeg::Command1Click(int index) {
+  if (gBatchRunning) return;
   if (index != 0) {
     Unload();
     return;
@@ -402,6 +417,7 @@ void frmAllJpeg::Command1Click(int index) {
   QPointer<frmAllJpeg> self(this);
   setEnabled(false);
   ShowHourglass();
+  BatchRun running;
   const bool success = ConvertFiles(source, names, Dir2->text().trimmed());
   // 6.
   RestorePointer();
