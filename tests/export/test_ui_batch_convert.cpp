@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
 
 #include "app/frame_samples.h"
 #include "app/frame_startup.h"
 #include "app/language_texts.h"
+#include "app/ui/frm_mdi.h"
 #include "export/export_fixture.h"
 #include "export/ui/batch_convert.h"
 #include "export/ui/frm_main_export.h"
@@ -182,6 +184,20 @@ TEST_F(BatchConvert, CancelAndNothingSelectedWriteNothing) {
   EXPECT_FALSE(guard);
   EXPECT_TRUE(QDir(out()).isEmpty());
   EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(BatchConvert, TheFramesMenuShowsOneConvertFilesWindowInItsWorkArea) {
+  FrmMDI frame(FrmMDI::Options{false});
+  frame.menu2Click(9);
+  frame.menu2Click(9);  // the open one is brought forward
+  QList<QMdiSubWindow*> subs = frame.mdiArea()->subWindowList();
+  ASSERT_EQ(subs.size(), 1);
+  auto* window = qobject_cast<frmAllJpeg*>(subs[0]->widget());
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->windowTitle(), gLanguageTexts.AllJpeg[0]);
+  window->Command1Click(1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
 }
 
 class ConvertAll : public BatchConvert {
