@@ -3,6 +3,8 @@
 // against the floor of encoding a picture of the same size at the same quality.
 #include <benchmark/benchmark.h>
 
+#include "gui_bench_main.h"
+
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
@@ -138,14 +140,7 @@ BENCHMARK(BM_JpegEncodeFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+TQ_GUI_BENCHMARK_MAIN()
 
 namespace {
 void BM_SaveJpegImageOnly(benchmark::State& state) {

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "gui_bench_main.h"
+
 #include <QGuiApplication>
 #include <QImage>
 
@@ -69,10 +71,4 @@ BENCHMARK(BM_MarkerListAllGroups)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);  // the labels' fonts
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+TQ_GUI_BENCHMARK_MAIN()

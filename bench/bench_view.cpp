@@ -2,6 +2,8 @@
 // write pass over the same picture's pixels; the depth scale and the cursor update.
 #include <benchmark/benchmark.h>
 
+#include "gui_bench_main.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -216,14 +218,7 @@ BENCHMARK(BM_OpenFloorM50)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+TQ_GUI_BENCHMARK_MAIN()
 
 namespace {
 void BM_DistanceBandM50(benchmark::State& state) {

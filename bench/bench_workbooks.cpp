@@ -3,6 +3,8 @@
 // the one-sheet batch workbook after 5 blocks (its sixth save rewrites them all).
 #include <benchmark/benchmark.h>
 
+#include "gui_bench_main.h"
+
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
@@ -89,11 +91,9 @@ BENCHMARK(BM_AppendSixthBlock)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  tq::ScriptedMessages messages;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+namespace {
+// Message boxes answer themselves while the benchmarks run.
+tq::ScriptedMessages* const gMessages = new tq::ScriptedMessages;
+}  // namespace
+
+TQ_GUI_BENCHMARK_MAIN()

@@ -81,10 +81,23 @@ clsRegistryAccess::ParsedPath clsRegistryAccess::ParseKeyPath(const QString& sPa
   return out;
 }
 
-int32_t clsRegistryAccess::CreateKey(const QString& sPath) {
+void clsRegistryAccess::SetKeyPath(const QString& sPath) {
   const ParsedPath p = ParseKeyPath(sPath);
   keyPathHive = p.hive;
   subKeyPath = p.subKey;
+}
+
+std::optional<RegistryValue> clsRegistryAccess::ReadValueAt(const QString& sPath, const QString& sName) {
+  SetKeyPath(sPath);
+  return RegistryReadValue(keyPathHive, subKeyPath, sName);
+}
+
+int32_t clsRegistryAccess::WriteValueAt(const RegistryValue& v) {
+  return RegistryWriteValue(keyPathHive, subKeyPath, v) ? kNonzero : 0;
+}
+
+int32_t clsRegistryAccess::CreateKey(const QString& sPath) {
+  SetKeyPath(sPath);
   return RegistryCreateKey(keyPathHive, subKeyPath) ? kNonzero : 0;
 }
 
@@ -95,17 +108,13 @@ int32_t clsRegistryAccess::KillKey(const QString& sPath) {
 }
 
 bool clsRegistryAccess::KeyExists(const QString& sPath) {
-  const ParsedPath p = ParseKeyPath(sPath);
-  keyPathHive = p.hive;
-  subKeyPath = p.subKey;
+  SetKeyPath(sPath);
   return RegistryKeyExists(keyPathHive, subKeyPath);
 }
 
 int32_t clsRegistryAccess::EnumKeys(const QString& sPath, QStringList& Key) {
   Key.clear();
-  const ParsedPath p = ParseKeyPath(sPath);
-  keyPathHive = p.hive;
-  subKeyPath = p.subKey;
+  SetKeyPath(sPath);
   const std::optional<QStringList> keys = RegistrySubKeys(keyPathHive, subKeyPath);
   if (!keys) return -1;
   for (const QString& k : *keys) Key << k.left(254);
@@ -122,9 +131,7 @@ bool clsRegistryAccess::EnsureKey(const QString& sPath) {
     if (!createKeyIfDoesntExists_) return false;
     CreateKey(sPath);
   }
-  const ParsedPath p = ParseKeyPath(sPath);
-  keyPathHive = p.hive;
-  subKeyPath = p.subKey;
+  SetKeyPath(sPath);
   return RegistryKeyExists(keyPathHive, subKeyPath);
 }
 
@@ -134,14 +141,11 @@ int32_t clsRegistryAccess::WriteString(const QString& sPath, const QString& sNam
   v.name = sName == QLatin1String("@") ? QString() : sName;
   v.type = RegistryType::String;
   v.text = sValue;
-  return RegistryWriteValue(keyPathHive, subKeyPath, v) ? kNonzero : 0;
+  return WriteValueAt(v);
 }
 
 QString clsRegistryAccess::ReadString(const QString& sPath, const QString& sName, const QString& sDefault) {
-  const ParsedPath p = ParseKeyPath(sPath);
-  keyPathHive = p.hive;
-  subKeyPath = p.subKey;
-  const std::optional<RegistryValue> v = RegistryReadValue(keyPathHive, subKeyPath, sName);
+  const std::optional<RegistryValue> v = ReadValueAt(sPath, sName);
   if (!v || v->type != RegistryType::String) return sDefault;
   return v->text.left(254);
 }
@@ -152,14 +156,11 @@ int32_t clsRegistryAccess::WriteDWORD(const QString& sPath, const QString& sName
   v.name = sName;
   v.type = RegistryType::DWord;
   v.dword = uint32_t(lValue);
-  return RegistryWriteValue(keyPathHive, subKeyPath, v) ? kNonzero : 0;
+  return WriteValueAt(v);
 }
 
 int32_t clsRegistryAccess::ReadDWORD(const QString& sPath, const QString& sName, int32_t lDefault) {
-  const ParsedPath p = ParseKeyPath(sPath);
-  keyPathHive = p.hive;
-  subKeyPath = p.subKey;
-  const std::optional<RegistryValue> v = RegistryReadValue(keyPathHive, subKeyPath, sName);
+  const std::optional<RegistryValue> v = ReadValueAt(sPath, sName);
   if (!v) return lDefault;
   const QByteArray bytes = RawBytes(*v);
   if (bytes.size() > 4) return lDefault;
@@ -174,14 +175,11 @@ int32_t clsRegistryAccess::WriteBinary(const QString& sPath, const QString& sNam
   v.name = sName;
   v.type = RegistryType::Binary;
   v.bytes = StrToBin(sValue);
-  return RegistryWriteValue(keyPathHive, subKeyPath, v) ? kNonzero : 0;
+  return WriteValueAt(v);
 }
 
 QString clsRegistryAccess::ReadBinary(const QString& sPath, const QString& sName, const QString& sDefault) {
-  const ParsedPath p = ParseKeyPath(sPath);
-  keyPathHive = p.hive;
-  subKeyPath = p.subKey;
-  const std::optional<RegistryValue> v = RegistryReadValue(keyPathHive, subKeyPath, sName);
+  const std::optional<RegistryValue> v = ReadValueAt(sPath, sName);
   if (!v) return sDefault;
   return BinToStr(RawBytes(*v)).trimmed();
 }
@@ -193,19 +191,14 @@ int32_t clsRegistryAccess::KillValue(const QString& sPath, const QString& sName)
 }
 
 bool clsRegistryAccess::ValueExists(const QString& sPath, const QString& sName) {
-  const ParsedPath p = ParseKeyPath(sPath);
-  keyPathHive = p.hive;
-  subKeyPath = p.subKey;
-  return RegistryReadValue(keyPathHive, subKeyPath, sName).has_value();
+  return ReadValueAt(sPath, sName).has_value();
 }
 
 int32_t clsRegistryAccess::EnumValues(const QString& sPath, QStringList& sName, QVariantList& sValue,
                                       int32_t OnlyType) {
   sName.clear();
   sValue.clear();
-  const ParsedPath p = ParseKeyPath(sPath);
-  keyPathHive = p.hive;
-  subKeyPath = p.subKey;
+  SetKeyPath(sPath);
   const auto values = RegistryValues(keyPathHive, subKeyPath);
   if (!values) return -1;
   for (const RegistryValue& v : *values) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/registry_keys.h"
 
@@ -64,6 +65,11 @@ class clsRegistryAccess {
   bool ExportKeyToReg(const QString& sPath, QString& text, bool IncludeSubkeys,
                       const std::function<void(const QString&)>& Output);
   bool EnsureKey(const QString& sPath);
+  // Parses a key path into the members below.
+  void SetKeyPath(const QString& sPath);
+  std::optional<RegistryValue> ReadValueAt(const QString& sPath, const QString& sName);
+  // Writes into the key of the last parsed path: kNonzero or 0.
+  int32_t WriteValueAt(const RegistryValue& v);
 
   bool createKeyIfDoesntExists_ = true;
   // Set by every member that parses a path.
