@@ -78,7 +78,7 @@ struct MarkerM30 {
 struct MarkerM50 {
   int16_t Used = 0;  // -1 set, 0 empty
   int32_t X = 0;     // trace
-  int32_t Y = 0;     // sample of the doubled trace, 1..1536
+  int32_t Y = 0;     // sample of the stored 768-sample trace (drawn at doubled sample 2Y + 1)
 };
 
 constexpr int kMarkerGroupsM50 = 3;

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     ZtxFixture ztx = RealisticZtx(M50Scene(traces, seed, rebars));
     for (size_t i = 0; i < rebars.size() && i < 3 * 99; ++i) {
       const int group = int(i / 99), slot = int(i % 99) + 1;
-      ztx.markerSlots.push_back({ZtxSlotOf(group, slot), rebars[i].first, int16_t(2 * rebars[i].second - 1), 0});
+      ztx.markerSlots.push_back({ZtxSlotOf(group, slot), rebars[i].first, int16_t(rebars[i].second), 0});
     }
     all &= Report(WriteZtxFixture(dir.filePath("Z0001.ZTX"), ztx), "Z0001.ZTX", "ZTX (device)", traces, rebars);
     ztx.Moodel = -3;
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
       TxdFixture txd = RealisticTxd(M50Scene(txdTraces, seed + 1, txdRebars), binary);
       txd.markers.clear();
       for (size_t i = 0; i < txdRebars.size() && i < 3 * 99; ++i)
-        txd.markers.push_back({int32_t(100 * (i / 99) + i % 99 + 1), txdRebars[i].first, 2 * txdRebars[i].second - 1});
+        txd.markers.push_back({int32_t(100 * (i / 99) + i % 99 + 1), txdRebars[i].first, txdRebars[i].second});
       txd.header = TxdHeader(txdTraces, int(txd.markers.size()));
       const QString name = binary ? QStringLiteral("B0001.TXD") : QStringLiteral("T0001.TXD");
       all &= Report(WriteTxdFixture(dir.filePath(name), txd), name, binary ? "TXD (binary tail)" : "TXD (text tail)",
