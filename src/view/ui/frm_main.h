@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/open_progress.h"
 #include "markers/marker_store.h"
 #include "measurement/measurement.h"
 #include "view/layout.h"
@@ -64,6 +65,8 @@ class FrmMain : public QWidget, public LoadObserver {
   void AdvanceUpsampleProgress(int row);
   void AdvanceProcessProgress(int trace);
   void AdvanceImageProgress(int trace);
+  // The load milestone of `step` after `done` traces or rows, shown when the window shows progress.
+  void AdvanceProgress(LoadProgressStep step, int done);
 
   // --- Header texts (from the note and comment editor) ----------------------------
   void SetNote(const QString& strNote);
@@ -350,6 +353,8 @@ class FrmMain : public QWidget, public LoadObserver {
   void CreateEditMenus();
   MarkerWindow MarkerStoreWindow();
   void PlaceControls();
+  // The picture step's heights of the picture boxes, bars and scroll bar, and the window height.
+  void ApplyPictureHeights(bool m50);
   void ViewMenuClick(int menu, int item);
   QWidget* TopWindow() const;
   // Sizes the window (the subwindow around it when there is one) to an inside width and

@@ -104,6 +104,18 @@ void FrmMain::SetScrollBounds(int32_t min, int32_t max) {
   hsc->setRange(qMin(min, max), qMax(min, max));
 }
 
+void FrmMain::ApplyPictureHeights(bool m50) {
+  const PictureHeights h = PictureStepHeights(Metrics(), m50, dataInfo.CoverMagnification, viewLayout.picb.top);
+  if (h.windowHeight) SetWindowSize(Px(formWidth, twipsPerPixelX), Px(*h.windowHeight, twipsPerPixelY));
+  viewLayout.picb.height = viewLayout.pica.height = viewLayout.picd.height = h.pictureHeight;
+  viewLayout.xbar.height = h.xbarHeight;
+  viewLayout.hsc.top = h.hscTop;
+  viewLayout.xbar.width = twipsPerPixelX;
+  viewLayout.ybar.height = twipsPerPixelY;
+  viewLayout.yabar.height = twipsPerPixelY;
+  PlaceControls();
+}
+
 bool FrmMain::RefreshView(int32_t position, int16_t process, int16_t picture, int16_t scale, int16_t list,
                           int16_t cursor) {
   if (fileType >= 8) return RefreshViewM50(position, process, picture, scale, list, cursor);
@@ -114,15 +126,7 @@ bool FrmMain::RefreshView(int32_t position, int16_t process, int16_t picture, in
     if (!ProcessDataM30(measurement, polarityApplied)) return false;
   }
   if (picture == 1) {
-    const PictureHeights h = PictureStepHeights(Metrics(), false, dataInfo.CoverMagnification, viewLayout.picb.top);
-    if (h.windowHeight) SetWindowSize(Px(formWidth, twipsPerPixelX), Px(*h.windowHeight, twipsPerPixelY));
-    viewLayout.picb.height = viewLayout.pica.height = viewLayout.picd.height = h.pictureHeight;
-    viewLayout.xbar.height = h.xbarHeight;
-    viewLayout.hsc.top = h.hscTop;
-    viewLayout.xbar.width = twipsPerPixelX;
-    viewLayout.ybar.height = twipsPerPixelY;
-    viewLayout.yabar.height = twipsPerPixelY;
-    PlaceControls();
+    ApplyPictureHeights(false);
     if (!MakeBModeImageM30(measurement, baseImage)) return false;
     if (!DrawMarkersM30()) return false;
     imageReady = -1;
@@ -144,15 +148,7 @@ bool FrmMain::RefreshViewM50(int32_t position, int16_t process, int16_t picture,
     if (!ProcessDataM50(measurement, polarityApplied, &progress)) return false;
   }
   if (picture == 1) {
-    const PictureHeights h = PictureStepHeights(Metrics(), true, dataInfo.CoverMagnification, viewLayout.picb.top);
-    if (h.windowHeight) SetWindowSize(Px(formWidth, twipsPerPixelX), Px(*h.windowHeight, twipsPerPixelY));
-    viewLayout.picb.height = viewLayout.pica.height = viewLayout.picd.height = h.pictureHeight;
-    viewLayout.xbar.height = h.xbarHeight;
-    viewLayout.hsc.top = h.hscTop;
-    viewLayout.xbar.width = twipsPerPixelX;
-    viewLayout.ybar.height = twipsPerPixelY;
-    viewLayout.yabar.height = twipsPerPixelY;
-    PlaceControls();
+    ApplyPictureHeights(true);
     ImageProgressOf progress(*this);
     if (!MakeBModeImageM50(measurement, baseImage, &progress)) return false;
     if (!DrawMarkersM50()) return false;

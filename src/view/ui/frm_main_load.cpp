@@ -185,28 +185,15 @@ void FrmMain::SetProgress(int percent) {
   yieldToEvents();
 }
 
-void FrmMain::AdvanceReadProgress(int trace) {
+void FrmMain::AdvanceProgress(LoadProgressStep step, int done) {
   if (progressShown != -1) return;
-  const int p = LoadMilestonePercent(LoadProgressStep::Read, trace, dataInfo.TraceCount);
+  const int p = LoadMilestonePercent(step, done, dataInfo.TraceCount);
   if (p >= 0) SetProgress(p);
 }
 
-void FrmMain::AdvanceUpsampleProgress(int row) {
-  if (progressShown != -1) return;
-  const int p = LoadMilestonePercent(LoadProgressStep::Upsample, row, dataInfo.TraceCount);
-  if (p >= 0) SetProgress(p);
-}
-
-void FrmMain::AdvanceProcessProgress(int trace) {
-  if (progressShown != -1) return;
-  const int p = LoadMilestonePercent(LoadProgressStep::Process, trace, dataInfo.TraceCount);
-  if (p >= 0) SetProgress(p);
-}
-
-void FrmMain::AdvanceImageProgress(int trace) {
-  if (progressShown != -1) return;
-  const int p = LoadMilestonePercent(LoadProgressStep::Image, trace, dataInfo.TraceCount);
-  if (p >= 0) SetProgress(p);
-}
+void FrmMain::AdvanceReadProgress(int trace) { AdvanceProgress(LoadProgressStep::Read, trace); }
+void FrmMain::AdvanceUpsampleProgress(int row) { AdvanceProgress(LoadProgressStep::Upsample, row); }
+void FrmMain::AdvanceProcessProgress(int trace) { AdvanceProgress(LoadProgressStep::Process, trace); }
+void FrmMain::AdvanceImageProgress(int trace) { AdvanceProgress(LoadProgressStep::Image, trace); }
 
 }  // namespace tq
