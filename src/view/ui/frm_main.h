@@ -22,6 +22,7 @@
 #include "app/open_progress.h"
 #include "markers/marker_store.h"
 #include "measurement/measurement.h"
+#include "view/bmode_image.h"
 #include "view/layout.h"
 #include "view/view_settings.h"
 
@@ -107,6 +108,8 @@ class FrmMain : public QWidget, public LoadObserver {
   void SetMenuCheck();
   void DrawClrBarM30(int32_t gradation);
   void DrawClrBarM50(int32_t gradation);
+  // Puts a drawn colour bar on screen and gives the cursor bars its colours.
+  void ShowColourBar(const ColourBar& bar);
   void UpdateCursorM30();
   void UpdateCursorM50();
   void InitLayout();

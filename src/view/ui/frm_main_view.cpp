@@ -153,20 +153,19 @@ void FrmMain::SetMenuCheck() {
   ApplyMenuState();
 }
 
-void FrmMain::DrawClrBarM30(int32_t gradation) {
-  const ColourBar bar = tq::DrawClrBarM30(gradation, ClrBar->background().rgb());
+void FrmMain::ShowColourBar(const ColourBar& bar) {
   ClrBar->setPicture(bar.image);
   xbar->setStyleSheet(QStringLiteral("background-color: %1;").arg(QColor(bar.bars.xbar).name()));
   ybar->setStyleSheet(QStringLiteral("background-color: %1;").arg(QColor(bar.bars.ybar).name()));
   yabar->setStyleSheet(QStringLiteral("background-color: %1;").arg(QColor(bar.bars.yabar).name()));
 }
 
+void FrmMain::DrawClrBarM30(int32_t gradation) {
+  ShowColourBar(tq::DrawClrBarM30(gradation, ClrBar->background().rgb()));
+}
+
 void FrmMain::DrawClrBarM50(int32_t gradation) {
-  const ColourBar bar = tq::DrawClrBarM50(gradation, ClrBar->background().rgb());
-  ClrBar->setPicture(bar.image);
-  xbar->setStyleSheet(QStringLiteral("background-color: %1;").arg(QColor(bar.bars.xbar).name()));
-  ybar->setStyleSheet(QStringLiteral("background-color: %1;").arg(QColor(bar.bars.ybar).name()));
-  yabar->setStyleSheet(QStringLiteral("background-color: %1;").arg(QColor(bar.bars.yabar).name()));
+  ShowColourBar(tq::DrawClrBarM50(gradation, ClrBar->background().rgb()));
 }
 
 void FrmMain::ApplyWindowOptions() {
