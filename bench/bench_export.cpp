@@ -11,8 +11,8 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
-#include "app/language_texts.h"
-#include "app/system_tables.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/system_tables.h"
 #include "export/compose.h"
 #include "export/jpeg_file.h"
 #include "measurement/measurement.h"

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/frame_state.h"
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 #include "app/ui/frm_mdi.h"
 #include "platform/messages.h"
 

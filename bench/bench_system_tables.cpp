@@ -1,7 +1,7 @@
 // LoadSystemTables against a floor in the same binary: reading the bytes of the same
 // table files and splitting them into lines, with no parsing. Target: at most 3x the floor.
 
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 
 #include <QDirIterator>
 #include <QFile>

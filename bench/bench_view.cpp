@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 #include "fixtures/ztx_fixture.h"
 #include "measurement/measurement.h"
 #include "measurement/ztx_file.h"

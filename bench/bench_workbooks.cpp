@@ -11,8 +11,8 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
-#include "app/language_texts.h"
-#include "app/system_tables.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/system_tables.h"
 #include "platform/messages.h"
 #include "workbooks/batch_workbook.h"
 #include "workbooks/image_workbook.h"

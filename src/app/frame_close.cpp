@@ -1,6 +1,6 @@
 #include "app/frame_close.h"
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "measurement/measurement.h"
 #include "platform/messages.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/frame_state.h"
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "measurement/text_routines.h"
 
 namespace tq {

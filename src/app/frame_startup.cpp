@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "app/frame_state.h"
-#include "app/language_texts.h"
-#include "app/settings.h"
-#include "app/system_tables.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
+#include "systemdata/system_tables.h"
 #include "platform/messages.h"
 
 #ifndef TQ_VERSION_MAJOR

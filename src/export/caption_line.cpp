@@ -1,6 +1,6 @@
 #include "export/caption_line.h"
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "view/captions.h"
 #include "view/view_text.h"
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/language_texts.h"
-#include "app/system_tables.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/system_tables.h"
 #include "export/caption_line.h"
 #include "view/bmode_image.h"
 #include "view/coordinates.h"

@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "export/caption_line.h"
 #include "view/coordinates.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "export/compose.h"
 #include "platform/codepage.h"
 #include "view/coordinates.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "markers/marker_list.h"
 #include "view/view_text.h"
 

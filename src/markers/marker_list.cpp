@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "measurement/text_routines.h"
 #include "view/view_text.h"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "platform/input_box.h"
 #include "platform/messages.h"
 #include "view/coordinates.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 #include "measurement/measurement.h"
 #include "view/coordinates.h"
 

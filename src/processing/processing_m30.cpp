@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 #include "measurement/measurement.h"
 #include "processing/processing.h"
 #include "processing/trace_kernel.h"

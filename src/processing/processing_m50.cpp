@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 #include "measurement/measurement.h"
 #include "processing/processing.h"
 #include "processing/trace_kernel.h"

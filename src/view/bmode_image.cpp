@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 #include "view/coordinates.h"
 #include "view/view_fonts.h"
 

@@ -1,6 +1,6 @@
 #include "view/captions.h"
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "view/view_text.h"
 
 namespace tq {

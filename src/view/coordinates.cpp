@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 #include <limits>
 
 namespace tq {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/language_texts.h"
-#include "app/settings.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
 #include "measurement/text_routines.h"
 #include "view/coordinates.h"
 #include "view/view_text.h"

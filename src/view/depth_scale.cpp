@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 #include "view/coordinates.h"
 #include "view/view_fonts.h"
 

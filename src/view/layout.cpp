@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "measurement/measurement.h"
 #include "view/coordinates.h"
 

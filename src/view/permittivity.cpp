@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "view/coordinates.h"
 #include "view/view_text.h"
 

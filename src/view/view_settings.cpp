@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
+#include "systemdata/settings.h"
 #include "view/coordinates.h"
 #include "view/cursor.h"
 

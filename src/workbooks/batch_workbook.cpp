@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "workbooks/image_workbook.h"
 
 namespace tq {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/language_texts.h"
-#include "app/settings.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
 #include "view/coordinates.h"
 
 namespace tq {

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "app/frame_state.h"
-#include "app/settings.h"
+#include "systemdata/settings.h"
 #include "fixtures/txd_fixture.h"
 #include "fixtures/wqd_fixture.h"
 #include "fixtures/ztx_fixture.h"

@@ -8,7 +8,7 @@
 #include "app/frame_close.h"
 #include "app/frame_startup.h"
 #include "app/frame_state.h"
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "app/open_paths.h"
 #include "app/open_progress.h"
 #include "app/open_queue.h"

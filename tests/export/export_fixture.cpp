@@ -1,7 +1,7 @@
 #include "export/export_fixture.h"
 
-#include "app/language_texts.h"
-#include "app/system_tables.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/system_tables.h"
 #include "view/bmode_image.h"
 
 namespace tq::testing {

@@ -2,8 +2,8 @@
 
 #include <QDir>
 
-#include "app/language_texts.h"
-#include "app/system_tables.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/system_tables.h"
 #include "export/compose.h"
 #include "export/export_fixture.h"
 #include "view/bmode_image.h"

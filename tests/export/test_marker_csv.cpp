@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "export/export_fixture.h"
 #include "export/jpeg_file.h"
 

@@ -14,7 +14,7 @@
 
 #include "app/frame_samples.h"
 #include "app/frame_startup.h"
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "app/ui/frm_mdi.h"
 #include "export/export_fixture.h"
 #include "export/ui/batch_convert.h"

@@ -8,8 +8,8 @@
 
 #include "app/frame_samples.h"
 #include "app/frame_startup.h"
-#include "app/language_texts.h"
-#include "app/settings.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
 #include "export/export_fixture.h"
 #include "export/print_picture.h"
 #include "export/ui/frm_main_export.h"

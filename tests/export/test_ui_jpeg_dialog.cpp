@@ -10,7 +10,7 @@
 
 #include "app/frame_samples.h"
 #include "app/frame_startup.h"
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "export/export_fixture.h"
 #include "export/ui/frm_jpeg.h"
 #include "export/ui/frm_main_export.h"

@@ -1,7 +1,7 @@
 // The language file reader on arbitrary bytes: any line layout, field count or encoding
 // damage ends in a result, never a crash.
-#include "app/language_texts.h"
-#include "app/settings.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
 
 #include <QByteArray>
 

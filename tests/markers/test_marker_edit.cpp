@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "markers/marker_edit.h"
 
 namespace tq {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "markers/marker_list.h"
 
 namespace tq {

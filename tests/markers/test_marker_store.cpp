@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "markers/marker_store.h"
 #include "platform/input_box.h"
 #include "platform/messages.h"

@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 #include "fixtures/ztx_fixture.h"
 #include "measurement/measurement.h"
 #include "measurement/ztx_file.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 #include "measurement_builder.h"
 #include "processing/permittivity.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/language_texts.h"
-#include "app/settings.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
 #include "view/cursor.h"
 #include "view/view_fixtures.h"
 

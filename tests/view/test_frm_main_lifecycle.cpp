@@ -12,8 +12,8 @@
 
 #include "app/frame_state.h"
 #include "app/frame_startup.h"
-#include "app/language_texts.h"
-#include "app/settings.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
 #include "app/frame_samples.h"
 #include "measurement/wqd_file.h"
 #include "platform/file_dialogs.h"

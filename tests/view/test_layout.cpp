@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "measurement/measurement.h"
 #include "view/layout.h"
 

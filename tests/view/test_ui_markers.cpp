@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "markers/marker_overlay.h"
 #include "platform/input_box.h"
 #include "platform/ui/popup_menu.h"

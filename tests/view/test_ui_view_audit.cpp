@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "platform/ui/modal_dialog.h"
 #include "view/layout.h"
 #include "ui_window_fixture.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "app/language_texts.h"
-#include "app/settings.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
 #include "view/captions.h"
 #include "view/map_link.h"
 #include "view/permittivity.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 #include "view/bmode_image.h"
 #include "view/cursor.h"
 #include "view/depth_scale.h"

@@ -14,7 +14,7 @@
 #include "app/frame_samples.h"
 #include "app/frame_startup.h"
 #include "app/frame_state.h"
-#include "app/settings.h"
+#include "systemdata/settings.h"
 #include "platform/messages.h"
 #include "view/ui/frm_main.h"
 #include "view_fixtures.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 
 namespace tq::testing {
 

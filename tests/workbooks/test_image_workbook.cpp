@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/settings.h"
+#include "systemdata/settings.h"
 #include "platform/messages.h"
 #include "workbooks/image_workbook.h"
 #include "workbooks/workbook_fixture.h"

@@ -6,8 +6,8 @@
 
 #include "app/frame_samples.h"
 #include "app/frame_startup.h"
-#include "app/language_texts.h"
-#include "app/system_tables.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/system_tables.h"
 #include "export/ui/frm_main_export.h"
 #include "platform/messages.h"
 #include "view/ui/frm_main.h"

@@ -4,8 +4,8 @@
 #include <QProcess>
 #include <QXmlStreamReader>
 
-#include "app/language_texts.h"
-#include "app/system_tables.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/system_tables.h"
 
 namespace tq::testing {
 

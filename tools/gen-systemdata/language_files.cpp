@@ -1,6 +1,6 @@
 #include "language_files.h"
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 
 #include <QStringEncoder>
 

@@ -30,8 +30,8 @@
 #include "colour_scales.h"
 #include "language_files.h"
 
-#include "app/settings.h"
-#include "app/system_tables.h"
+#include "systemdata/settings.h"
+#include "systemdata/system_tables.h"
 #include "platform/codepage.h"
 
 #include <QCoreApplication>

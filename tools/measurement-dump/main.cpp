@@ -32,7 +32,7 @@
 #include "measurement/wqd_file.h"
 #include "measurement/text_routines.h"
 #include "measurement/ztx_file.h"
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 #include "processing/permittivity.h"
 #include "processing/processing.h"
 

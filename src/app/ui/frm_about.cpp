@@ -7,7 +7,7 @@
 
 #include "app/frame_startup.h"
 #include "app/frame_state.h"
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "app/ui/frm_splash.h"
 #include "platform/shell_open.h"
 

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "app/frame_state.h"
-#include "app/language_texts.h"
-#include "app/settings.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
 #include "platform/messages.h"
 
 namespace tq {

@@ -17,9 +17,9 @@
 #include <exception>
 
 #include "app/frame_startup.h"
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "app/open_paths.h"
-#include "app/settings.h"
+#include "systemdata/settings.h"
 #include "app/ui/frm_about.h"
 #include "app/ui/frm_default_set.h"
 #include "app/ui/frm_note.h"

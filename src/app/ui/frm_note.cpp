@@ -8,7 +8,7 @@
 #include <QRadioButton>
 
 #include "app/frame_state.h"
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "measurement/header_texts.h"
 #include "view/ui/frm_main.h"
 

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "app/frame_startup.h"
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 
 namespace tq {
 

@@ -19,8 +19,8 @@
 #include <cmath>
 
 #include "app/frame_state.h"
-#include "app/language_texts.h"
-#include "app/settings.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/ui/modal_dialog.h"

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "app/language_texts.h"
-#include "app/settings.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
 #include "export/ui/frm_jpeg.h"
 #include "export/ui/frm_main_print.h"
 #include "platform/clipboard.h"

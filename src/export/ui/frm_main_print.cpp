@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "export/print_picture.h"
 #include "export/ui/frm_main_export.h"
 #include "platform/messages.h"

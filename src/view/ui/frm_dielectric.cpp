@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 
 namespace tq {
 

@@ -16,8 +16,8 @@
 #include <cmath>
 #include <exception>
 
-#include "app/language_texts.h"
-#include "app/settings.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
 #include "markers/auto_marker.h"
 #include "markers/bmode_edit.h"
 #include "platform/input_box.h"

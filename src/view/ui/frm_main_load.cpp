@@ -8,12 +8,12 @@
 #include <QScrollBar>
 
 #include "app/frame_state.h"
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "app/open_paths.h"
 #include "measurement/file_type.h"
 #include "app/open_progress.h"
 #include "app/open_read.h"
-#include "app/settings.h"
+#include "systemdata/settings.h"
 #include "platform/event_log.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"

@@ -9,8 +9,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "app/settings.h"
-#include "app/language_texts.h"
+#include "systemdata/settings.h"
+#include "systemdata/language_texts.h"
 #include "markers/marker_edit.h"
 #include "markers/marker_list.h"
 #include "platform/ui/popup_menu.h"

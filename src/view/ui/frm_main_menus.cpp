@@ -12,7 +12,7 @@
 #include <QScrollBar>
 
 #include "app/frame_state.h"
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "platform/messages.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/wait_cursor.h"

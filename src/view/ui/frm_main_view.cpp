@@ -8,8 +8,8 @@
 #include <QMenu>
 #include <QScrollBar>
 
-#include "app/language_texts.h"
-#include "app/settings.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
 #include "view/bmode_image.h"
 #include "view/captions.h"
 #include "view/cursor.h"

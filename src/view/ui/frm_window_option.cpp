@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "view/ui/frm_main.h"
 
 namespace tq {

@@ -1,8 +1,8 @@
 // ReadMessage: Default.ini into gDefaultSettings, the language file into the captions
 // and messages, and the failures it reports.
 
-#include "app/language_texts.h"
-#include "app/settings.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
 #include "platform/codepage.h"
 
 #include <QDir>

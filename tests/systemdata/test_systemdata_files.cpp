@@ -1,9 +1,9 @@
 // The SystemData folder that the build generates: complete language files, tables of the
 // exact layouts, and values that make physical sense.
 
-#include "app/language_texts.h"
-#include "app/settings.h"
-#include "app/system_tables.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
+#include "systemdata/system_tables.h"
 
 #include <QColor>
 #include <QDir>

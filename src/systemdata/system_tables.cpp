@@ -1,4 +1,4 @@
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 
 #include "measurement/text_routines.h"
 #include "platform/codepage.h"

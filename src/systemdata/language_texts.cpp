@@ -1,4 +1,4 @@
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 
 #include <iterator>
 

@@ -1,6 +1,6 @@
-#include "app/settings.h"
+#include "systemdata/settings.h"
 
-#include "app/language_texts.h"
+#include "systemdata/language_texts.h"
 #include "measurement/text_routines.h"
 
 #include <QDir>

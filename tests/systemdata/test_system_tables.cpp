@@ -1,7 +1,7 @@
 // LoadSystemTables over a table set written here with values that show where each one
 // lands: palettes, gradation columns, STC, depths and the M50 colour columns.
 
-#include "app/system_tables.h"
+#include "systemdata/system_tables.h"
 
 #include <QDir>
 #include <QFile>
