@@ -33,21 +33,9 @@ QString SettingsLine(const DataInfo& d, bool japanese) {
 }  // namespace
 
 ExportOptions ReportDeliveryOptions(int16_t aModePrint, const QDate& creationDate) {
-  ExportOptions o;
-  o.AChk = aModePrint;
-  o.SL = 1;
-  o.EL = 0;
-  o.DChk = 1;
-  o.MjDChk = 1;
-  o.MjD = QDate();
-  o.MkDChk = 1;
-  o.MkD = creationDate;
-  o.CursorPrint = 1;
-  o.SensPrint = 1;
-  o.UseModelPrint = 1;
-  o.UsedCom = 1;
-  o.UseSpeedPrint = 1;
-  return o;
+  return ExportOptions{.AChk = aModePrint, .SL = 1, .EL = 0, .DChk = 1, .MjDChk = 1, .MjD = QDate(),
+                       .MkDChk = 1, .MkD = creationDate, .CursorPrint = 1, .SensPrint = 1,
+                       .UseModelPrint = 1, .UsedCom = 1, .UseSpeedPrint = 1};
 }
 
 DeliveryTexts ReportDeliveryTexts(const Measurement& m, bool japanese) {
