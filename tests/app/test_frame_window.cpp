@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +31,7 @@
 #include "platform/messages.h"
 #include "platform/shell_open.h"
 #include "view/ui/frm_main.h"
+#include "view/ui/picture_box.h"
 
 namespace tq {
 namespace {
@@ -224,6 +227,76 @@ TEST_F(FrameTest, ALanguageChangeRecaptionsTheFrameOnItsNextActivation) {
   EXPECT_NE(frame->Menu1[0]->title(), japanese);
   EXPECT_EQ(frame->Menu1[0]->title(), gLanguageTexts.Menu1[0]);
   EXPECT_EQ(frame->windowTitle(), gLanguageTexts.WindowTitle);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// What a data window shows beside its picture, caption by caption.
+QStringList ShownTexts(const FrmMain* w) {
+  QStringList out{w->windowTitle(), w->lblCursor->text(), w->lbl_GPSDate->text(), w->lbl_Location->text(),
+                  w->mklist->count() ? w->mklist->item(0)->text() : QString()};
+  for (const auto* pair : {&w->lblCursorX, &w->lblCursorY, &w->lblYuudenritu, &w->lblTire, &w->lblSpeed})
+    for (const QLabel* l : *pair) out << l->text();
+  for (const QLabel* l : w->lblMaker) out << l->text();
+  return out;
+}
+
+// Closes the settings dialog with Esc as soon as it shows.
+void EscapeTheNextDialog() {
+  QTimer::singleShot(0, [] {
+    if (QWidget* d = QApplication::activeModalWidget()) QTest::keyClick(d, Qt::Key_Escape);
+  });
+}
+
+TEST_F(FrameTest, EveryWindowShowsItsReadoutAgainAfterTheSettingsDialogAndInTheNewLanguage) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({files.ztx(QStringLiteral("R.ZTX"), 60), files.ztx(QStringLiteral("S.ZTX"), 60)}));
+  QList<FrmMain*> windows;
+  for (QMdiSubWindow* s : frame->dataSubWindows()) windows << qobject_cast<FrmMain*>(s->widget());
+  ASSERT_EQ(windows.size(), 2);
+  const QStringList japanese = ShownTexts(windows[1]);
+  ASSERT_TRUE(windows[1]->lbl_GPSDate->text().startsWith(QStringLiteral("GPS測位時刻")));
+
+  // Left with Esc: nothing changes on either window.
+  EscapeTheNextDialog();
+  windows[0]->Menu7Click(0);
+  EXPECT_EQ(ShownTexts(windows[1]), japanese);
+  EXPECT_EQ(ShownTexts(windows[0]).mid(1), ShownTexts(windows[1]).mid(1));
+
+  // The dialog chose English: both windows and the frame speak it at once.
+  QTemporaryDir copy;
+  QDir(copy.path()).mkpath(QStringLiteral("Laini"));
+  for (const char* f : {"Laini/JP.ini", "Laini/EN.ini"})
+    QFile::copy(QStringLiteral(TQ_SYSTEMDATA_DIR "/") + QString::fromLatin1(f), copy.filePath(QString::fromLatin1(f)));
+  auto writeLanguage = [&](const char* language) {
+    QFile ini(copy.filePath(QStringLiteral("Default.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QByteArray("[Language]\r\nLanguage=") + language + "\r\n");
+  };
+  writeLanguage("EN");
+  SetSystemDataDir(copy.path());
+  EscapeTheNextDialog();
+  windows[0]->Menu7Click(0);
+  ASSERT_EQ(gDefaultSettings.LanguageLoaded, QStringLiteral("EN"));
+  for (FrmMain* w : windows) {
+    const QStringList english = ShownTexts(w);
+    ASSERT_EQ(english.size(), japanese.size());
+    for (int i = 0; i < english.size(); ++i) {
+      EXPECT_FALSE(english[i].isEmpty() && !japanese[i].isEmpty()) << i;
+      // Every text but the numbers is now another, none of it Japanese.
+      for (QChar c : english[i]) EXPECT_LT(c.unicode(), 0x2000) << english[i].toStdString();
+    }
+    EXPECT_EQ(w->lblTire[1]->text(), gLanguageTexts.Tire[size_t(w->dataInfo.TireOp + 1)]);
+    EXPECT_TRUE(w->lblMaker[12]->text().startsWith(gLanguageTexts.MarkerList[2] + QLatin1Char('(')));
+    EXPECT_TRUE(w->mklist->item(0)->text().contains(gLanguageTexts.MarkerList[1] + QLatin1Char('(')));
+  }
+  EXPECT_EQ(frame->Menu1[0]->title(), gLanguageTexts.Menu1[0]);
+
+  // Back to Japanese from the frame's own settings road (the dialog chose it).
+  writeLanguage("JP");
+  gDefaultSettings.Language = QStringLiteral("JP");
+  EscapeTheNextDialog();
+  frame->Menu7Click(0);
+  EXPECT_EQ(ShownTexts(windows[1]), japanese);
   EXPECT_TRUE(boxes.shown().empty());
 }
 

@@ -244,7 +244,11 @@ void FrmMDI::openFromDialog() {
 }
 
 void FrmMDI::Menu7Click(int index) {
-  if (index == 0) showSettingsDialog(this);
+  if (index != 0) return;
+  showSettingsDialog(this);
+  // A new language reaches the frame and the open windows now, not only when the
+  // frame is next activated.
+  FrameActivate();
 }
 
 void FrmMDI::Menu9Click(int index) {
@@ -293,7 +297,12 @@ void FrmMDI::RefreshLanguage() {
     QCoreApplication::exit(1);
     return;
   }
+  textsReloaded();
+}
+
+void FrmMDI::textsReloaded() {
   CaptionMenus();
+  RefreshEveryDataWindowText();
 }
 
 void FrmMDI::changeEvent(QEvent* event) {
