@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -297,6 +298,37 @@ TEST_F(FrameTest, EveryWindowShowsItsReadoutAgainAfterTheSettingsDialogAndInTheN
   EscapeTheNextDialog();
   frame->Menu7Click(0);
   EXPECT_EQ(ShownTexts(windows[1]), japanese);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(FrameTest, NewWindowsOpenInsideTheWorkspaceWhichScrollsToWhatReachesPast) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({}));
+  frame->showNormal();
+  frame->resize(1800, 1400);
+  QCoreApplication::processEvents();
+  QStringList paths;
+  for (int i = 0; i < 5; ++i) paths << files.ztx(QStringLiteral("W%1.ZTX").arg(i), 60);
+  frame->openPaths(paths);
+  const QRect workspace = frame->mdiArea()->viewport()->rect();
+  QList<QPoint> corners;
+  for (QMdiSubWindow* s : frame->dataSubWindows()) {
+    // Each window stands wholly inside the workspace, below and right of the one before
+    // it until the cascade starts over.
+    EXPECT_TRUE(workspace.contains(s->geometry())) << s->geometry().x() << "," << s->geometry().y();
+    EXPECT_FALSE(corners.contains(s->pos()));
+    corners << s->pos();
+  }
+  EXPECT_EQ(corners.first(), QPoint(0, 0));
+  ASSERT_EQ(corners.size(), 5);
+  EXPECT_GT(corners[1].y(), 0);
+  EXPECT_FALSE(frame->mdiArea()->verticalScrollBar()->isVisible());
+  // A workspace smaller than a window scrolls to the rest of it.
+  frame->resize(500, 400);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame->mdiArea()->verticalScrollBar()->isVisible());
+  EXPECT_TRUE(frame->mdiArea()->horizontalScrollBar()->isVisible());
+  EXPECT_GT(frame->mdiArea()->verticalScrollBar()->maximum(), 0);
   EXPECT_TRUE(boxes.shown().empty());
 }
 

@@ -42,6 +42,9 @@ FrmMDI::FrmMDI(Options options)
   setAcceptDrops(true);
   mdiArea_ = new QMdiArea(this);
   mdiArea_->setBackground(palette().brush(QPalette::Dark));
+  // A child window reaching past the workspace is reached by scrolling.
+  mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdiArea_);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &FrmMDI::onSubWindowActivated);
   CreateMenus();
