@@ -332,6 +332,32 @@ TEST_F(FrameTest, NewWindowsOpenInsideTheWorkspaceWhichScrollsToWhatReachesPast)
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST_F(FrameTest, F10OrAltSelectsTheMenuBarAndTheArrowsWalkIt) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({files.ztx(QStringLiteral("K.ZTX"))}));
+  QApplication::setActiveWindow(frame.get());
+  QMdiSubWindow* sub = frame->dataSubWindows()[0];
+  frame->mdiArea()->setActiveSubWindow(sub);
+  FrmMain* w = qobject_cast<FrmMain*>(sub->widget());
+  QMenuBar* bar = frame->menuBar();
+  const QList<QMenu*> menus = w->menuBarMenus();
+  ASSERT_GE(menus.size(), 3);
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::NoModifier}, std::pair{Qt::Key_Alt, Qt::AltModifier}}) {
+    w->picb->setFocus();
+    ASSERT_TRUE(w->picb->hasFocus());
+    QTest::keyClick(w->picb, key, modifiers);
+    EXPECT_EQ(bar->activeAction(), menus[0]->menuAction()) << key;
+    EXPECT_FALSE(menus[0]->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(bar->activeAction(), menus[1]->menuAction()) << key;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(menus[1]->isVisible()) << key;
+    QTest::keyClick(menus[1], Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(bar->activeAction(), nullptr) << key;
+  }
+}
+
 TEST_F(FrameTest, HelpMenuOpensTheHomePageAndTheAboutBoxClosesWithEscOrEnter) {
   ScriptedMessages boxes;
   RecordingShell shell;

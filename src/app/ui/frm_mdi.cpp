@@ -30,6 +30,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/shell_open.h"
+#include "platform/ui/menu_bar_keys.h"
 #include "platform/ui/progress_window.h"
 #include "platform/wait_cursor.h"
 #include "view/ui/frm_main.h"
@@ -48,6 +49,7 @@ FrmMDI::FrmMDI(Options options)
   setCentralWidget(mdiArea_);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &FrmMDI::onSubWindowActivated);
   CreateMenus();
+  InstallMenuBarKeys(this);
 }
 
 FrmMDI::~FrmMDI() {
