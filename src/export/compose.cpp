@@ -313,10 +313,14 @@ std::optional<ComposeResult> Compose(const ComposeSource& src, const ExportOptio
     DrawMarks(painter, band);
   }
 
-  // 7. Text lines.
-  painter.setFont(ExportTextFont());
+  // 7. Text lines. The caption's band reaches to the next line's top, or to the bottom of
+  // the picture when it is the only line.
   painter.setPen(kBlack);
-  if (o.UsedCom == 0) DrawTextAt(painter, 10, Y0 + 3, *caption);
+  if (o.UsedCom == 0) {
+    painter.setFont(CaptionLineFont(L > 1 ? 19 : Hi - (Y0 + 3)));
+    DrawTextAt(painter, 10, Y0 + 3, *caption);
+  }
+  painter.setFont(ExportTextFont());
   if (o.MjDChk == 0) {
     DrawTextAt(painter, 10, Y0 + 22,
                gLanguageTexts.Jpeg[9] + QStringLiteral("：") + ShortDateText(out.MjD) +
@@ -369,6 +373,16 @@ QFont ExportTextFont() {
   font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Liberation Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(12);
+  return font;
+}
+
+QFont CaptionLineFont(int rows) {
+  QFont font = ExportTextFont();
+  for (int size = font.pixelSize(); size > 6; --size) {
+    font.setPixelSize(size);
+    const QFontMetrics fm(font);
+    if (fm.ascent() + fm.descent() <= rows) break;
+  }
   return font;
 }
 

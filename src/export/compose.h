@@ -88,5 +88,8 @@ QString ShortDateText(const QDate& date);
 
 // The fonts the composed picture draws its texts with.
 QFont ExportTextFont();  // the picture's own text font: a CJK-capable face, 12 pixels
+// The caption line's font: the picture's text font at the largest pixel size, up to its
+// own, whose line (ascent and descent) fits `rows` rows, so that no glyph foot is cut.
+QFont CaptionLineFont(int rows);
 
 }  // namespace tq

@@ -106,7 +106,9 @@ bool SetGpsM50(const Measurement& m, bool showGpsPosition, CursorUpdate& u) {
     u.gpsDate = QStringLiteral("GPS測位時刻 ") + GeneralDateText(*date);
     u.gpsLocation = QStringLiteral("緯度:") + l + QStringLiteral(" 経度:") + g;
   } else {
-    u.gpsDate = QStringLiteral("GPS positioning time ") + GeneralDateText(*date);
+    // Short enough to end, seconds included, before the depth scale that covers the rest
+    // of the label.
+    u.gpsDate = QStringLiteral("GPS fix time ") + GeneralDateText(*date);
     u.gpsLocation = QStringLiteral("Lat:") + l + QStringLiteral(" Long:") + g;
   }
   u.gpsTextsSet = true;

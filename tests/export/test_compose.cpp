@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QPainter>
 
 #include "systemdata/language_texts.h"
 #include "systemdata/system_tables.h"
+#include "export/caption_line.h"
 #include "export/compose.h"
 #include "export/export_fixture.h"
 #include "view/bmode_image.h"
@@ -330,6 +333,49 @@ TEST_F(Compose, TextLinesKeepTheirRows) {
   // The creation-date line moves up into the second row when the first date is left out.
   EXPECT_TRUE(inkInRows(r->image, Y0 + 22, Y0 + 38));
   EXPECT_FALSE(inkInRows(r->image, Y0 + 40, r->image.height()));
+}
+
+TEST_F(Compose, TheCaptionLineStandsWholeInItsBand) {
+  // Descenders and CJK glyphs, whose font has a tall line.
+  Measurement m = MakeExportMeasurement(true, 300);
+  gLanguageTexts.PrcsCap[size_t(m.dataInfo.Processing)] = QStringLiteral("Typography gjpqy 深さ");
+  const int top = 768 + 24 + 3;
+  for (int16_t dates : {1, 0}) {
+    SCOPED_TRACE(dates);
+    ExportOptions o;
+    o.UsedCom = 0;
+    o.MjDChk = dates;
+    o.MkDChk = 1;
+    const auto r = Run(m, o);
+    ASSERT_TRUE(r);
+    // The band ends at the picture's bottom, or where the date line begins.
+    const int end = dates ? r->image.height() : top + 19;
+    const QFont font = CaptionLineFont(end - top);
+    const QFontMetrics fm(font);
+    EXPECT_LE(fm.ascent() + fm.descent(), end - top);
+    // With a second line the caption keeps the picture's own 12 pixels.
+    if (!dates) {
+      EXPECT_EQ(font.pixelSize(), 12);
+    }
+    // The caption drawn alone with that font shows every one of its pixels in the band.
+    QImage alone(r->image.width(), 40, QImage::Format_RGB32);
+    alone.fill(kWhite);
+    QPainter p(&alone);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(10, fm.ascent(), *SetTitleText2(m, o.SensPrint, o.UseModelPrint, o.UseSpeedPrint));
+    p.end();
+    int ink = 0;
+    for (int y = 0; y < alone.height(); ++y) {
+      for (int x = 0; x < alone.width(); ++x) {
+        if (alone.pixel(x, y) == kWhite) continue;
+        ++ink;
+        ASSERT_LT(top + y, end) << "row " << y;
+        ASSERT_EQ(r->image.pixel(x, top + y), alone.pixel(x, y)) << x << "," << y;
+      }
+    }
+    EXPECT_GT(ink, 100);
+  }
 }
 
 TEST_F(Compose, FailuresComposeNothing) {

@@ -228,7 +228,7 @@ TEST_F(Cursor, GpsLabelsOfADeviceFile) {
   CursorUpdate u = UpdateCursorM50(m, Controls(), 1, 1, true, true);
   EXPECT_EQ(u.gps, GpsLabels::Shown);
   EXPECT_EQ(u.gpsLocation, "Lat: 35.5 Long: 139.25");
-  EXPECT_EQ(u.gpsDate, "GPS positioning time 2024/05/01 09:30:00");
+  EXPECT_EQ(u.gpsDate, "GPS fix time 2024/05/01 09:30:00");
   EXPECT_EQ(UpdateCursorM50(m, Controls(), 1, 1, true, false).gps, GpsLabels::Hidden);
   gDefaultSettings.Language = "JP";
   SetField(m.ztxHeader.GPS_Keido, "-0.5");

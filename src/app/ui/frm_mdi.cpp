@@ -30,6 +30,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/shell_open.h"
+#include "platform/ui/menu_bar_keys.h"
 #include "platform/ui/progress_window.h"
 #include "platform/wait_cursor.h"
 #include "view/ui/frm_main.h"
@@ -42,9 +43,13 @@ FrmMDI::FrmMDI(Options options)
   setAcceptDrops(true);
   mdiArea_ = new QMdiArea(this);
   mdiArea_->setBackground(palette().brush(QPalette::Dark));
+  // A child window reaching past the workspace is reached by scrolling.
+  mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdiArea_);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &FrmMDI::onSubWindowActivated);
   CreateMenus();
+  InstallMenuBarKeys(this);
 }
 
 FrmMDI::~FrmMDI() {
@@ -244,7 +249,11 @@ void FrmMDI::openFromDialog() {
 }
 
 void FrmMDI::Menu7Click(int index) {
-  if (index == 0) showSettingsDialog(this);
+  if (index != 0) return;
+  showSettingsDialog(this);
+  // A new language reaches the frame and the open windows now, not only when the
+  // frame is next activated.
+  FrameActivate();
 }
 
 void FrmMDI::Menu9Click(int index) {
@@ -293,7 +302,12 @@ void FrmMDI::RefreshLanguage() {
     QCoreApplication::exit(1);
     return;
   }
+  textsReloaded();
+}
+
+void FrmMDI::textsReloaded() {
   CaptionMenus();
+  RefreshEveryDataWindowText();
 }
 
 void FrmMDI::changeEvent(QEvent* event) {

@@ -47,6 +47,17 @@ FrmMain* DataWindowAt(int index) {
   return qobject_cast<FrmMain*>(gDataWindows[size_t(index)].data());
 }
 
+bool InDataWindowList(const FrmMain* window) {
+  for (size_t i = 0; i < gDataWindows.size(); ++i)
+    if (DataWindowAt(int(i)) == window) return true;
+  return false;
+}
+
+void RefreshEveryDataWindowText() {
+  for (size_t i = 0; i < gDataWindows.size(); ++i)
+    if (FrmMain* w = DataWindowAt(int(i)); w && !w->isUnloaded()) w->RefreshTexts();
+}
+
 FrmMain::FrmMain(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FrmMain"));
   setAcceptDrops(true);
@@ -267,10 +278,17 @@ void FrmMain::Activate() {
     Menu7[2]->setVisible(true);
   else if (fileType == kFileTypeTxd || fileType == kFileTypeZtxConverted)
     Menu7[2]->setVisible(false);
-  if (Menu1[0]->title() != gLanguageTexts.Menu1[0]) {
-    if (SetMenuText() == 0) ShowMessage(QStringLiteral("FormOpenErr"), QString(), MsgIcon::Exclamation);
-    setWindowTitle(SetTitleText(fileName[1]));
-  }
+  if (Menu1[0]->title() != gLanguageTexts.Menu1[0]) RefreshTexts();
+}
+
+void FrmMain::RefreshTexts() {
+  if (SetMenuText() == 0) ShowMessage(QStringLiteral("FormOpenErr"), QString(), MsgIcon::Exclamation);
+  setWindowTitle(SetTitleText(fileName[1]));
+  ShowTireAndSpeed();
+  // A window still loading gets its list and readout from the load.
+  if (!viewReady) return;
+  RefreshMarkerList();
+  UpdateCursor();
 }
 
 void FrmMain::Deactivate() { isActive = 0; }
@@ -416,8 +434,11 @@ void FrmMain::Menu7Click(int index) {
     case 0:
       if (gMdiFrame) gMdiFrame->showSettingsDialog(this);
       ReadMessageWithBox();
-      SetMenuText();
-      setWindowTitle(SetTitleText(fileName[1]));
+      // The frame and every open window take the texts read now, this one even when
+      // it was opened outside the window list.
+      if (gMdiFrame) gMdiFrame->textsReloaded();
+      else RefreshEveryDataWindowText();
+      if (!InDataWindowList(this)) RefreshTexts();
       break;
     case 1:
       ShowWindowOptions();
