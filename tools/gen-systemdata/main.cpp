@@ -1,8 +1,8 @@
 // gen-systemdata <folder>: writes the SystemData folder that the program reads at
-// start-up: Default.ini, the language files and the tables of both device models.
-// The tables and language files are written anew on every run; the files the user's
-// choices are saved in (kUserFiles) are written only when they do not exist yet, so a
-// rebuild never takes the user's settings back to the defaults.
+// start-up: Default.ini, ReportLayout.ini, the language files and the tables of both
+// device models. The tables and language files are written anew on every run; the files
+// the user's choices are saved in (kUserFiles) are written only when they do not exist
+// yet, so a rebuild never takes the user's settings back to the defaults.
 //
 // How the table values are made:
 // - Depth. A row of the doubled trace lies at t = row / 128 ns after the transmit pulse
@@ -33,6 +33,7 @@
 #include "colour_scales.h"
 #include "language_files.h"
 
+#include "report/layout_file.h"
 #include "systemdata/settings.h"
 #include "systemdata/system_tables.h"
 #include "platform/codepage.h"
@@ -126,6 +127,14 @@ void WriteDefaultIni() {
             QLatin1String("\r\n");
   }
   Write(QStringLiteral("Default.ini"), tq::AnsiEncode(text));
+}
+
+// ---- ReportLayout.ini -------------------------------------------------------------
+
+// The report layout at its defaults, only where none exists (a user file): the format
+// dialog writes the user's layout into this file, and a new build must not undo it.
+void WriteReportLayoutIni() {
+  Write(QStringLiteral("ReportLayout.ini"), tq::DefaultReportLayoutBytes());
 }
 
 // ---- M30 --------------------------------------------------------------------------
@@ -245,6 +254,7 @@ int main(int argc, char** argv) {
   }
   gOut = QDir::cleanPath(QString::fromLocal8Bit(argv[1]));
   WriteDefaultIni();
+  WriteReportLayoutIni();
   WriteLanguages();
   WriteM30();
   WriteM50();
