@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$bin/make-samples" "$work/s" --traces 300 > /dev/null || fail "make-samples"
 
-declare -A types=([Z0001.ZTX]=10 [Z0002.ZTX]=9 [B0001.TXD]=8 [T0001.TXD]=8 [W0001.WQD]=7 [M0001.DAT]=6 [T0001.DAT]=6)
+declare -A types=([Z0001.ZTX]=10 [Z0002.ZTX]=9 [B0001.TXD]=8 [T0001.TXD]=8 [W0001.WQD]=7 [M0001.001]=6 [T0001.002]=6)
 for name in "${!types[@]}"; do
   out="$("$bin/measurement-dump" --cell raw768M50:1:0 --cell raw512M30:99999:1 "$work/s/$name")" ||
     fail "$name: exit $?"

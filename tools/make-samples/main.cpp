@@ -3,7 +3,8 @@
 // Writes realistic scans of every format and variant into OUTDIR: a surface-wave band,
 // rebar hyperbolas at known traces and depths, and noise, N traces each (default 1000;
 // M50 files up to 8000, TXD files up to their capacity of 6000). Prints one line per file:
-// name, format, traces, and the rebars as trace@sample of the raw trace.
+// name, format, traces, and the rebars as trace@sample of the raw trace. The M30 text
+// files are named as the device names them, with a numbered extension (".001").
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,8 +26,10 @@ namespace {
 
 using namespace tq::fixtures;
 
+constexpr char kUsage[] = "usage: make-samples OUTDIR [--traces N] [--seed S]\n";
+
 int Usage(const char* why) {
-  std::fprintf(stderr, "make-samples: %s\nusage: make-samples OUTDIR [--traces N] [--seed S]\n", why);
+  std::fprintf(stderr, "make-samples: %s\n%s", why, kUsage);
   return 2;
 }
 
@@ -72,6 +75,10 @@ int main(int argc, char** argv) {
   int traces = 1000;
   uint32_t seed = 1;
   for (qsizetype i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
+      std::printf("%s", kUsage);
+      return 0;
+    }
     if (args[i] == QLatin1String("--traces") || args[i] == QLatin1String("--seed")) {
       if (i + 1 >= args.size()) return Usage("option without its value");
       bool ok = false;
@@ -84,6 +91,8 @@ int main(int argc, char** argv) {
         seed = uint32_t(v);
       }
       ++i;
+    } else if (args[i].startsWith(QLatin1Char('-'))) {
+      return Usage(qPrintable(QStringLiteral("unknown option ") + args[i]));
     } else if (outDir.isEmpty()) {
       outDir = args[i];
     } else {
@@ -132,12 +141,12 @@ int main(int argc, char** argv) {
     all &= Report(WriteFixtureFile(dir.filePath("W0001.WQD"), MakeWqdFile(RealisticWqd(traces, m30Rebars, seed + 2))),
                   "W0001.WQD", "WQD", traces, rebars);
     const auto textRebars = std::vector<std::pair<int, int>>(rebars.begin(), rebars.begin() + std::min<size_t>(rebars.size(), 43));
-    all &= Report(WriteFixtureFile(dir.filePath("M0001.DAT"),
+    all &= Report(WriteFixtureFile(dir.filePath("M0001.001"),
                                    MakeM30TextFile(RealisticM30Text(traces, m30Rebars, false, seed + 3))),
-                  "M0001.DAT", "M30 text (binary traces)", traces, textRebars);
-    all &= Report(WriteFixtureFile(dir.filePath("T0001.DAT"),
+                  "M0001.001", "M30 text (binary traces)", traces, textRebars);
+    all &= Report(WriteFixtureFile(dir.filePath("T0001.002"),
                                    MakeM30TextFile(RealisticM30Text(traces, m30Rebars, true, seed + 4))),
-                  "T0001.DAT", "M30 text (hexadecimal)", traces, textRebars);
+                  "T0001.002", "M30 text (hexadecimal)", traces, textRebars);
   }
   return all ? 0 : 1;
 }
