@@ -5,20 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPointer>
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include "app/frame_samples.h"
-#include "app/frame_startup.h"
-#include "export/export_fixture.h"
+#include "export/export_window_fixture.h"
 #include "export/ui/frm_jpeg.h"
-#include "export/ui/frm_main_export.h"
 #include "fixtures/m30_text_fixture.h"
 #include "measurement/date_text.h"
 #include "measurement/file_type.h"
@@ -26,10 +19,7 @@
 #include "measurement/ztx_file.h"
 #include "platform/clipboard.h"
 #include "platform/codepage.h"
-#include "platform/file_dialogs.h"
-#include "platform/messages.h"
 #include "systemdata/language_texts.h"
-#include "systemdata/settings.h"
 #include "view/ui/frm_main.h"
 #include "workbooks/workbook_writer.h"
 
@@ -91,41 +81,17 @@ QByteArray FileBytes(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class UndatedFile : public ::testing::TestWithParam<UndatedCase> {
+class UndatedFile : public ExportWindowTest, public ::testing::WithParamInterface<UndatedCase> {
  protected:
   void SetUp() override {
-    InstallExportTables();
-    UseProgramSystemData();
-    ASSERT_TRUE(ReadMessageWithBox());
+    ExportWindowTest::SetUp();
     gDefaultSettings.MeasurementDatePrint = 0;  // the date line in every picture
     gDefaultSettings.CreationDatePrint = 0;
     gDefaultSettings.PrintingForm = 0;  // JPEG and marker CSV
     InstallImageWorkbookWriter();
-    gOpenForReport = 0;
-    gDataWindows.assign(4, nullptr);
-    InstallExportCommands();
-    area.resize(1400, 1100);
-    area.show();
   }
-  void TearDown() override {
-    for (int i : {4, 5}) SetFileMenuCommand(i, {});
-    SetImageWorkbookWriter({});
-    if (w) {
-      w->modified = 0;
-      delete w->parentWidget();
-    }
-    gDefaultSettings = DefaultSettingsDefaults();
-    gDataWindows.clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  bool Shown(int message) const { return boxes.texts().contains(MessageText(message)); }
 
-  QMdiArea area;
-  SampleFiles files;
-  ScriptedMessages boxes;
-  ScriptedFileDialogs dialogs;
   ScriptedClipboard clipboard;
-  QPointer<FrmMain> w;
 };
 
 TEST_P(UndatedFile, OpensRedrawsExportsAndSavesItsDateAsItStands) {
@@ -134,12 +100,8 @@ TEST_P(UndatedFile, OpensRedrawsExportsAndSavesItsDateAsItStands) {
   const QByteArray original = FileBytes(path);
 
   // Load: no message 21, the date text kept (a ZTX field with its blank padding).
-  w = new FrmMain;
-  area.addSubWindow(w);
-  w->Tag = QStringLiteral("1");
-  gDataWindows[1] = w;
-  ASSERT_TRUE(w->SetFile2(path));
-  w->Activate();
+  Open(path);
+  ASSERT_TRUE(w);
   EXPECT_TRUE(boxes.shown().empty());
   const QString stored = w->dataInfo.Date;
   EXPECT_EQ(stored, c.format == Format::Ztx ? c.date + QString(20 - AnsiEncode(c.date).size(), QLatin1Char(' '))
