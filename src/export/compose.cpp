@@ -217,7 +217,6 @@ std::optional<ComposeResult> Compose(const ComposeSource& src, const ExportOptio
   out.SL = range.SL;
   out.EL = range.EL;
   out.MjD = range.MjD;
-  if (!range.dateKnown) return std::nullopt;
   const int SL = range.SL, EL = range.EL;
   const int64_t wc64 = int64_t(EL) - SL + 1;
   if (SL < 1 || wc64 < 1 || wc64 > 4 * int64_t(kMaxTracesM50)) return std::nullopt;
@@ -322,13 +321,10 @@ std::optional<ComposeResult> Compose(const ComposeSource& src, const ExportOptio
   }
   painter.setFont(ExportTextFont());
   if (o.MjDChk == 0) {
-    DrawTextAt(painter, 10, Y0 + 22,
-               gLanguageTexts.Jpeg[9] + QStringLiteral("：") + ShortDateText(out.MjD) +
-                   QStringLiteral(" No：") + QString::number(d.DataNo));
+    DrawTextAt(painter, 10, Y0 + 22, MeasurementDateLine(d, out.MjD));
   }
   if (o.MkDChk == 0) {
-    DrawTextAt(painter, 10, o.MjDChk == 0 ? Y0 + 41 : Y0 + 22,
-               gLanguageTexts.Jpeg[8] + QStringLiteral("：") + ShortDateText(o.MkD));
+    DrawTextAt(painter, 10, o.MjDChk == 0 ? Y0 + 41 : Y0 + 22, CreationDateLine(o.MkD));
   }
 
   // 8. Frame lines.
@@ -342,13 +338,6 @@ std::optional<ComposeResult> Compose(const ComposeSource& src, const ExportOptio
 
 }  // namespace
 
-QDate MeasurementDate(const DataInfo& info) {
-  const std::optional<QDateTime> dt = ParseDateText(info.Date);
-  return dt ? dt->date() : QDate();
-}
-
-QString ShortDateText(const QDate& date) { return date.toString(QStringLiteral("yyyy/MM/dd")); }
-
 AdjustedRange AdjustExportRange(const DataInfo& info, int32_t SL, int32_t EL, const QDate& MjD) {
   AdjustedRange r;
   r.SL = SL;
@@ -360,12 +349,17 @@ AdjustedRange AdjustExportRange(const DataInfo& info, int32_t SL, int32_t EL, co
     r.SL = std::max<int32_t>(1, SL / 2);
     r.EL = EL / 2;
   }
-  r.MjD = MjD;
-  if (r.MjD.isNull()) {
-    r.MjD = MeasurementDate(info);
-    r.dateKnown = r.MjD.isValid();
-  }
+  r.MjD = MjD.isNull() ? MeasurementDate(info) : MjD;
   return r;
+}
+
+QString MeasurementDateLine(const DataInfo& info, const QDate& MjD) {
+  const QString date = MjD.isNull() ? MeasurementDateText(info.Date, DateForm::Short) : ShortDateText(MjD);
+  return gLanguageTexts.Jpeg[9] + QStringLiteral("：") + date + QStringLiteral(" No：") + QString::number(info.DataNo);
+}
+
+QString CreationDateLine(const QDate& MkD) {
+  return gLanguageTexts.Jpeg[8] + QStringLiteral("：") + ShortDateText(MkD);
 }
 
 QFont ExportTextFont() {

@@ -1,10 +1,8 @@
 #include "measurement/txd_file.h"
 
 #include <QByteArray>
-#include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QTime>
 
 #include <cmath>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "measurement/date_text.h"
 #include "measurement/text_routines.h"
 #include "platform/codepage.h"
 #include "platform/regular_file.h"
@@ -458,30 +457,8 @@ int16_t SwapBytes16(int16_t v) {
 }
 
 QString TxdDateText(const QString& text) {
-  const QString t = text.trimmed();
-  static const char* const kDateForms[] = {"yyyy/M/d", "yyyy-M-d", "yyyy.M.d"};
-  static const char* const kTimeForms[] = {"H:m:s", "H:m"};
-  const qsizetype blank = t.indexOf(QLatin1Char(' '));
-  const QString datePart = blank < 0 ? t : t.left(blank);
-  const QString timePart = blank < 0 ? QString() : t.mid(blank + 1).trimmed();
-  QDate date;
-  for (const char* f : kDateForms) {
-    date = QDate::fromString(datePart, QLatin1String(f));
-    if (date.isValid()) break;
-  }
-  if (!date.isValid()) return {};
-  QTime time(0, 0);
-  if (!timePart.isEmpty()) {
-    time = QTime();
-    for (const char* f : kTimeForms) {
-      time = QTime::fromString(timePart, QLatin1String(f));
-      if (time.isValid()) break;
-    }
-    if (!time.isValid()) return {};
-  }
-  QString out = date.toString(QStringLiteral("yyyy/MM/dd"));
-  if (time != QTime(0, 0)) out += QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
-  return out;
+  const std::optional<QDateTime> date = ParseDateText(text);
+  return date ? GeneralDateText(*date) : QString();
 }
 
 bool ReadTxdFile(const QString& path, Measurement& m, LoadObserver& obs) {

@@ -1,5 +1,6 @@
 #include "view/captions.h"
 
+#include "measurement/date_text.h"
 #include "systemdata/language_texts.h"
 #include "view/view_text.h"
 
@@ -95,8 +96,6 @@ std::optional<QString> SetTitleText(const Measurement& m, const QString& fName) 
     return QString();
   }
   if (!sensitivity) return std::nullopt;
-  const std::optional<QDateTime> date = ParseDateText(d.Date);
-  if (!date) return std::nullopt;
   const std::optional<QString> processing = At(t.PrcsCap, d.Processing);
   const std::optional<QString> range = At(t.Menu11, d.ViewRange);
   const std::optional<QString> tire = At(t.Tire, int64_t(d.TireOp) + 1);
@@ -104,7 +103,7 @@ std::optional<QString> SetTitleText(const Measurement& m, const QString& fName) 
   if (!processing || !range || !tire || !speed) return std::nullopt;
 
   QString title = fName;
-  title += Field(t.DataCap[2], GeneralDateText(*date));
+  title += Field(t.DataCap[2], MeasurementDateText(d.Date, DateForm::General));
   title += Field(t.DataCap[3], QString::number(d.DataNo));
   title += Field(t.DataCap[0], *sensitivity);
   title += Field(t.DataCap[1], *processing + (d.Peak == 1 ? t.PrcsCap[7] : QString()));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # measurement-dump on the samples of make-samples: every format reads, the JSON carries
 # its keys, cells outside a matrix are null, usage errors exit 2, failures exit 1, and a
-# WQD read and saved again is byte-identical.
+# WQD read and saved again is byte-identical, also when its date text is no date.
 set -euo pipefail
 bin="$1"
 work="$(mktemp -d)"
@@ -23,6 +23,16 @@ done
 out="$("$bin/measurement-dump" --save-wqd "$work/again.wqd" "$work/s/W0001.WQD")" || fail "save-wqd"
 grep -qF '"saved": true' <<< "$out" || fail "save-wqd not saved"
 cmp -s "$work/again.wqd" "$work/s/W0001.WQD" || fail "WQD round trip differs"
+
+# A date text that is no date is read and saved back as it stands.
+"$bin/make-samples" "$work/u" --traces 50 --date "2024/13/45" > /dev/null || fail "make-samples --date"
+out="$("$bin/measurement-dump" --save-wqd "$work/u-again.wqd" "$work/u/W0001.WQD")" || fail "undated save-wqd"
+grep -qF '"Date": "2024/13/45"' <<< "$out" || fail "undated WQD: date not kept"
+cmp -s "$work/u-again.wqd" "$work/u/W0001.WQD" || fail "undated WQD round trip differs"
+for name in M0001.001 T0001.002 B0001.TXD T0001.TXD Z0001.ZTX; do
+  out="$("$bin/measurement-dump" "$work/u/$name")" || fail "undated $name: exit $?"
+  grep -qE '"Date": "2024/13/45 *"' <<< "$out" || fail "undated $name: date not kept"
+done
 
 out="$("$bin/measurement-dump" --save-ztx "$work/conv.ztx" "$work/s/B0001.TXD")" || fail "save-ztx"
 grep -qF '"saved": true' <<< "$out" || fail "save-ztx not saved"

@@ -378,6 +378,35 @@ TEST_F(Compose, TheCaptionLineStandsWholeInItsBand) {
   }
 }
 
+TEST_F(Compose, DateLinesShowAMeasurementDateThatIsNoDateAsItStands) {
+  struct Case {
+    const char* stored;
+    QDate MjD;
+    const char* line;
+  } cases[] = {
+      {"2024/05/01 10:20:30", QDate(), "J9：2024/05/01 No：7"},
+      {"2024/05/01 10:20:30", QDate(2030, 1, 2), "J9：2030/01/02 No：7"},
+      {"NO DATE", QDate(), "J9：NO DATE No：7"},
+      {"", QDate(), "J9： No：7"},
+      {"測定日不明", QDate(), "J9：測定日不明 No：7"},
+      {"2024/13/45", QDate(2024, 6, 9), "J9：2024/06/09 No：7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Measurement m = MakeExportMeasurement(false, 100);
+    m.dataInfo.Date = QString::fromUtf8(c.stored);
+    EXPECT_EQ(MeasurementDateLine(m.dataInfo, c.MjD), QString::fromUtf8(c.line));
+    // The composer keeps a null MjD null when the text is no date, and draws the line.
+    ExportOptions o;
+    o.MjDChk = 0;
+    o.MjD = c.MjD;
+    const auto r = Run(m, o);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->MjD, c.MjD.isNull() ? MeasurementDate(m.dataInfo) : c.MjD);
+  }
+  EXPECT_EQ(CreationDateLine(QDate(2025, 3, 4)), QStringLiteral("J8：2025/03/04"));
+}
+
 TEST_F(Compose, FailuresComposeNothing) {
   Measurement m = MakeExportMeasurement(false, 100);
   ExportOptions o;
@@ -391,10 +420,8 @@ TEST_F(Compose, FailuresComposeNothing) {
   m.dataInfo.Processing = 9;
   EXPECT_FALSE(Run(m, withCaption));
   m.dataInfo.Processing = 1;
-  // A measurement date that is no date, asked for as the default.
+  // A measurement date that is no date, asked for as the default, is no failure.
   m.dataInfo.Date = QStringLiteral("not a date");
-  EXPECT_FALSE(Run(m, withCaption));
-  withCaption.MjD = QDate(2024, 1, 1);
   EXPECT_TRUE(Run(m, withCaption));
   // A start after the end.
   ExportOptions reversed;

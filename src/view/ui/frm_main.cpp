@@ -23,6 +23,7 @@
 #include "app/frame_state.h"
 #include "systemdata/language_texts.h"
 #include "app/open_paths.h"
+#include "measurement/date_text.h"
 #include "systemdata/settings.h"
 #include "platform/event_log.h"
 #include "platform/messages.h"
@@ -33,13 +34,6 @@ namespace tq {
 
 namespace {
 int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
-
-// The current date and time as the program writes a general date.
-QString NowText() {
-  const QDateTime now = QDateTime::currentDateTime();
-  if (now.time() == QTime(0, 0)) return now.toString(QStringLiteral("yyyy/MM/dd"));
-  return now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-}
 }  // namespace
 
 FrmMain* DataWindowAt(int index) {
@@ -129,7 +123,8 @@ void FrmMain::FormLoad() {
   dataInfo.Direction = s.DirectionM30;
   dataInfo.ProcessingLine = 0;
   dataInfo.DataNo = 0;
-  dataInfo.Date = NowText();
+  const QString now = FormatDate(QDateTime::currentDateTime(), DateForm::General);
+  dataInfo.Date = now;
   dataInfo.Er = 8.0;
   dataInfo.TraceCount = 0;
   dataInfo.Peak = 0;
@@ -144,7 +139,7 @@ void FrmMain::FormLoad() {
     dataInfo.Stc = 0;
     dataInfo.Gain = int16_t(s.SensitivityM30 + 1);
   }
-  dataInfo.Time = NowText();
+  dataInfo.Time = now;
   dataInfo.XAdjust = 0;
   dataInfo.XScale = 0;
   dataInfo.DepthIndex = 0;
