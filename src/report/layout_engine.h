@@ -59,7 +59,7 @@ bool TurnPhoto(ReportWorkState& w, int16_t slot, int16_t direction);
 // The data menu's image size command (0 small, 1 standard, 2 large): moves the tables and
 // the remark with the image, then paginates. False when the size was already that one.
 // The caller refits the preview and refreshes.
-bool ResizeDataImage(int16_t slot, int16_t size);
+bool ResizeDataImage(ReportWorkState& w, int16_t slot, int16_t size);
 
 // The first band (1..50) holding photo slot (value slot + 1 at positions 1..7), or 0.
 int16_t BandOfPhoto(int16_t slot);

@@ -74,7 +74,12 @@ bool ApplySheetGeometry(ReportWorkState& w, const QString& sheet) {
 }
 
 void ClearReportModel() {
-  for (HeaderItem& h : gHeaderItems) h = HeaderItem{h.Show, h.Wide};
+  for (HeaderItem& h : gHeaderItems) {
+    const int16_t show = h.Show, wide = h.Wide;
+    h = HeaderItem{};
+    h.Show = show;
+    h.Wide = wide;
+  }
   gPhotoItems.fill(PhotoItem{});
   gDataItems.fill(DataItem{});
   gHeaderLastRow = 1;
