@@ -3,7 +3,6 @@
 #include <QColor>
 
 #include "report/pagination.h"
-#include "view/coordinates.h"
 
 namespace tq {
 
@@ -47,14 +46,13 @@ class SheetBuilder {
     QImage image = holder;
     if (image.isNull()) {
       // An empty holder: white, filling the box (96 pixels to 72 points).
-      image = QImage(qMax(1, int(RoundHalfEven(box[0] * 4.0 / 3.0))), qMax(1, int(RoundHalfEven(box[1] * 4.0 / 3.0))),
-                     QImage::Format_RGB32);
+      image = QImage(qMax(1, int(box[0] * 4.0f / 3.0f)), qMax(1, int(box[1] * 4.0f / 3.0f)), QImage::Format_RGB32);
       image.fill(Qt::white);
     }
     std::optional<SheetPicture> p = PlacePicture(image, 1, 1);
     if (!p) return false;
-    const QSize size = ReportPictureSize(image.width() * kReportTwipsPerPixel, image.height() * kReportTwipsPerPixel,
-                                         box[0], box[1]);
+    const QSize size = FitPictureSize(image.width() * kReportTwipsPerPixel, image.height() * kReportTwipsPerPixel,
+                                      box[0], box[1]);
     p->firstRow = row;
     p->lastRow = row;
     p->column = column;
@@ -130,14 +128,6 @@ std::array<float, 2> ReportPhotoBox(int16_t direction) {
 
 std::array<float, 2> ReportDataImageBox(const QString& sheet, int16_t imageRows) {
   return {ReportDataImageWidthLimit(sheet), float(imageRows) * kReportPointsPerImageRow};
-}
-
-QSize ReportPictureSize(int32_t widthTwips, int32_t heightTwips, float boxWidth, float boxHeight) {
-  const float sw = float(widthTwips), sh = float(heightTwips);
-  const float heightFactor = sh > boxHeight ? sh / boxHeight : 1.0f;
-  const float widthFactor = sw > boxWidth ? sw / boxWidth : 1.0f;
-  const float s = heightFactor >= widthFactor ? heightFactor : widthFactor;
-  return QSize(int(RoundHalfEven(double(sw / s))), int(RoundHalfEven(double(sh / s))));
 }
 
 std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, WorkbookError* error) {

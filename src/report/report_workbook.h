@@ -11,7 +11,6 @@
 // cell (a block that would is written unmerged).
 
 #include <QImage>
-#include <QSize>
 #include <QString>
 
 #include <array>
@@ -43,14 +42,10 @@ constexpr float kReportPointsPerImageRow = 13.33f;
 float ReportDataImageWidthLimit(const QString& sheet);
 
 // The photo box of a direction (0 portrait, else landscape) and the data image box of
-// an item on a sheet, width and height in points.
+// an item on a sheet, width and height in points. A holder of w x h pixels goes in at
+// FitPictureSize(w x 15, h x 15, box) points.
 std::array<float, 2> ReportPhotoBox(int16_t direction);
 std::array<float, 2> ReportDataImageBox(const QString& sheet, int16_t imageRows);
-
-// The size in points of a holder of widthTwips x heightTwips fitted into a box: shrunk
-// by the larger of the two factors by which it exceeds the box, never enlarged, rounded
-// halves to even.
-QSize ReportPictureSize(int32_t widthTwips, int32_t heightTwips, float boxWidth, float boxHeight);
 
 // The worksheet of the report as the records, the grids and the pictures are now; with
 // gPageBreak 2 the data items are first stacked one after the other from the first one's
