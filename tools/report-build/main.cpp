@@ -235,6 +235,8 @@ class Report {
       *message = QStringLiteral("The measurement could not be read: ") + file + QStringLiteral(": ") + why;
       return false;
     }
+    gDataItems[size_t(slot)].HasImage = 1;
+    gDataItems[size_t(slot)].Model = 0;
     const SlotDelivery delivery = MakeSlotDelivery(loaded->source(), gDefaultSettings.Language);
     pictures_.dataImages[size_t(slot)] = delivery.image;
     gDataItems[size_t(slot)].TitleText = delivery.title;
