@@ -66,6 +66,16 @@ class ReportWorkbook : public ::testing::Test {
     for (auto& grids : gMarkerGrids) grids = {};
   }
 
+  // A used portrait photo item of slot at (row, column) with neither title nor remark.
+  static PhotoItem& Photo(int slot, int row, int column) {
+    PhotoItem& p = gPhotoItems[size_t(slot)];
+    p.Used = 1;
+    p.Column = int16_t(column);
+    p.Row = int16_t(row);
+    p.PictureWidth = 9;
+    return p;
+  }
+
   // A data item of slot at row with the No. cell, the title, a 14-row image, table 0 of
   // `markers` markers (table height h) and the remark.
   static DataItem& Data(int slot, int row, int markers, int tableRows, int16_t model = kReportModelM30) {
@@ -111,11 +121,8 @@ TEST_F(ReportWorkbook, HeaderPhotosAndDataItemsStandWhereTheRecordsSay) {
   gHeaderItems[1] = HeaderItem{1, 0, 15, 2, 3, QStringLiteral("Project")};
   gHeaderItems[2] = HeaderItem{1, 0, 15, 17, 3, QStringLiteral("Site")};
   gHeaderItems[3] = HeaderItem{0, 0, 15, 2, 4, QStringLiteral("hidden")};
-  PhotoItem& p = gPhotoItems[1];
-  p.Used = 1;
+  PhotoItem& p = Photo(1, 6, 15);
   p.Direction = 1;
-  p.Column = 15;
-  p.Row = 6;
   p.PictureWidth = 13;
   p.ShowTitle = p.ShowRemark = 1;
   p.PictureRow = 2;
@@ -168,10 +175,7 @@ TEST_F(ReportWorkbook, HeaderPhotosAndDataItemsStandWhereTheRecordsSay) {
 }
 
 TEST_F(ReportWorkbook, EmptyHoldersGoInAsWhitePicturesOfTheirBox) {
-  PhotoItem& p = gPhotoItems[0];
-  p.Used = 1;
-  p.Column = 2;
-  p.Row = 4;
+  Photo(0, 4, 2);
   Data(0, 30, 0, 0);
   const auto sheet = ReportWorkbookSheet(ReportPictures{});
   ASSERT_TRUE(sheet);
@@ -253,11 +257,7 @@ TEST_F(ReportWorkbook, TablesOfAnItemAddedAfterLoadAreWritten) {
 
 TEST_F(ReportWorkbook, OverlappingBlocksAreWrittenUnmergedAndTheFileIsWritten) {
   // A photo remark that runs into the No. cell of the data item below it.
-  PhotoItem& p = gPhotoItems[0];
-  p.Used = 1;
-  p.Column = 2;
-  p.Row = 4;
-  p.PictureWidth = 9;
+  PhotoItem& p = Photo(0, 4, 2);
   p.ShowRemark = 1;
   p.RemarkRow = 16;
   p.RemarkText = QStringLiteral("remark");
@@ -280,10 +280,7 @@ TEST_F(ReportWorkbook, OverlappingBlocksAreWrittenUnmergedAndTheFileIsWritten) {
 
 TEST_F(ReportWorkbook, WithoutPageBreaksDataItemsFollowEachOther) {
   gPageBreak = 2;
-  PhotoItem& p = gPhotoItems[0];
-  p.Used = 1;
-  p.Column = 2;
-  p.Row = 4;
+  Photo(0, 4, 2);
   Data(0, 40, 0, 0);
   Data(2, 100, 0, 0);
   const auto sheet = ReportWorkbookSheet(ReportPictures{});
