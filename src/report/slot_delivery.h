@@ -62,6 +62,13 @@ std::optional<QString> ReportSettingsLine(const DataInfo& info, bool japanese);
 extern std::array<QImage, 10> gPhotoPictures;
 extern std::array<QImage, 30> gDataPictures;
 
+// The delivery into data slot `slot` of the report model: the slot's record gets its
+// image (HasImage 1), its title and its marker tables (the model and marker counts), the
+// header records take the delivered header texts, and the slot state becomes 2 (taken
+// in by the report window's next activation). Returns what was delivered, for the
+// report window's boxes.
+SlotDelivery DeliverToReportSlot(int16_t slot, const ComposeSource& source, const QString& language);
+
 // What a data window holds after its load, without the window.
 struct LoadedMeasurement {
   Measurement measurement;
