@@ -44,9 +44,6 @@ ReportSaver gReportSaver;
 
 int Px(int32_t twips) { return int(std::lround(double(twips) / frmExcelForm::kTwipsPerPixel)); }
 
-// The strip above the pages: the menu bar, the buttons and the page labels.
-constexpr int kStripHeight = 50;
-
 bool Japanese() { return gDefaultSettings.Language == QStringLiteral("JP"); }
 
 struct DefaultTexts {
@@ -234,14 +231,16 @@ void frmExcelForm::FormLoad() {
   LoadReportModel(work);
   for (auto& p : gPhotoPictures) p = QImage();
   for (auto& p : gDataPictures) p = QImage();
-  // Geometry of the sheet.
-  canvas->setGeometry(0, kStripHeight, Px(work.windowWidth), Px(work.windowHeight));
+  // Geometry of the sheet, below the strip of the menu bar, the buttons and the labels.
+  const int bar = menuBar->sizeHint().height();
+  const int strip = bar + 30;
+  canvas->setGeometry(0, strip, Px(work.windowWidth), Px(work.windowHeight));
   PLine->setGeometry(Px(work.dividerX), Px(15), 1, Px(work.windowHeight) - 2);
-  setFixedSize(Px(work.windowWidth), kStripHeight + Px(work.windowHeight));
-  menuBar->setGeometry(0, 0, width(), 22);
-  const int buttonTop = 24;
+  setFixedSize(Px(work.windowWidth), strip + Px(work.windowHeight));
+  menuBar->setGeometry(0, 0, width(), bar);
+  const int buttonTop = bar + 3;
   for (int i = 0; i < 4; ++i) Command1[size_t(i)]->setGeometry(8 + i * 96, buttonTop, 90, 24);
-  PageLabel[0]->setGeometry(Px(work.rightLabelLeft - work.dividerX), buttonTop, 120, 24);
+  PageLabel[0]->setGeometry(std::max(400, Px(work.rightLabelLeft - work.dividerX)), buttonTop, 120, 24);
   PageLabel[1]->setGeometry(Px(work.rightLabelLeft), buttonTop, 120, 24);
   for (int i = 0; i < kDataSlots; ++i) {
     MK[size_t(i)][1]->hide();
@@ -390,7 +389,9 @@ void frmExcelForm::ShowPreviewPages(int32_t t) {
       const int s = SideOfRow(d.Row + tables[k].second);
       if (d.ShowMarkers == 1 && tables[k].first == 1 && s > 0) {
         const int32_t rows = heights[k] > 0 ? heights[k] : std::max<int32_t>(d.DefaultTableRows, 1);
-        PlaceBox(MK[size_t(i)][k], s, d.Column, d.Row + tables[k].second, d.Width, rows);
+        ReportGridView* grid = MK[size_t(i)][k];
+        PlaceBox(grid, s, d.Column, d.Row + tables[k].second, d.Width, rows);
+        grid->resize(std::clamp(grid->contentWidth() + 1, 20, grid->width()), grid->height());
       }
     }
     const int rs = SideOfRow(d.Row + d.RemarkRow);

@@ -44,9 +44,13 @@ FrmMain* NewPickWindow(frmExcelForm& form, int16_t slot) {
 
 void frmExcelForm::ShowDelivery(int16_t slot, const SlotDelivery& delivery) {
   FitDataPreview(slot);
-  DText2[size_t(slot)]->setText(delivery.title);
+  const auto show = [](QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);  // a long line shows its beginning
+  };
+  show(DText2[size_t(slot)], delivery.title);
   for (size_t i = 0; i < delivery.headerTexts.size(); ++i)
-    if (delivery.headerTexts[i]) H_Text[i]->setText(*delivery.headerTexts[i]);
+    if (delivery.headerTexts[i]) show(H_Text[i], *delivery.headerTexts[i]);
   for (ReportGridView* g : MK[size_t(slot)]) g->update();
 }
 

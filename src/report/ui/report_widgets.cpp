@@ -47,10 +47,15 @@ ReportGridView::ReportGridView(QWidget* parent) : QWidget(parent) {
   setPalette(p);
 }
 
+int ReportGridView::contentWidth() const {
+  int w = 0;
+  for (int32_t c = 0; grid_ && c < grid_->Cols(); ++c)
+    w += Px(grid_->ColWidth(c) > 0 ? grid_->ColWidth(c) : kDefaultColumnTwips);
+  return w;
+}
+
 void ReportGridView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setPen(QColor(160, 160, 160));
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
   if (!grid_) return;
   QFont font = painter.font();
   font.setPixelSize(9);

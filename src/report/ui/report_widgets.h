@@ -35,6 +35,8 @@ class ReportGridView : public QWidget {
   explicit ReportGridView(QWidget* parent = nullptr);
   void setGrid(const MarkerGrid* grid) { grid_ = grid; update(); }
   const MarkerGrid* grid() const { return grid_; }
+  // The width of the grid's columns in pixels.
+  int contentWidth() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
