@@ -422,14 +422,7 @@ bool TurnPhoto(ReportWorkState& w, int16_t slot, int16_t direction) {
   if (slot < 0 || slot >= kPhotoSlots) return false;
   PhotoItem& p = gPhotoItems[size_t(slot)];
   if (p.Direction == direction) return false;
-  p.Direction = direction;
-  // The picture grows or shrinks by four rows; the remark and the item's bottom move by
-  // the same step, so the item keeps its title, empty rows and remark.
-  const int16_t step = direction == 0 ? 4 : -4;
-  p.PictureWidth = p.ItemWidth = PhotoCellWidthFor(direction);
-  p.PictureHeight = PhotoCellHeightFor(direction);
-  p.RemarkRow = I16(p.RemarkRow + step);
-  p.ItemHeight = I16(p.ItemHeight + step);
+  SetPhotoDirection(p, direction);
   const int16_t band = BandOfPhoto(slot);
   if (band) ReflowPhotoRows(w, band);
   PaginateReport(w);

@@ -336,12 +336,7 @@ bool ApplyPhotoSetup(ReportWorkState& w, bool* directionChanged) {
       p.RemarkRow = I16(p.ItemHeight - 1);
     }
     if (p.Direction != gPDir) {
-      p.Direction = gPDir;
-      const int16_t step = gPDir == 0 ? 4 : -4;
-      p.PictureWidth = p.ItemWidth = PhotoCellWidthFor(gPDir);
-      p.PictureHeight = PhotoCellHeightFor(gPDir);
-      p.ItemHeight = I16(p.ItemHeight + step);
-      p.RemarkRow = I16(p.RemarkRow + step);
+      SetPhotoDirection(p, gPDir);
       if (directionChanged) *directionChanged = true;
     }
   }

@@ -1,5 +1,7 @@
 #include "report/page_model.h"
 
+#include <cmath>
+
 namespace tq {
 
 std::array<HeaderItem, kHeaderItemCount> gHeaderItems;
@@ -71,6 +73,24 @@ bool ApplySheetGeometry(ReportWorkState& w, const QString& sheet) {
   w.photoCellHeight = PhotoCellHeightFor(gPDir);
   w.dataCellWidth = g.dataCellWidth;
   return found.has_value();
+}
+
+QSize FitPictureSize(int32_t width, int32_t height, double boxWidth, double boxHeight) {
+  const float byHeight = boxHeight > 0 && height > boxHeight ? float(height / boxHeight) : 1.0f;
+  const float byWidth = boxWidth > 0 && width > boxWidth ? float(width / boxWidth) : 1.0f;
+  const double scale = byHeight >= byWidth ? byHeight : byWidth;
+  return QSize(int(std::nearbyint(width / scale)), int(std::nearbyint(height / scale)));
+}
+
+void SetPhotoDirection(PhotoItem& p, int16_t direction) {
+  p.Direction = direction;
+  // The picture grows or shrinks by four rows; the remark and the item's bottom move by
+  // the same step, so the item keeps its title, empty rows and remark.
+  const int16_t step = direction == 0 ? 4 : -4;
+  p.PictureWidth = p.ItemWidth = PhotoCellWidthFor(direction);
+  p.PictureHeight = PhotoCellHeightFor(direction);
+  p.RemarkRow = int16_t(p.RemarkRow + step);
+  p.ItemHeight = int16_t(p.ItemHeight + step);
 }
 
 void ClearReportModel() {

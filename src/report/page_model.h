@@ -13,6 +13,7 @@
 //
 // Record flags are 1 (set) and 0; window-level and dialog-change flags are -1 and 0.
 
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -65,6 +66,13 @@ std::optional<SheetGeometry> SheetGeometryOf(const QString& sheet);
 // Picture size of a photo in cells for a direction (0 portrait, else landscape).
 inline int16_t PhotoCellWidthFor(int16_t direction) { return direction == 0 ? 9 : 13; }
 inline int16_t PhotoCellHeightFor(int16_t direction) { return direction == 0 ? 13 : 9; }
+
+// The size of a picture of width x height fitted into a box of boxWidth x boxHeight, as
+// the preview (in twips) and the workbook (in points) fit pictures: shrunk, never
+// enlarged, with its aspect kept. Each side is divided by the larger of the factors
+// side / box side (1 where the side fits; held in single precision) and rounded to the
+// nearest whole number, halves to even.
+QSize FitPictureSize(int32_t width, int32_t height, double boxWidth, double boxHeight);
 
 // ---------------------------------------------------------------------------------
 // Item records.
@@ -134,6 +142,10 @@ struct DataItem {
   int32_t RemarkRow = 0;
   QString RemarkText;
 };
+
+// Turns a photo item to a direction (0 portrait, else landscape): its picture and item
+// size, and its remark row and item height by the same four rows.
+void SetPhotoDirection(PhotoItem& p, int16_t direction);
 
 extern std::array<HeaderItem, kHeaderItemCount> gHeaderItems;
 extern std::array<PhotoItem, kPhotoSlots> gPhotoItems;

@@ -42,6 +42,26 @@ TEST(ReportSheet, GeometryOfTheThreeSheets) {
   EXPECT_FALSE(SheetGeometryOf(QString()));
 }
 
+TEST(ReportPictures, FitPictureSize) {
+  struct Case {
+    int w, h;
+    double boxW, boxH;
+    int fitW, fitH;
+  };
+  const Case cases[] = {
+      {9600, 7200, 171.45, 120.15, 160, 120},   // landscape photo box, points
+      {9600, 7200, 120.15, 171.45, 120, 90},    // portrait photo box
+      {100, 80, 171.45, 120.15, 100, 80},       // small enough: never enlarged
+      {12000, 6000, 750.24, 186.62, 373, 187},  // A4W data image, 14 rows
+      {12000, 3000, 468.9, 106.64, 427, 107},   // A4L data image, 8 rows
+      {2000, 500, 1000, 500, 1000, 250},        // twice as wide, as high: half
+  };
+  for (const Case& c : cases) {
+    const QSize s = FitPictureSize(c.w, c.h, c.boxW, c.boxH);
+    EXPECT_EQ(s, QSize(c.fitW, c.fitH)) << c.w << "x" << c.h << " in " << c.boxW << "x" << c.boxH;
+  }
+}
+
 TEST_F(ReportModelTest, UnknownSheetTakesPortraitA4AndDirectionPicksPhotoCells) {
   gPDir = 1;
   EXPECT_FALSE(ApplySheetGeometry(w, QStringLiteral("Letter")));
