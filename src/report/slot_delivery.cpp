@@ -92,16 +92,14 @@ SlotDelivery MakeSlotDelivery(const ComposeSource& source, const QString& langua
   return d;
 }
 
-std::array<QImage, 10> gPhotoPictures;
-std::array<QImage, 30> gDataPictures;
-
-SlotDelivery DeliverToReportSlot(int16_t slot, const ComposeSource& source, const QString& language) {
+SlotDelivery DeliverToReportSlot(int16_t slot, const ComposeSource& source, const QString& language,
+                                 ReportPictures& pictures) {
   const size_t s = size_t(slot);
   DataItem& item = gDataItems.at(s);
   item.HasImage = 1;
   item.Model = 0;
   SlotDelivery d = MakeSlotDelivery(source, language);
-  gDataPictures[s] = d.image;
+  pictures.dataImages[s] = d.image;
   FillMarkerGrids(slot, *source.measurement);
   for (size_t i = 0; i < d.headerTexts.size(); ++i) {
     if (d.headerTexts[i]) gHeaderItems[i].Text = *d.headerTexts[i];

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -92,7 +93,7 @@ TEST_F(ReportWindowTest, PhotosOfEveryFormatAreShrunkIntoTheirBox) {
     ASSERT_TRUE(form->LoadPhotoFile(slot, Photo(QString::fromLatin1(c.name), c.w, c.h)));
     EXPECT_EQ(gPhotoItems[size_t(slot)].PictureLoaded, 1);
     EXPECT_EQ(form->Picture1[size_t(slot)]->size(), QSize(c.boxW, c.boxH));
-    EXPECT_EQ(gPhotoPictures[size_t(slot)].size(), QSize(c.w, c.h));
+    EXPECT_EQ(form->pictures.photos[size_t(slot)].size(), QSize(c.w, c.h));
     ++slot;
   }
   // A file that is no picture loads nothing.
@@ -117,7 +118,7 @@ TEST_F(ReportWindowTest, ClickOnADataBoxDeliversThroughAPickWindow) {
   EXPECT_EQ(gDataItems[1].HasImage, 1);
   EXPECT_EQ(gDataItems[1].Model, kReportModelM50);
   EXPECT_EQ(gDataItems[1].Table0Markers, 2);
-  EXPECT_FALSE(gDataPictures[1].isNull());
+  EXPECT_FALSE(form->pictures.dataImages[1].isNull());
   EXPECT_EQ(form->DText2[1]->text(), QStringLiteral("Z0001.ZTX"));
   EXPECT_EQ(form->H_Text[6]->text(), QStringLiteral("使用機器：QTZ-M50"));
   EXPECT_TRUE(form->H_Text[3]->text().startsWith(QStringLiteral("測定日：")));
@@ -165,7 +166,7 @@ TEST_F(ReportWindowTest, DroppedPhotosAndDataFilesFillTheNextFreeSlots) {
   EXPECT_EQ(form->H_Text[6]->text(), QStringLiteral("使用機器：QTZ-M50"));
   for (int s : {0, 1}) {
     EXPECT_EQ(gDataItems[size_t(s)].HasImage, 1) << s;
-    EXPECT_FALSE(gDataPictures[size_t(s)].isNull()) << s;
+    EXPECT_FALSE(form->pictures.dataImages[size_t(s)].isNull()) << s;
     EXPECT_EQ(gSlotState[size_t(s)], 0) << s;  // taken in when the report window came back
   }
   // A file that cannot be read stops the drop after its data window's message.
@@ -276,6 +277,37 @@ TEST_F(ReportWindowTest, MovingFollowsTheMouseOnlyWhenBothCoordinatesChange) {
   const PhotoItem before = gPhotoItems[0];
   form->FormMouseDown();
   EXPECT_EQ(gPhotoItems[0].Row, before.Row);
+}
+
+TEST_F(ReportWindowTest, SaveWritesTheWorkbookAndClosesTheWindow) {
+  frmExcelForm* form = Open();
+  ASSERT_TRUE(form->LoadPhotoFile(0, Photo(QStringLiteral("s.jpg"), 64, 48)));
+  form->H_Text[1]->setText(QStringLiteral("=1+1"));
+  // Cancelled: nothing is shown and the window stays.
+  dialogs.cancelNext();
+  form->Command1Click(0);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(ExcelForm(), form);
+  // A folder that does not exist: the failure box, the window stays.
+  dialogs.answerNext({files.path(QStringLiteral("no/such/folder/r.xlsx"))});
+  form->Command1Click(0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Critical);
+  EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("エクセル保存に失敗しました")));
+  EXPECT_EQ(ExcelForm(), form);
+  // Saved: message 3, the window closes; the boxes' texts went into the records.
+  boxes.clear();
+  const QString out = files.path(QStringLiteral("report.xlsx"));
+  dialogs.answerNext({out});
+  form->Command1Click(0);
+  Settle();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, MessageText(3));
+  EXPECT_EQ(gHeaderItems[1].Text, QStringLiteral("=1+1"));
+  QFile f(out);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.read(2) == "PK");
+  EXPECT_EQ(ExcelForm(), nullptr);
 }
 
 }  // namespace

@@ -40,7 +40,6 @@ namespace tq {
 namespace {
 
 QPointer<frmExcelForm> gExcelForm;
-ReportSaver gReportSaver;
 
 int Px(int32_t twips) { return int(std::lround(double(twips) / frmExcelForm::kTwipsPerPixel)); }
 
@@ -76,8 +75,6 @@ int32_t RoundEven(double v) { return int32_t(std::nearbyint(v)); }
 }  // namespace
 
 frmExcelForm* ExcelForm() { return gExcelForm; }
-
-void SetReportSaver(ReportSaver saver) { gReportSaver = std::move(saver); }
 
 frmExcelForm::frmExcelForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmExcelForm"));
@@ -229,8 +226,6 @@ void frmExcelForm::FormLoad() {
   gHeaderSetupChanged = gPhotoSetupChanged = gDataSetupChanged = 0;
   CaptionControls();
   LoadReportModel(work);
-  for (auto& p : gPhotoPictures) p = QImage();
-  for (auto& p : gDataPictures) p = QImage();
   // Geometry of the sheet, below the strip of the menu bar, the buttons and the labels.
   const int bar = menuBar->sizeHint().height();
   const int strip = bar + 30;
@@ -280,14 +275,16 @@ void frmExcelForm::closeEvent(QCloseEvent* event) {
 void frmExcelForm::Command1Click(int index) {
   switch (index) {
     case 0: {
-      StoreBoxTexts();
-      const int16_t result = gReportSaver ? gReportSaver(*this) : int16_t(-1);
+      QString why;
+      const int16_t result = SaveExcelReport(&why);
       if (result == 0) {
         ShowMessage(MessageText(3), QString(), MsgIcon::Information);
         QWidget* top = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
         top->close();
       } else if (result != 1) {
-        ShowMessage(QStringLiteral("エクセル保存に失敗しました"), QString(), MsgIcon::Critical);
+        ShowPreviewPages(work.currentPage);  // the save paginated the report
+        ShowMessage(QStringLiteral("エクセル保存に失敗しました") + (why.isEmpty() ? QString() : QStringLiteral("\r\r") + why),
+                    QString(), MsgIcon::Critical);
       }
       break;
     }
@@ -305,6 +302,29 @@ void frmExcelForm::Command1Click(int index) {
     default:
       break;
   }
+}
+
+int16_t frmExcelForm::SaveExcelReport(QString* why) {
+  StoreBoxTexts();
+  FileDialogRequest req;
+  req.kind = FileDialogRequest::Save;
+  req.owner = this;
+  req.filters = {QStringLiteral("*.xlsx|*.xlsx")};
+  req.defaultSuffix = QStringLiteral("xlsx");
+  const auto chosen = RunFileDialog(req);
+  if (!chosen || chosen->isEmpty()) return 1;
+  const QString name = chosen->first();
+  if (name.trimmed().isEmpty()) {
+    ShowMessage(MessageText(2), QString(), MsgIcon::Exclamation);
+    return -1;
+  }
+  WaitCursor wait;
+  if (const auto error = tq::SaveExcelReport(work, pictures, name)) {
+    if (why) *why = error->description;
+    return -1;
+  }
+  LogEvent(QStringLiteral("saved"), name);
+  return 0;
 }
 
 void frmExcelForm::StoreBoxTexts() {
@@ -424,7 +444,7 @@ void frmExcelForm::FitPhotoPreview(int32_t selector) {
     }
     gPhotoBoxWidth = p.PictureWidth * kCellTwips - 65;
     gPhotoBoxHeight = p.PictureHeight * kCellTwips - 60;
-    FitInto(box, gPhotoPictures[size_t(i)], gPhotoBoxWidth, gPhotoBoxHeight);
+    FitInto(box, pictures.photos[size_t(i)], gPhotoBoxWidth, gPhotoBoxHeight);
     if (p.Used == 1 && SideOfRow(p.Row) > 0) box->show();
   }
 }
@@ -433,13 +453,13 @@ void frmExcelForm::FitDataPreview(int16_t slot) {
   DataItem& d = gDataItems.at(size_t(slot));
   ReportPictureBox* box = Picture2[size_t(slot)];
   box->resize(Px(d.Width * kCellTwips), Px(d.ImageRows * kCellTwips));
-  if (d.HasImage != 1 || gDataPictures[size_t(slot)].isNull()) {
+  if (d.HasImage != 1 || pictures.dataImages[size_t(slot)].isNull()) {
     box->clearPicture();
     return;
   }
   gDataBoxWidth = d.Width * kCellTwips - 65;
   gDataBoxHeight = d.ImageRows * kCellTwips - 60;
-  FitInto(box, gDataPictures[size_t(slot)], gDataBoxWidth, gDataBoxHeight);
+  FitInto(box, pictures.dataImages[size_t(slot)], gDataBoxWidth, gDataBoxHeight);
   if (d.Used == 1 && SideOfRow(d.Row) > 0) box->show();
 }
 
@@ -450,7 +470,7 @@ bool frmExcelForm::LoadPhotoFile(int16_t slot, const QString& path) {
   reader.setAutoTransform(true);
   QImage picture = reader.read();
   if (picture.isNull()) return false;
-  gPhotoPictures[size_t(slot)] = picture;
+  pictures.photos[size_t(slot)] = picture;
   FitInto(box, picture, gPhotoBoxWidth, gPhotoBoxHeight);
   box->show();
   gPhotoItems[size_t(slot)].PictureLoaded = 1;
@@ -589,13 +609,13 @@ void frmExcelForm::Picture2MouseDown(int16_t slot, Qt::MouseButton button, const
 }
 
 void frmExcelForm::ClearPhotoSlot(int16_t slot) {
-  gPhotoPictures[size_t(slot)] = QImage();
+  pictures.photos[size_t(slot)] = QImage();
   Picture1[size_t(slot)]->clearPicture();
   FitPhotoPreview(slot + 1);
 }
 
 void frmExcelForm::ClearDataSlot(int16_t slot) {
-  gDataPictures[size_t(slot)] = QImage();
+  pictures.dataImages[size_t(slot)] = QImage();
   Picture2[size_t(slot)]->clearPicture();
   FitDataPreview(slot);
 }

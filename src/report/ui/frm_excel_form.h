@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "report/page_model.h"
+#include "report/report_workbook.h"
 
 class QLabel;
 class QLineEdit;
@@ -82,7 +83,13 @@ class frmExcelForm : public QWidget {
   // A delivery's texts in the boxes (the data window's side of the hand-off).
   void ShowDelivery(int16_t slot, const struct SlotDelivery& delivery);
 
+  // Saves the report under a name chosen in the save dialog: 0 saved, 1 cancelled, -1
+  // failed (the reason in *why).
+  int16_t SaveExcelReport(QString* why = nullptr);
+
   ReportWorkState work;
+  // The pictures of the hidden holders: photos as loaded, data images as delivered.
+  ReportPictures pictures;
 
   // --- Controls -----------------------------------------------------------------------
   std::array<QLineEdit*, kHeaderItemCount> H_Text{};
@@ -135,11 +142,6 @@ class frmExcelForm : public QWidget {
 frmExcelForm* ExcelForm();
 // Shows the report window in area (loads it when none is open); returns it.
 frmExcelForm* ShowExcelForm(QMdiArea* area);
-
-// The report's save (the workbook writer): 0 saved, 1 cancelled, another value failed.
-// The window has stored the boxes' texts in the records before it runs.
-using ReportSaver = std::function<int16_t(frmExcelForm&)>;
-void SetReportSaver(ReportSaver saver);
 
 // Installs the data windows' side of the report: the delivery at the end of a load in
 // pick mode, and their File menu's report item (the frame's format window).

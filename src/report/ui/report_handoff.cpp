@@ -83,7 +83,7 @@ void DataWindowCommand1Click(FrmMain& window, int index) {
   const int slot = window.Tag.toInt(&ok);
   if (!form || !ok || slot < 0 || slot >= kDataSlots) return;
   const SlotDelivery d =
-      DeliverToReportSlot(int16_t(slot), ComposeSourceOf(window), gDefaultSettings.Language);
+      DeliverToReportSlot(int16_t(slot), ComposeSourceOf(window), gDefaultSettings.Language, form->pictures);
   form->ShowDelivery(int16_t(slot), d);
   ClearClipboard();
   gReportPicking = 0;
