@@ -5,6 +5,8 @@
 #include "measurement/file_type.h"
 #include "measurement/header_texts.h"
 #include "processing/processing.h"
+#include "report/marker_grid.h"
+#include "report/page_model.h"
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
 #include "view/bmode_image.h"
@@ -90,8 +92,22 @@ SlotDelivery MakeSlotDelivery(const ComposeSource& source, const QString& langua
   return d;
 }
 
-std::array<QImage, 10> gPhotoPictures;
-std::array<QImage, 30> gDataPictures;
+SlotDelivery DeliverToReportSlot(int16_t slot, const ComposeSource& source, const QString& language,
+                                 ReportPictures& pictures) {
+  const size_t s = size_t(slot);
+  DataItem& item = gDataItems.at(s);
+  item.HasImage = 1;
+  item.Model = 0;
+  SlotDelivery d = MakeSlotDelivery(source, language);
+  pictures.dataImages[s] = d.image;
+  FillMarkerGrids(slot, *source.measurement);
+  for (size_t i = 0; i < d.headerTexts.size(); ++i) {
+    if (d.headerTexts[i]) gHeaderItems[i].Text = *d.headerTexts[i];
+  }
+  item.TitleText = d.title;
+  gSlotState[s] = 2;
+  return d;
+}
 
 ComposeSource LoadedMeasurement::source() const {
   ComposeSource s;

@@ -20,6 +20,7 @@
 
 #include "export/compose.h"
 #include "measurement/measurement.h"
+#include "report/report_workbook.h"
 
 namespace tq {
 
@@ -57,10 +58,13 @@ QString ReportDateLine(const DataInfo& info, bool japanese);
 // Empty optional when the sensitivity range is not 0, 1 or 2 (the box keeps its text).
 std::optional<QString> ReportSettingsLine(const DataInfo& info, bool japanese);
 
-// The pictures of the report's items at full size: a photo as loaded, a data image as
-// delivered (null while the slot has none).
-extern std::array<QImage, 10> gPhotoPictures;
-extern std::array<QImage, 30> gDataPictures;
+// The delivery into data slot `slot` of the report model: the slot's record gets its
+// image (HasImage 1), its title and its marker tables (the model and marker counts), the
+// header records take the delivered header texts, the image goes into the slot's holder
+// of pictures, and the slot state becomes 2 (taken in by the report window's next
+// activation). Returns what was delivered, for the report window's boxes.
+SlotDelivery DeliverToReportSlot(int16_t slot, const ComposeSource& source, const QString& language,
+                                 ReportPictures& pictures);
 
 // What a data window holds after its load, without the window.
 struct LoadedMeasurement {
