@@ -70,6 +70,8 @@ int AppendDataWindowSlot(QObject* window);
 void DropDataWindowSlot(int index);
 // Empties the slot named by a window's Tag text; a Tag that names no slot does nothing.
 void ClearDataWindowSlotByTag(const QString& tag);
+// Empties the slot that holds window, if any.
+void ClearDataWindowSlotOf(const QObject* window);
 // The number of slots that hold a window.
 int OpenDataWindowCount();
 

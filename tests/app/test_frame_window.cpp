@@ -101,7 +101,7 @@ TEST_F(FrameTest, StartWithoutFilesEndsMaximisedWithTheFrameMenus) {
   EXPECT_EQ(bar[2]->text(), gLanguageTexts.Menu1[12]);
   EXPECT_FALSE(frame->menu2[10]->isVisible());
   EXPECT_TRUE(frame->menu2[1]->isEnabled());
-  EXPECT_FALSE(frame->menu2[7]->isEnabled());  // report: not offered yet
+  EXPECT_TRUE(frame->menu2[7]->isEnabled());  // report
   EXPECT_TRUE(frame->menu2[9]->isEnabled());  // convert files
   EXPECT_EQ(frame->Menu9[1]->text(), MessageText(37));
   EXPECT_TRUE(boxes.shown().empty());

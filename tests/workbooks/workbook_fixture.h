@@ -36,6 +36,8 @@ struct XlsxContent {
   QMap<QString, int> styles;     // "B38" -> style index (cells with a style)
   std::vector<XlsxPicture> pictures;
   QString stylesXml;
+  QString sheetXml, drawingXml;
+  QStringList merges;  // "B2:P2", in the sheet's order
   int mediaCount = 0;
   int sheetCount = 0;
 };

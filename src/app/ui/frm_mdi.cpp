@@ -26,6 +26,7 @@
 #include "measurement/header_texts.h"
 #include "app/ui/frm_splash.h"
 #include "export/ui/batch_convert.h"
+#include "report/ui/report_dialogs.h"
 #include "platform/event_log.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
@@ -96,8 +97,7 @@ void FrmMDI::CaptionMenus() {
   Menu9[1]->setText(MessageText(37));
   menu2[1]->setEnabled(true);
   menu2[11]->setEnabled(true);
-  // The report builder is not part of this program yet.
-  menu2[7]->setEnabled(false);
+  menu2[7]->setEnabled(true);
   menu2[9]->setEnabled(true);
   Menu7[0]->setVisible(true);
 }
@@ -215,6 +215,9 @@ void FrmMDI::menu2Click(int index) {
   switch (index) {
     case 1:
       openFromDialog();
+      break;
+    case 7:
+      ShowExcelFormSetup(mdiArea_);
       break;
     case 9:
       ShowAllJpeg(mdiArea_);

@@ -221,9 +221,9 @@ void FrmMain::CreateMenus() {
     }
     menu2[size_t(i)] = add(file, [this, i] { menu2Click(i); });
   }
-  // Report creation (7) is hidden by the caption routine; the export submenu (10) is
-  // never offered.
-  menu2[7]->setVisible(false);
+  // Report creation (7) shows where the report builder supplies it; the export submenu
+  // (10) is never offered.
+  menu2[7]->setVisible(HasFileMenuCommand(7));
   menu2[10]->setVisible(false);
   menu2[10]->setEnabled(false);
   EnableSuppliedFileCommands();
@@ -232,7 +232,7 @@ void FrmMain::CreateMenus() {
 }
 
 void FrmMain::EnableSuppliedFileCommands() {
-  for (int i : {4, 5, 9}) menu2[size_t(i)]->setEnabled(HasFileMenuCommand(i));
+  for (int i : {4, 5, 7, 9}) menu2[size_t(i)]->setEnabled(HasFileMenuCommand(i));
   menu2[6]->setEnabled(HasPrintMenuCommand(0) || HasPrintMenuCommand(1));
   for (int k = 0; k < 2; ++k) Menu21_0[size_t(k)]->setEnabled(HasPrintMenuCommand(k));
 }
@@ -319,16 +319,23 @@ bool FrmMain::QueryUnloadAndUnload() {
   });
   if (!mayClose) return false;
   ReleasePictures();
-  ClearDataWindowSlotByTag(Tag);
+  ClearOwnDataWindowSlot();
   unloaded_ = true;
   LogEvent(QStringLiteral("closed"), fileName[0]);
   return true;
 }
 
+// A window opened for a report slot carries the slot number in its Tag: it clears the
+// entry that holds it; every other window the entry its Tag names.
+void FrmMain::ClearOwnDataWindowSlot() {
+  if (reportPickMode == -1) ClearDataWindowSlotOf(this);
+  else ClearDataWindowSlotByTag(Tag);
+}
+
 void FrmMain::UnloadSelf() {
   modified = 0;
   ReleasePictures();
-  ClearDataWindowSlotByTag(Tag);
+  ClearOwnDataWindowSlot();
   unloaded_ = true;
   QWidget* top = this;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) top = sub;
@@ -404,9 +411,8 @@ void FrmMain::menu2Click(int index) {
       break;
     }
     case 6:
-    case 7:
     case 10:
-      // Submenu parents and the hidden report item: nothing happens here.
+      // Submenu parents: nothing happens here.
       break;
     case 8: {
       // Close this window; a window with changes asks first.

@@ -375,6 +375,7 @@ class FrmMain : public QWidget, public LoadObserver {
   void BeginProgress();
   void EndProgress();
   bool QueryUnloadAndUnload();
+  void ClearOwnDataWindowSlot();
 
   bool loading_ = false;
   bool detecting_ = false;
