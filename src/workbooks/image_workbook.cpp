@@ -6,7 +6,9 @@
 
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
+#include "markers/marker_list.h"
 #include "view/coordinates.h"
+#include "view/view_text.h"
 
 namespace tq {
 
@@ -28,32 +30,6 @@ double Trunc(double v) {
   const double r = std::round(v);
   if (std::abs(v - r) <= 1e-9 * std::max(1.0, std::abs(v))) return r;
   return std::trunc(v);
-}
-
-// v rounded to `decimals` places as a "0.00" pattern shows it: halves away from zero,
-// "." as the decimal sign, as in the marker CSV.
-QString Pattern(double v, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  const double scaled = std::abs(v) * scale;
-  const double r = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
-  const double out = std::copysign(r / scale, v);
-  return QString::number(r == 0 ? 0.0 : out, 'f', decimals);
-}
-
-std::optional<QString> DistanceText(const QString& unit, double x) {
-  if (unit == QLatin1String("m")) return Pattern(x, 4);
-  if (unit == QLatin1String("cm")) return Pattern(x * 100, 2);
-  if (unit == QLatin1String("mm")) return Pattern(x * 1000, 1);
-  if (unit == QLatin1String("inch")) return Pattern(x / 0.0254, 2);
-  return std::nullopt;
-}
-
-std::optional<QString> DepthText(const QString& unit, double y) {
-  if (unit == QLatin1String("m")) return Pattern(y / 100, 3);
-  if (unit == QLatin1String("cm")) return Pattern(y, 1);
-  if (unit == QLatin1String("mm")) return Pattern(y * 10, 0);
-  if (unit == QLatin1String("inch")) return Pattern(y / 2.54, 2);
-  return std::nullopt;
 }
 
 void Enter(int64_t v, int64_t& sum, int64_t& minimum, int64_t& maximum) {
@@ -209,13 +185,13 @@ bool WriteMarkerColumns(SheetContent& sheet, const Measurement& m, const std::ve
     const double pitch = first ? 0.0 : std::abs(x - previous);
 
     AddNumber(sheet, R, column, mk.number, numberFormat);
-    if (const auto text = DistanceText(d.XUnit, x)) AddText(sheet, R + 1, column, *text);
+    if (const auto text = DistanceInUnit(d.XUnit, x)) AddText(sheet, R + 1, column, *text);
     if (d.Er > 0) {
-      if (const auto text = DepthText(d.YUnit, y)) AddText(sheet, R + 2, column, *text);
+      if (const auto text = DepthInUnit(d.YUnit, y)) AddText(sheet, R + 2, column, *text);
     } else {
-      AddText(sheet, R + 2, column, Pattern(t, 2));
+      AddText(sheet, R + 2, column, FormatFixed(t, 2));
     }
-    if (const auto text = DistanceText(d.XUnit, pitch)) AddText(sheet, R + 3, column, *text);
+    if (const auto text = DistanceInUnit(d.XUnit, pitch)) AddText(sheet, R + 3, column, *text);
 
     Enter(ToFixed(v), stats.vSum, stats.vMin, stats.vMax);
     if (!first) Enter(ToFixed(pitch), stats.pSum, stats.pMin, stats.pMax);
@@ -249,9 +225,9 @@ std::array<std::optional<QString>, 6> StatisticsTexts(const DataInfo& d, const M
   const double pMin = s.pMin == kStartMinimum ? 0.0 : FromFixed(s.pMin);
   const double pMax = FromFixed(s.pMax);
   auto set = [&](size_t at, double avg, double mn, double mx, int decimals, const QString& unit) {
-    out[at] = Pattern(avg, decimals) + unit;
-    out[at + 1] = Pattern(mn, decimals) + unit;
-    out[at + 2] = Pattern(mx, decimals) + unit;
+    out[at] = FormatFixed(avg, decimals) + unit;
+    out[at + 1] = FormatFixed(mn, decimals) + unit;
+    out[at + 2] = FormatFixed(mx, decimals) + unit;
   };
   // Column C: depth or time.
   if (d.Er > 0) {

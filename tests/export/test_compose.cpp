@@ -158,6 +158,24 @@ TEST_F(Compose, AScopeAndColourBar) {
   EXPECT_EQ(i50.pixel(XA50 + 127, 3), ColorRefToRgb(gColorTableM50(0, -32768 + 516 * 126)));
 }
 
+TEST_F(Compose, AScopeTraceIsDrawnPointToPointLeavingOutEachEndPoint) {
+  // Points at XA + 37, XA + 37, XA + 35, again and again: a straight drop, then a
+  // shallow step two pixels to the left (which starts on the point the drop left out),
+  // then one back to the right.
+  Measurement m = MakeExportMeasurement(false, 40, [](int, int s) { return (s - 1) % 3 == 2 ? 35 * 32 : 37 * 32; });
+  ExportOptions o = NoText();
+  o.AChk = 0;
+  const auto r = Run(m, o, 20, 100);
+  ASSERT_TRUE(r);
+  const QImage& img = r->image;
+  const int XA = img.width() - 128;
+  const auto x = [XA](int i) { return i % 3 == 2 ? XA + 35 : XA + 37; };
+  // Every segment starts on its point (the first point lies on the axis row).
+  for (int i = 1; i < 511; ++i) ASSERT_EQ(img.pixel(x(i), 20 + i), kBlack) << "start of segment " << i;
+  // The last point ends the last segment, a drop, and is left out.
+  EXPECT_EQ(img.pixel(x(511), 20 + 511), kWhite);
+}
+
 TEST_F(Compose, CrossCursor) {
   struct Case {
     bool m50;
