@@ -776,6 +776,7 @@ frmExcelForm* ShowExcelForm(QMdiArea* area) {
       if (active == sub) form->Activate();
     });
     sub->show();
+    sub->move(0, 0);
     area->setActiveSubWindow(sub);
   } else {
     form->show();

@@ -40,12 +40,7 @@ void ReportPictureBox::paintEvent(QPaintEvent* event) {
   painter.drawImage(QRect(contentsRect().topLeft(), inner_), picture_);
 }
 
-ReportGridView::ReportGridView(QWidget* parent) : QWidget(parent) {
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::white);
-  setPalette(p);
-}
+ReportGridView::ReportGridView(QWidget* parent) : QWidget(parent) {}
 
 int ReportGridView::contentWidth() const {
   int w = 0;
@@ -74,6 +69,7 @@ void ReportGridView::paintEvent(QPaintEvent*) {
     for (const MarkerGrid::Span& s : spans) {
       const QRect cell(left[size_t(c)], s.firstRow * rowHeight, left[size_t(c) + 1] - left[size_t(c)],
                        (s.lastRow - s.firstRow + 1) * rowHeight);
+      painter.fillRect(cell, Qt::white);
       painter.setPen(QColor(192, 192, 192));
       painter.drawRect(cell.adjusted(0, 0, -1, -1));
       painter.setPen(Qt::black);
