@@ -149,4 +149,24 @@ ReportCounts ConsistentReportCounts(ReportCounts requested, bool reportOpen) {
           std::clamp<int16_t>(requested.dataNum, 1, kDataSlots)};
 }
 
+FormatChoice CurrentFormatChoice() {
+  FormatChoice c;
+  c.counts = {gPhotoNum, gDataNum};
+  c.sheetOption = gSheet == QLatin1String("A4W") ? 1 : gSheet == QLatin1String("A3W") ? 2 : 0;
+  c.pageBreakOption = gPageBreak >= 0 && gPageBreak <= 2 ? gPageBreak : -1;
+  return c;
+}
+
+int16_t StoreFormatChoice(const FormatChoice& choice, bool reportOpen, const QString& path,
+                          ReportLayoutFailure* failure) {
+  const ReportCounts counts = ConsistentReportCounts(choice.counts, reportOpen);
+  gPhotoNum = counts.photoNum;
+  gDataNum = counts.dataNum;
+  gSheet = choice.sheetOption == 0   ? QStringLiteral("A4L")
+           : choice.sheetOption == 1 ? QStringLiteral("A4W")
+                                     : QStringLiteral("A3W");
+  gPageBreak = choice.pageBreakOption >= 0 && choice.pageBreakOption <= 2 ? int16_t(choice.pageBreakOption) : 0;
+  return WriteReportLayout(path, failure);
+}
+
 }  // namespace tq

@@ -53,4 +53,21 @@ struct ReportCounts {
 };
 ReportCounts ConsistentReportCounts(ReportCounts requested, bool reportOpen);
 
+// The format dialog's choices: the counts of its scroll bars and its selected sheet and
+// page-break options (0..2; -1 when none is selected).
+struct FormatChoice {
+  ReportCounts counts;
+  int sheetOption = 0;      // 0 "A4L", 1 "A4W", 2 "A3W"
+  int pageBreakOption = 0;  // 0 normal, 1 one data item per page, 2 none
+};
+// The options the dialog selects for the settings: the sheet's option (0 for a text that
+// names no sheet) and the page-break option (-1 for a value outside 0..2).
+FormatChoice CurrentFormatChoice();
+// The dialog's OK: stores the counts (those of the open report's slots while one is
+// open), the sheet ("A3W" for any option but 0 and 1) and the page break (0 when none is
+// selected), then writes the file at path. As WriteReportLayout: -1 written, 0 not (the
+// settings stay stored; *failure says why).
+int16_t StoreFormatChoice(const FormatChoice& choice, bool reportOpen, const QString& path,
+                          ReportLayoutFailure* failure = nullptr);
+
 }  // namespace tq

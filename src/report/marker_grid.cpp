@@ -313,4 +313,39 @@ int16_t FillMarkerGrids(int16_t slot, const Measurement& m) {
   return m.isM50() ? FillMarkerGridM50(slot, m) : FillMarkerGridM30(slot, m);
 }
 
+std::vector<SheetBlock> MarkerTableBlocks(const MarkerGrid& grid, int32_t markers, bool m50, int32_t perLine,
+                                          int32_t column, int32_t row) {
+  std::vector<SheetBlock> out;
+  if (markers <= 0 || perLine <= 0) return out;
+  const int32_t labelColumn = m50 ? 1 : 0;
+  int32_t c = column, r = row, g = 0, k = 0;
+  auto block = [&](int32_t columns, int32_t rows, int32_t t, int32_t gridRow, int32_t gridColumn) {
+    out.push_back({c, r + t, columns, rows, grid.Text(gridRow, gridColumn)});
+  };
+  // The group cell (M50) and the row labels that open a line of `rows` rows.
+  auto lineStart = [&](int32_t rows, int32_t groupRow) {
+    if (m50) block(2, rows, 0, groupRow, 0);
+    c += 2;
+    for (int32_t t = 0; t < rows; ++t) block(4, 1, t, g + t, labelColumn);
+    c += 4;
+  };
+  for (int32_t i = 0; i < markers; ++i) {
+    if (k == 0) lineStart(4, g + 1);
+    for (int32_t t = 0; t < 4; ++t) block(3, 1, t, g + t, labelColumn + 1 + k);
+    c += 3;
+    ++k;
+    if (k == perLine) {
+      c = column;
+      r += 4;
+      g += 4;
+      k = 0;
+    }
+  }
+  const bool closing = k == 0;
+  if (closing) lineStart(3, g);
+  const int32_t averageColumn = closing ? labelColumn + 1 : labelColumn + 1 + k;
+  for (int32_t t = 0; t < (closing ? 3 : 4); ++t) block(3, 1, t, g + t, averageColumn);
+  return out;
+}
+
 }  // namespace tq

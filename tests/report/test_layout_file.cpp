@@ -174,6 +174,25 @@ TEST_F(LayoutFileTest, StartupReadsTheLayoutBesideTheProgram) {
   SetSystemDataDir(before);
 }
 
+TEST_F(LayoutFileTest, FormatDialogChoices) {
+  gSheet = QStringLiteral("a4w");
+  gPageBreak = 7;
+  FormatChoice c = CurrentFormatChoice();
+  EXPECT_EQ(c.sheetOption, 0);
+  EXPECT_EQ(c.pageBreakOption, -1);
+  // OK without changes then stores "A4L" and page break 0, and writes them.
+  EXPECT_EQ(StoreFormatChoice(c, false, path), -1);
+  EXPECT_EQ(gSheet, QStringLiteral("A4L"));
+  EXPECT_EQ(gPageBreak, 0);
+  EXPECT_TRUE(FileBytes().contains("Sheet=A4L\r\n"));
+  c = {{4, 12}, 2, 1};
+  EXPECT_EQ(StoreFormatChoice(c, false, path), -1);
+  EXPECT_EQ(CurrentFormatChoice().sheetOption, 2);
+  EXPECT_EQ(gPageBreak, 1);
+  EXPECT_EQ(gDataNum, 12);
+  EXPECT_EQ(gPhotoNum, 4);
+}
+
 TEST_F(ReportModelTest, FormatDialogCountsFollowTheOpenReport) {
   gPhotoNum = 2;
   gDataNum = 10;
