@@ -17,9 +17,6 @@ constexpr double kReportColumnWidth = 2;
 constexpr int32_t kNoColumns = 6;
 constexpr int32_t kTitleColumns = 24;
 constexpr int32_t kRemarkColumns = 30;
-constexpr int32_t kGroupColumns = 2;
-constexpr int32_t kLabelColumns = 4;
-constexpr int32_t kValueColumns = 3;
 
 // Points per column of a data item's image width limit.
 constexpr float kDataPointsPerColumn = 15.63f;
@@ -63,34 +60,10 @@ class SheetBuilder {
     return true;
   }
 
-  // One marker table copied from its grid: lines of 4 rows, each a group cell (M50; two
-  // empty columns for M30), the labels and perLine markers of 3 columns; the last line
-  // holds the rest and the average column, or a 3-row closing line follows a full one.
+  // One marker table copied from its grid.
   void markerTable(const MarkerGrid& grid, int32_t column, int32_t row, int32_t markers, int32_t perLine, bool m50) {
-    const int32_t L = m50 ? 1 : 0;
-    int32_t c = column, r = row, g = 0, k = 0;
-    auto lineStart = [&](int32_t rows, int32_t groupRow) {
-      if (m50) block(c, r, kGroupColumns, rows, grid.Text(groupRow, 0));
-      c += kGroupColumns;
-      for (int32_t t = 0; t < rows; ++t) block(c, r + t, kLabelColumns, 1, grid.Text(g + t, L));
-      c += kLabelColumns;
-    };
-    for (int32_t n = 0; n < markers; ++n) {
-      if (k == 0) lineStart(4, g + 1);
-      for (int32_t t = 0; t < 4; ++t) block(c, r + t, kValueColumns, 1, grid.Text(g + t, L + 1 + k));
-      c += kValueColumns;
-      if (++k == perLine) {
-        c = column;
-        r += 4;
-        g += 4;
-        k = 0;
-      }
-    }
-    const bool closingLine = k == 0;
-    if (closingLine) lineStart(3, g);
-    const int32_t averageColumn = closingLine ? L + 1 : L + 1 + k;
-    for (int32_t t = 0; t < (closingLine ? 3 : 4); ++t) {
-      block(c, r + t, kValueColumns, 1, grid.Text(g + t, averageColumn));
+    for (const MarkerTableBlock& b : MarkerTableBlocks(grid, markers, m50, perLine, column, row)) {
+      block(b.column, b.row, b.columns, b.rows, b.text);
     }
   }
 

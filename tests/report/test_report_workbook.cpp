@@ -322,6 +322,8 @@ TEST_F(ReportWorkbook, SavePaginatesFirstAndReadsBack) {
 
   ASSERT_TRUE(LoadReportModel(w));
   for (int i = 0; i < kHeaderItemCount; ++i) gHeaderItems[size_t(i)].Text = QStringLiteral("H%1").arg(i);
+  gHeaderItems[1].Text = QStringLiteral("=HYPERLINK(\"http://x\")");
+  gHeaderItems[2].Text = QStringLiteral("0.50");
   ReportPictures pictures;
   pictures.photos[0] = MakePicture(640, 480);
   const QString file = dir.filePath(QStringLiteral("report.xlsx"));
@@ -343,6 +345,10 @@ TEST_F(ReportWorkbook, SavePaginatesFirstAndReadsBack) {
   }
   EXPECT_EQ(x->merges, merges);
   EXPECT_EQ(x->cells.value(QStringLiteral("B2")), QStringLiteral("H0"));
+  // Outside texts: never a formula; a plain decimal number is a number.
+  EXPECT_FALSE(x->sheetXml.contains(QLatin1String("<f>")));
+  EXPECT_TRUE(x->cells.values().contains(QStringLiteral("=HYPERLINK(\"http://x\")")));
+  EXPECT_TRUE(x->cells.values().contains(QStringLiteral("#0.5")));
   EXPECT_TRUE(x->sheetXml.contains(QLatin1String("paperSize=\"9\"")));
   EXPECT_TRUE(x->sheetXml.contains(QLatin1String("orientation=\"landscape\"")));
   ASSERT_EQ(x->pictures.size(), 5u);  // 2 photos, 3 data images

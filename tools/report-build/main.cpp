@@ -29,7 +29,9 @@
 
 #include "app/frame_state.h"
 #include "json_writer.h"
+#include "export/compose.h"
 #include "processing/processing.h"
+#include "report/handoff.h"
 #include "report/layout_engine.h"
 #include "report/layout_file.h"
 #include "report/marker_grid.h"
@@ -235,16 +237,14 @@ class Report {
       *message = QStringLiteral("The measurement could not be read: ") + file + QStringLiteral(": ") + why;
       return false;
     }
-    gDataItems[size_t(slot)].HasImage = 1;
-    gDataItems[size_t(slot)].Model = 0;
-    const SlotDelivery delivery = MakeSlotDelivery(loaded->source(), gDefaultSettings.Language);
-    pictures_.dataImages[size_t(slot)] = delivery.image;
-    gDataItems[size_t(slot)].TitleText = delivery.title;
-    for (size_t i = 0; i < delivery.headerTexts.size(); ++i) {
-      if (delivery.headerTexts[i]) gHeaderItems[i].Text = *delivery.headerTexts[i];
+    const std::optional<ComposeResult> composed = MakeJPG(
+        loaded->source(), ReportDeliveryOptions(gDefaultSettings.AModePrint, QDate::currentDate()));
+    pictures_.dataImages[size_t(slot)] = composed ? composed->image : QImage();
+    const DeliveryTexts texts = DeliverToSlot(slot, loaded->measurement);
+    for (size_t i = 0; i < texts.header.size(); ++i) {
+      if (texts.header[i]) gHeaderItems[i].Text = *texts.header[i];
     }
-    FillMarkerGrids(slot, loaded->measurement);
-    gSlotState[size_t(slot)] = 2;
+    gDataItems[size_t(slot)].TitleText = texts.title;
     TakeInDeliveredSlots(w_);
     return true;
   }
