@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 
+#include "report/handoff.h"
 #include "report/page_model.h"
 #include "report/report_workbook.h"
 
@@ -81,7 +82,7 @@ class frmExcelForm : public QWidget {
   // Writes the texts of the boxes into the records, as the writer reads them.
   void StoreBoxTexts();
   // A delivery's texts in the boxes (the data window's side of the hand-off).
-  void ShowDelivery(int16_t slot, const struct SlotDelivery& delivery);
+  void ShowDelivery(int16_t slot, const DeliveryTexts& delivery);
 
   // Saves the report under a name chosen in the save dialog: 0 saved, 1 cancelled, -1
   // failed (the reason in *why).
