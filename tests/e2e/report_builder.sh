@@ -9,28 +9,7 @@
 # themselves), TQ_INSTANCE_NAME (a single-instance channel of this test's own) and
 # TQ_TEST_DRIVER (a file of commands run on the program's windows, see test_driver.h).
 # Set E2E_SHOTS=DIR to keep pictures of the report window.
-set -euo pipefail
-bin="$(cd "$1" && pwd)"
-work="$(mktemp -d)"
-xvfb_pid=""
-prog_pid=""
-cleanup() {
-  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; [ -f "$work/events.log" ] && cat "$work/events.log" >&2; exit 1; }
-
-wait_for() {
-  local pattern="$1" seconds="$2" i
-  for ((i = 0; i < seconds * 10; i++)); do
-    grep -qE "$pattern" "$work/events.log" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/lib/program.bash"
 
 # Runs one driver command (tab-separated arguments) and waits until it has run.
 drive() {
@@ -59,7 +38,6 @@ bmp() {
   } > "$out"
 }
 
-command -v Xvfb >/dev/null || fail "Xvfb is not installed"
 command -v unzip >/dev/null || fail "unzip is not installed"
 "$bin/make-samples" "$work/samples" --traces 300 >/dev/null
 bmp "$work/samples/photo1.bmp" 48 64
@@ -67,22 +45,13 @@ bmp "$work/samples/photo2.BMP" 64 48
 out="$work/out/report.xlsx"
 mkdir -p "$work/out"
 
-Xvfb -displayfd 3 -screen 0 2400x1400x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
-export TQ_EVENT_LOG="$work/events.log"
-export TQ_TEST_DISMISS_MS=400
-export TQ_INSTANCE_NAME="tq-e2e-report-$$-$RANDOM"
+start_xvfb 2400x1400
 export TQ_TEST_DRIVER="$work/driver"
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-: > "$work/events.log"
 : > "$work/driver"
 
 "$bin/tessaline" 2>"$work/prog.err" &
 prog_pid=$!
+pids+=("$prog_pid")
 wait_for "^frame	shown$" 30 || fail "the frame did not start"
 
 # The frame's Report item: the format window; its OK: the report window.
@@ -123,10 +92,5 @@ pictures=$(unzip -l "$out" | grep -c "xl/media/" || true)
 unzip -p "$out" xl/worksheets/sheet1.xml | grep -q "<mergeCell " || fail "no merged blocks"
 unzip -p "$out" xl/worksheets/sheet1.xml | grep -q 'orientation="landscape"' || fail "not landscape"
 
-kill -TERM "$prog_pid"
-for ((i = 0; i < 100; i++)); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$prog_pid" 2>/dev/null && fail "the program did not end"
-wait "$prog_pid" && status=0 || status=$?
-prog_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+stop_program "$prog_pid"
 echo "e2e report: OK"
