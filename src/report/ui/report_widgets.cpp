@@ -24,20 +24,24 @@ ReportPictureBox::ReportPictureBox(QWidget* parent) : QFrame(parent) {
 void ReportPictureBox::setPicture(const QImage& picture, const QSize& inner) {
   picture_ = picture;
   inner_ = inner;
+  // Shrunk once here, not at every paint.
+  shown_ = picture.isNull() || inner.isEmpty()
+               ? QImage()
+               : picture.scaled(inner, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   update();
 }
 
 void ReportPictureBox::clearPicture() {
   picture_ = QImage();
+  shown_ = QImage();
   update();
 }
 
 void ReportPictureBox::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
-  if (picture_.isNull() || inner_.isEmpty()) return;
+  if (shown_.isNull()) return;
   QPainter painter(this);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QRect(contentsRect().topLeft(), inner_), picture_);
+  painter.drawImage(contentsRect().topLeft(), shown_);
 }
 
 ReportGridView::ReportGridView(QWidget* parent) : QWidget(parent) {}
