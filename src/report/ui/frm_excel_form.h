@@ -26,6 +26,7 @@ class QMenu;
 class QMenuBar;
 class QAction;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 namespace tq {
@@ -42,6 +43,9 @@ class frmExcelForm : public QWidget {
 
   explicit frmExcelForm(QWidget* parent = nullptr);
   ~frmExcelForm() override;
+
+  // The whole of both pages with the strip above them.
+  QSize sizeHint() const override;
 
   // Form.Activate: takes in delivered slots and changed header, photo and data settings.
   void Activate();
@@ -113,14 +117,16 @@ class frmExcelForm : public QWidget {
   QMenu* MenuD = nullptr;
   std::array<QAction*, 4> MenuD1{};
   std::array<QAction*, 3> MenuD2{};
-  // The area the pages are drawn on (window twips / 15 = its pixels).
+  // The area the pages are drawn on (window twips / 15 = its pixels), in a scroll area.
   QWidget* canvas = nullptr;
+  QScrollArea* pageScroll = nullptr;
 
   int32_t photoShownX = 0, photoShownY = 0, dataShownX = 0, dataShownY = 0;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -137,6 +143,7 @@ class frmExcelForm : public QWidget {
   QPoint TwipsOf(QWidget* control, const QPoint& pos) const;
 
   bool unloaded_ = false;
+  int stripHeight_ = 0;
 };
 
 // The one report window, or nullptr.
