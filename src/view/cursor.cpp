@@ -10,6 +10,7 @@
 #include "systemdata/settings.h"
 #include "measurement/text_routines.h"
 #include "view/coordinates.h"
+#include "view/line_rule.h"
 #include "view/view_text.h"
 
 namespace tq {
@@ -248,7 +249,8 @@ void PaintAScope(QImage& panel, const std::vector<QPoint>& points, int32_t axisB
   panel.fill(background);
   QPainter painter(&panel);
   painter.setPen(QPen(Qt::black, 0));
-  if (points.size() > 1) painter.drawPolyline(points.data(), int(points.size()));
+  // Point to point, each segment leaving out its end point.
+  painter.drawPoints(PolylinePixels(QPolygon(QList<QPoint>(points.begin(), points.end()))));
   painter.drawLine(0, 20, 127, 20);
   if (axisBottom > 20) painter.drawLine(64, 20, 64, axisBottom - 1);
 }

@@ -268,6 +268,19 @@ TEST_F(Cursor, AScopePanel) {
   EXPECT_EQ(panel.pixel(100, 60), qRgb(200, 200, 200));
 }
 
+TEST_F(Cursor, AScopeTraceIsDrawnPointToPointLeavingOutEachEndPoint) {
+  // A straight drop, then a shallow step two pixels to the left (which starts on the
+  // point the drop left out), then one back to the right, again and again.
+  std::vector<QPoint> points;
+  for (int i = 0; i < 60; ++i) points.emplace_back(i % 3 == 2 ? 35 : 37, 21 + i);
+  const QRgb grey = qRgb(200, 200, 200);
+  QImage panel(132, 100, QImage::Format_RGB32);
+  PaintAScope(panel, points, 90, grey);
+  for (size_t i = 0; i + 1 < points.size(); ++i)
+    ASSERT_EQ(panel.pixel(points[i]), qRgb(0, 0, 0)) << "start of segment " << i;
+  EXPECT_EQ(panel.pixel(points.back()), grey);
+}
+
 TEST_F(Cursor, ArrowKeys) {
   Measurement m = MakeProcessedM30(1000, [](int, int) { return 0; });
   const ScrollState scroll{1, 1, 597};

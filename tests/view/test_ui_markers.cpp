@@ -12,6 +12,8 @@
 
 #include "systemdata/language_texts.h"
 #include "markers/marker_overlay.h"
+#include "markers/bmode_edit.h"
+#include "platform/file_dialogs.h"
 #include "platform/input_box.h"
 #include "platform/ui/popup_menu.h"
 #include "ui_window_fixture.h"
@@ -170,6 +172,57 @@ TEST_F(DataWindowMarkers, MarkersSurviveSaveAndReload) {
   again->showAllGroups = -1;
   ASSERT_TRUE(again->RefreshMarkerListM50());
   EXPECT_EQ(Numbers(*again), QStringList({"001", "201"}));
+}
+
+// A stored marker the depth table has no depth for (the M50 bottom sample, whose 2Y + 1
+// lies past the table; an M30 sample past 1024) stops the list at that marker, yet
+// the file opens by either load road: the rows before it are listed, the picture and its
+// flags are drawn, no message. Adds on such a window still report the failed list.
+TEST_F(DataWindowMarkers, AFileWithAMarkerTheDepthTableLacksStillOpens) {
+  fixtures::ScanScene scene;
+  scene.traces = 300;
+  fixtures::ZtxFixture z = fixtures::RealisticZtx(scene);
+  z.markerSlots = {{fixtures::ZtxSlotOf(0, 1), 40, 100},
+                   {fixtures::ZtxSlotOf(0, 2), 80, 768},
+                   {fixtures::ZtxSlotOf(0, 3), 120, 200}};
+  const QString ztxPath = files.path(QStringLiteral("BOTTOM.ZTX"));
+  ASSERT_TRUE(fixtures::WriteZtxFixture(ztxPath, z));
+  gDefaultSettings.IndicationRangeM50 = 1;
+  FrmMain* w = OpenPath(1, ztxPath);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(w->viewReady, -1);
+  EXPECT_EQ(Numbers(*w), QStringList({"001"}));
+  EXPECT_TRUE(FlagShown(*w, 40, 100));
+  EXPECT_TRUE(FlagShown(*w, 120, 200));
+  EXPECT_TRUE(w->parentWidget()->isVisible());
+  w->cursorX = 200;
+  w->cursorY = 50;
+  w->Menu10Click(kEditAddMarker);
+  EXPECT_EQ(boxes.texts(), QStringList({MessageText(18)}));
+  EXPECT_EQ(w->measurement.markersM50[0][4].Used, -1);  // an M50 add stays
+  EXPECT_EQ(w->modified, 0);
+
+  // M30 by the window's own open dialog: marker 2 lies below the last sample.
+  boxes.clear();
+  fixtures::WqdDescription d = fixtures::RealisticWqd(100, {});
+  d.markers = {{10, 59}, {20, 1100}, {30, 79}};
+  const QString wqdPath = files.bytes(QStringLiteral("DEEP.WQD"), fixtures::MakeWqdFile(d));
+  ScriptedFileDialogs dialogs;
+  dialogs.answerNext({wqdPath});
+  auto* m30 = new FrmMain;
+  area.addSubWindow(m30);
+  windows.push_back(m30);
+  m30->Tag = QStringLiteral("2");
+  gDataWindows[2] = m30;
+  ASSERT_TRUE(m30->SetFile());
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(Numbers(*m30), QStringList({"001"}));
+  EXPECT_TRUE(FlagShown(*m30, 30, 80));
+  m30->cursorX = 40;
+  m30->cursorY = 100;
+  m30->Menu10Click(kEditAddMarker);
+  EXPECT_EQ(boxes.texts(), QStringList({MessageText(18)}));
+  EXPECT_EQ(m30->measurement.markersM30.size(), 3u);  // an M30 add is undone
 }
 
 }  // namespace

@@ -123,6 +123,9 @@ class FrmMain : public QWidget, public LoadObserver {
   // --- Redraw, blitting and scrolling (frm_main_draw.cpp) ---------------------------
   bool RefreshViewM50(int32_t position, int16_t process, int16_t picture, int16_t scale, int16_t list,
                       int16_t cursor);
+  // The load's first redraw: every step as RefreshView, but a marker list stopped by a
+  // stored marker does not fail the load.
+  bool RefreshLoadedView();
   bool BlitBModeImage(int32_t position);
   bool BlitDepthScale();
   // hsc.Change: the scroll position changed.

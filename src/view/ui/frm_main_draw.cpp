@@ -161,6 +161,17 @@ bool FrmMain::RefreshViewM50(int32_t position, int16_t process, int16_t picture,
   return true;
 }
 
+bool FrmMain::RefreshLoadedView() {
+  // A marker stored where the depth table has no depth (the bottom sample of an M50
+  // trace, a permittivity without a column) stops the list at that marker, its rows
+  // before it kept. The file must still open: the list's result is left to the commands
+  // that change the markers, and the cursor step runs after the list as in RefreshView.
+  if (!RefreshView(hsc->value(), 1, 1, 1, 0, 0)) return false;
+  RefreshMarkerList();
+  UpdateCursor();
+  return true;
+}
+
 bool FrmMain::BlitBModeImage(int32_t position) {
   if (imageReady == 0) return true;
   picb->clearSurface();

@@ -124,7 +124,7 @@ bool FrmMain::SetFile2(const QString& pOpenFile) {
   else ApplyDefaultViewM30();
   SetScrollRange();
   hsc->setValue(1);
-  if (!RefreshView(hsc->value(), 1, 1, 1, 1, 1)) return FailLoad(fileType == kFileTypeTxd);
+  if (!RefreshLoadedView()) return FailLoad(fileType == kFileTypeTxd);
   SetProgress(99);
   SetMenuCheck();
 
@@ -172,7 +172,7 @@ bool FrmMain::SetFile() {
   else ApplyDefaultViewM30();
   SetScrollRange();
   hsc->setValue(1);
-  if (!RefreshView(hsc->value(), 1, 1, 1, 1, 1)) return FailLoad(false);
+  if (!RefreshLoadedView()) return FailLoad(false);
   SetMenuCheck();
   viewReady = -1;
   if (IsModelM50(fileType)) {
