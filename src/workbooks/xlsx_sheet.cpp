@@ -73,23 +73,27 @@ void AddNumber(SheetContent& c, int32_t row, int32_t column, double value, const
   c.cells.push_back(std::move(cell));
 }
 
-std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetContent& content) {
+std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetContent& content,
+                                           std::vector<StoredPng>* placed) {
   const QFileInfo target(fileName);
   const QDir folder = target.absoluteDir();
   if (!folder.exists()) return WorkbookError{int32_t(LXW_ERROR_CREATING_XLSX_FILE),
                                              QStringLiteral("The folder does not exist: ") + folder.path()};
-  // A name of our own beside the target.
-  QString temp;
-  {
+  // Names of our own beside the target: the package as libxlsxwriter writes it, and the
+  // file that becomes the workbook.
+  QString skeleton, temp;
+  for (QString* name : {&skeleton, &temp}) {
     QTemporaryFile reserve(folder.filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
     reserve.setAutoRemove(false);
     if (!reserve.open()) {
+      if (!skeleton.isEmpty()) QFile::remove(skeleton);
       return WorkbookError{int32_t(LXW_ERROR_CREATING_XLSX_FILE), reserve.errorString()};
     }
-    temp = reserve.fileName();
+    *name = reserve.fileName();
   }
   bool committed = false;
   const auto removeTemp = qScopeGuard([&] {
+    QFile::remove(skeleton);
     if (!committed) QFile::remove(temp);
   });
   // The new file gets the permissions of the one it replaces, or the usual ones.
@@ -97,8 +101,8 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
                                               : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                                  QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther));
 
-  const QByteArray tempName = QFile::encodeName(temp);
-  lxw_workbook* workbook = workbook_new(tempName.constData());
+  const QByteArray skeletonName = QFile::encodeName(skeleton);
+  lxw_workbook* workbook = workbook_new(skeletonName.constData());
   if (!workbook) return XlsxFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
   if (!sheet) {
@@ -106,16 +110,16 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
     return XlsxFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
   }
 
-  const QByteArray fontName = content.fontName.toUtf8();
-  std::map<QString, lxw_format*> formats;  // by number format
-  auto formatFor = [&](const QString& numberFormat) -> lxw_format* {
-    if (numberFormat.isEmpty() && fontName.isEmpty()) return nullptr;
-    auto it = formats.find(numberFormat);
+  std::map<std::pair<QString, QString>, lxw_format*> formats;  // by number format and font
+  auto formatFor = [&](const QString& numberFormat, const QString& cellFont) -> lxw_format* {
+    const QString& font = cellFont.isEmpty() ? content.fontName : cellFont;
+    if (numberFormat.isEmpty() && font.isEmpty()) return nullptr;
+    auto it = formats.find({numberFormat, font});
     if (it != formats.end()) return it->second;
     lxw_format* f = workbook_add_format(workbook);
-    if (!fontName.isEmpty()) format_set_font_name(f, fontName.constData());
+    if (!font.isEmpty()) format_set_font_name(f, font.toUtf8().constData());
     if (!numberFormat.isEmpty()) format_set_num_format(f, numberFormat.toUtf8().constData());
-    formats.emplace(numberFormat, f);
+    formats.emplace(std::make_pair(numberFormat, font), f);
     return f;
   };
 
@@ -127,7 +131,7 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
     }
     const lxw_row_t row = lxw_row_t(cell.row - 1);
     const lxw_col_t column = lxw_col_t(cell.column - 1);
-    lxw_format* format = formatFor(cell.numberFormat);
+    lxw_format* format = formatFor(cell.numberFormat, cell.fontName);
     if (cell.isNumber) {
       error = worksheet_write_number(sheet, row, column, cell.number, format);
     } else if (!cell.text.isEmpty()) {
@@ -135,10 +139,15 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
     }
     if (error != LXW_NO_ERROR) break;
   }
+  // libxlsxwriter places each picture by a stand-in of its size; the package step puts
+  // the PNG in.
+  std::vector<PackagePicture> packaged;
+  std::vector<QByteArray> standIns;  // alive until the workbook is closed
+  packaged.reserve(content.pictures.size());
   for (const SheetPicture& picture : content.pictures) {
     if (error != LXW_NO_ERROR) break;
     if (picture.firstRow < 1 || picture.firstRow > int32_t(LXW_ROW_MAX) || picture.pixelWidth <= 0 ||
-        picture.pixelHeight <= 0) {
+        picture.pixelHeight <= 0 || (picture.png.isEmpty() && !picture.stored)) {
       error = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
       break;
     }
@@ -146,15 +155,18 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
     options.x_scale = picture.widthPt * kPixelsPerPoint / picture.pixelWidth;
     options.y_scale = picture.heightPt * kPixelsPerPoint / picture.pixelHeight;
     options.description = const_cast<char*>("");
+    standIns.push_back(PlaceholderPng(picture.pixelWidth, picture.pixelHeight, int32_t(packaged.size())));
     error = worksheet_insert_image_buffer_opt(sheet, lxw_row_t(picture.firstRow - 1), 1,
-                                              reinterpret_cast<const unsigned char*>(picture.png.constData()),
-                                              size_t(picture.png.size()), &options);
+                                              reinterpret_cast<const unsigned char*>(standIns.back().constData()),
+                                              size_t(standIns.back().size()), &options);
+    packaged.push_back(PackagePicture{picture.png, picture.stored});
   }
   const lxw_error closed = workbook_close(workbook);
   if (error == LXW_NO_ERROR) error = closed;
   if (error != LXW_NO_ERROR) return XlsxFailure(error);
+  if (const auto failed = PackagePictures(skeleton, fileName, temp, packaged, placed)) return failed;
 
-  if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+  if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
     const int e = errno;
     return WorkbookError{int32_t(e), QString::fromLocal8Bit(std::strerror(e))};
   }
