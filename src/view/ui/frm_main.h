@@ -383,6 +383,10 @@ void TileHorizontally(QMdiArea* area);
 
 // The data window in a slot of gDataWindows, or nullptr.
 FrmMain* DataWindowAt(int index);
+// Closes the data windows slot by slot from slot 0 up (a window with changes asks
+// first). False when a window stayed open (its question was cancelled); the windows
+// before it stay closed and the later ones are not asked.
+bool CloseDataWindowsBySlot();
 
 // The report hand-off (the decide button of a window opened for a report slot): run at
 // the end of a successful load when reportPickMode is -1. Installed by the report builder.
