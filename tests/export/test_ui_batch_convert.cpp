@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -165,6 +166,34 @@ TEST_F(BatchConvert, FlagsOfTheRunAndAFailedSave) {
   EXPECT_EQ(flags[0], std::make_pair(true, false));
   EXPECT_EQ(flags[1], std::make_pair(false, false));
   EXPECT_EQ(flags[2], std::make_pair(false, true));
+}
+
+// A converted window, its measurement and pictures with it, is gone before the next file
+// opens: one data window lives at each save, none after the run.
+TEST_F(BatchConvert, EachWindowIsGoneBeforeTheNextFileOpens) {
+  for (const char* name : {"A.ZTX", "B.ZTX", "C.ZTX"}) Scan(QLatin1String(name), 60, 30);
+  files.bytes(QStringLiteral("D.ZTX"), QByteArray(10, '\0'));
+  const auto alive = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets()) n += qobject_cast<FrmMain*>(w) ? 1 : 0;
+    return n;
+  };
+  gDefaultSettings.PrintingForm = 1;
+  std::vector<int> atSave;
+  SetImageWorkbookWriter([&](const ImageWorkbookRequest&) {
+    atSave.push_back(alive());
+    return 0;
+  });
+  int converted = 0;
+  const QString d = files.dir.path() + QLatin1Char('/');
+  const bool ok = ConvertFilePaths({d + QStringLiteral("A.ZTX"), d + QStringLiteral("D.ZTX"), d + QStringLiteral("B.ZTX"),
+                                    d + QStringLiteral("C.ZTX")},
+                                   out(), &converted);
+  SetImageWorkbookWriter({});
+  EXPECT_TRUE(ok);  // the unreadable file is reported, not counted as a failed export
+  EXPECT_EQ(converted, 3);
+  EXPECT_EQ(atSave, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(alive(), 0);
 }
 
 TEST_F(BatchConvert, CancelAndNothingSelectedWriteNothing) {
