@@ -127,11 +127,4 @@ BENCHMARK(BM_BatchWorkbook50)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  gProgramDir = QCoreApplication::applicationDirPath();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tq::bench::ChildBenchMain(argc, argv, gProgramDir); }

@@ -2,6 +2,9 @@
 // Runs a program as a child process for the benchmarks that measure a whole run: its
 // standard output and its peak resident memory.
 
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +51,17 @@ inline std::optional<ChildResult> RunChild(const QString& program, const QString
     return std::nullopt;
   result.peakBytes = usage.ru_maxrss * 1024L;  // kilobytes on Linux
   return result;
+}
+
+// The main of a benchmark that runs the programs beside it; programDir receives their
+// folder before the benchmarks run.
+inline int ChildBenchMain(int argc, char** argv, QString& programDir) {
+  QCoreApplication app(argc, argv);
+  programDir = QCoreApplication::applicationDirPath();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 }  // namespace tq::bench

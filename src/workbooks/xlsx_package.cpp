@@ -136,6 +136,20 @@ int32_t PlaceholderIndex(const QByteArray& png) {
   return ok ? index : -1;
 }
 
+// The fields the local and the central header of an entry share, from the version
+// needed to the name's length.
+void PutSharedFields(QByteArray& out, const Entry& c) {
+  Put16(out, c.versionNeeded);
+  Put16(out, c.flags);
+  Put16(out, c.method);
+  Put16(out, c.time);
+  Put16(out, c.date);
+  Put32(out, c.crc);
+  Put32(out, c.compressedSize);
+  Put32(out, c.size);
+  Put16(out, uint16_t(c.name.size()));
+}
+
 class PackageWriter {
  public:
   explicit PackageWriter(QFile& out) : out_(out) {}
@@ -151,16 +165,8 @@ class PackageWriter {
     c.dataOffset = qsizetype(out_.pos());  // the local header's offset, kept for the directory
     QByteArray h;
     Put32(h, kLocalHeaderSignature);
-    Put16(h, c.versionNeeded);
-    Put16(h, c.flags);
-    Put16(h, c.method);
-    Put16(h, c.time);
-    Put16(h, c.date);
-    Put32(h, c.crc);
-    Put32(h, c.compressedSize);
-    Put32(h, c.size);
-    Put16(h, uint16_t(c.name.size()));
-    Put16(h, 0);
+    PutSharedFields(h, c);
+    Put16(h, 0);  // extra
     h.append(c.name);
     if (!fits(h.size() + int64_t(compressedSize))) return false;
     written_.push_back(std::move(c));
@@ -176,15 +182,7 @@ class PackageWriter {
     for (const Entry& c : written_) {
       Put32(d, kCentralHeaderSignature);
       Put16(d, c.versionMadeBy);
-      Put16(d, c.versionNeeded);
-      Put16(d, c.flags);
-      Put16(d, c.method);
-      Put16(d, c.time);
-      Put16(d, c.date);
-      Put32(d, c.crc);
-      Put32(d, c.compressedSize);
-      Put32(d, c.size);
-      Put16(d, uint16_t(c.name.size()));
+      PutSharedFields(d, c);
       Put16(d, 0);  // extra
       Put16(d, 0);  // comment
       Put16(d, 0);  // disk
