@@ -13,6 +13,7 @@
 #include "export/ui/frm_main_export.h"
 #include "platform/messages.h"
 #include "processing/processing.h"
+#include "report/layout_file.h"
 #include "workbooks/workbook_writer.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/file_dialog.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   tq::InstallExportCommands();
   tq::InstallImageWorkbookWriter();
   tq::InstallBatchCommands();
+  tq::InstallReportLayoutReader();
 
   const QStringList arguments = QApplication::arguments().mid(1);
   tq::SingleInstance instance;

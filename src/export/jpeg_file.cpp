@@ -12,6 +12,8 @@
 #include "platform/codepage.h"
 #include "view/coordinates.h"
 
+#include "markers/marker_values.h"
+
 namespace tq {
 
 bool gExcelOneSheet = false;
@@ -21,34 +23,6 @@ namespace {
 ImageWorkbookWriter& WorkbookWriter() {
   static ImageWorkbookWriter writer;
   return writer;
-}
-
-// v rounded to `decimals` places, halves away from zero, with "." as the decimal sign.
-// A value whose decimal form ends in 5 at the cut rounds up even when its binary form
-// lies a hair below it (2.345 gives 2.35).
-QString FormatRounded(double v, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  const double scaled = std::abs(v) * scale;
-  const double r = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
-  const double out = std::copysign(r / scale, v);
-  return QString::number(r == 0 ? 0.0 : out, 'f', decimals);
-}
-
-// The distance (and pitch) field of a unit; empty optional: the unit adds no field.
-std::optional<QString> DistanceText(const QString& unit, double d) {
-  if (unit == QLatin1String("m")) return FormatRounded(d, 4);
-  if (unit == QLatin1String("cm")) return FormatRounded(d * 100, 2);
-  if (unit == QLatin1String("mm")) return FormatRounded(d * 1000, 1);
-  if (unit == QLatin1String("inch")) return FormatRounded(d / 0.0254, 2);
-  return std::nullopt;
-}
-
-std::optional<QString> DepthText(const QString& unit, double z) {
-  if (unit == QLatin1String("m")) return FormatRounded(z / 100, 3);
-  if (unit == QLatin1String("cm")) return FormatRounded(z, 1);
-  if (unit == QLatin1String("mm")) return FormatRounded(z * 10, 0);
-  if (unit == QLatin1String("inch")) return FormatRounded(z / 2.54, 2);
-  return std::nullopt;
 }
 
 QString Quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
@@ -118,14 +92,14 @@ std::optional<QByteArray> MarkerCsv(const Measurement& m, const MarkerListSummar
     // 4. Values.
     any = true;
     numbers += QLatin1Char(',') + QString::number(mk.number);
-    if (const auto text = DistanceText(d.XUnit, x)) distances += QLatin1Char(',') + *text;
+    if (const auto text = MarkerDistanceText(d.XUnit, x)) distances += QLatin1Char(',') + *text;
     if (d.Er > 0) {
-      if (const auto text = DepthText(d.YUnit, z)) depths += QLatin1Char(',') + *text;
+      if (const auto text = MarkerDepthText(d.YUnit, z)) depths += QLatin1Char(',') + *text;
     } else {
       depths += QLatin1Char(',') + FormatRounded(t, 2) + (m50 ? QStringLiteral("ns") : QString());
     }
     const double pitch = havePrevious ? std::abs(x - previous) : 0.0;
-    if (const auto text = DistanceText(d.XUnit, pitch)) pitches += QLatin1Char(',') + *text;
+    if (const auto text = MarkerDistanceText(d.XUnit, pitch)) pitches += QLatin1Char(',') + *text;
     previous = x;
     havePrevious = true;
   }

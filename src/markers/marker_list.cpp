@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "systemdata/language_texts.h"
+#include "markers/marker_values.h"
 #include "measurement/text_routines.h"
 #include "view/view_text.h"
 
@@ -17,20 +18,8 @@ QString ShownUnit(const QString& unit) {
   return unit == QLatin1String("inch") ? QStringLiteral("in") : unit;
 }
 
-// A number with four decimals held as a count of ten-thousandths; a value is rounded
-// into it, halves to the even neighbour.
-using Fixed = int64_t;
-Fixed ToFixed(double v) { return Fixed(RoundHalfEven(v * 10000.0)); }
-double FromFixed(Fixed f) { return double(f) / 10000.0; }
+using Fixed = MarkerFixed;
 constexpr Fixed kFixedStart = Fixed(9999) * 10000;
-
-// Drops the decimals beyond `decimals`, allowing for binary fractions just below the
-// decimal value (2.3 is held as 2.2999...).
-double TruncateAt(double v, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  const double t = v * scale;
-  return (t < 0 ? -std::trunc(-t + 1e-9) : std::trunc(t + 1e-9)) / scale;
-}
 
 bool KnownUnit(const QString& u) {
   return u == QLatin1String("m") || u == QLatin1String("cm") || u == QLatin1String("mm") ||
@@ -94,16 +83,16 @@ struct Stats {
   int markers = 0, pitches = 0;
 
   void addDepth(double v) {
-    if (m50) depthSum += ToFixed(v);
+    if (m50) depthSum += ToMarkerFixed(v);
     else depthSumDouble += v;
-    if (v < FromFixed(depthMin)) depthMin = ToFixed(v);
-    if (v > FromFixed(depthMax)) depthMax = ToFixed(v);
+    if (v < FromMarkerFixed(depthMin)) depthMin = ToMarkerFixed(v);
+    if (v > FromMarkerFixed(depthMax)) depthMax = ToMarkerFixed(v);
     ++markers;
   }
   void addPitch(double p) {
-    pitchSum += ToFixed(p);
-    if (p < FromFixed(pitchMin)) pitchMin = ToFixed(p);
-    if (p > FromFixed(pitchMax)) pitchMax = ToFixed(p);
+    pitchSum += ToMarkerFixed(p);
+    if (p < FromMarkerFixed(pitchMin)) pitchMin = ToMarkerFixed(p);
+    if (p > FromMarkerFixed(pitchMax)) pitchMax = ToMarkerFixed(p);
     ++pitches;
   }
 };
@@ -115,52 +104,52 @@ void WriteLabels(const Columns& c, const Stats& s, int markerRows, MarkerList& o
   const double n = s.markers > 0 ? s.markers : 1;
   const double q = s.pitches > 0 ? s.pitches : 1;
   const Fixed mMin = s.depthMin == kFixedStart ? 0 : s.depthMin;
-  const double dMin = FromFixed(mMin), dMax = FromFixed(s.depthMax);
-  const double S = s.m50 ? FromFixed(s.depthSum) : s.depthSumDouble;
+  const double dMin = FromMarkerFixed(mMin), dMax = FromMarkerFixed(s.depthMax);
+  const double S = s.m50 ? FromMarkerFixed(s.depthSum) : s.depthSumDouble;
   const double avg = S / n;
   if (c.depthAxis) {
     const QString u = c.yShown;
     const QString& y = c.yUnit;
     if (y == QLatin1String("m")) {
-      L[4] = FormatFixed(s.m50 ? avg / 100 : TruncateAt(avg, 1) / 100, 3) + u;
+      L[4] = FormatFixed(s.m50 ? avg / 100 : TruncateMarkerValue(avg, 1) / 100, 3) + u;
       L[5] = FormatFixed(dMin / 100, 3) + u;
       L[6] = FormatFixed(dMax / 100, 3) + u;
     } else if (y == QLatin1String("cm")) {
-      L[4] = FormatFixed(s.m50 ? avg : TruncateAt(avg, 1), 1) + u;
+      L[4] = FormatFixed(s.m50 ? avg : TruncateMarkerValue(avg, 1), 1) + u;
       L[5] = FormatFixed(dMin, 1) + u;
       L[6] = FormatFixed(dMax, 1) + u;
     } else if (y == QLatin1String("mm")) {
-      L[4] = FormatFixed(s.m50 ? avg * 10 : TruncateAt(avg, 1) * 10, 0) + u;
+      L[4] = FormatFixed(s.m50 ? avg * 10 : TruncateMarkerValue(avg, 1) * 10, 0) + u;
       L[5] = FormatFixed(double(mMin) * 10 / 10000.0, 0) + u;
       L[6] = FormatFixed(double(s.depthMax) * 10 / 10000.0, 0) + u;
     } else if (y == QLatin1String("inch")) {
-      L[4] = FormatFixed(s.m50 ? avg / 2.54 : TruncateAt(avg / 2.54, 2), 2) + u;
+      L[4] = FormatFixed(s.m50 ? avg / 2.54 : TruncateMarkerValue(avg / 2.54, 2), 2) + u;
       L[5] = FormatFixed(dMin / 2.54, 2) + u;
       L[6] = FormatFixed(dMax / 2.54, 2) + u;
     }
   } else {
-    L[4] = FormatFixed(s.m50 ? avg : TruncateAt(avg, 2), 2) + QStringLiteral("ns");
+    L[4] = FormatFixed(s.m50 ? avg : TruncateMarkerValue(avg, 2), 2) + QStringLiteral("ns");
     L[5] = FormatFixed(dMin, 1) + QStringLiteral("ns");
     L[6] = FormatFixed(dMax, 1) + QStringLiteral("ns");
   }
 
   const Fixed pMinF = s.pitchMin == kFixedStart ? 0 : s.pitchMin;
-  const double P = FromFixed(s.pitchSum) / q;
-  const double pMin = FromFixed(pMinF), pMax = FromFixed(s.pitchMax);
+  const double P = FromMarkerFixed(s.pitchSum) / q;
+  const double pMin = FromMarkerFixed(pMinF), pMax = FromMarkerFixed(s.pitchMax);
   const QString u = c.xShown;
   const QString& x = c.xUnit;
   if (c.timeAxis) {
-    L[7] = FormatFixed(s.m50 ? P : TruncateAt(P, 2), 2) + u;
+    L[7] = FormatFixed(s.m50 ? P : TruncateMarkerValue(P, 2), 2) + u;
     L[8] = FormatFixed(pMin, 2) + u;
     L[9] = FormatFixed(pMax, 2) + u;
   } else if (x == QLatin1String("m") || x == QLatin1String("cm") || x == QLatin1String("mm")) {
     const int scale = x == QLatin1String("m") ? 1 : x == QLatin1String("cm") ? 100 : 1000;
     const int decimals = x == QLatin1String("m") ? 4 : x == QLatin1String("cm") ? 2 : 1;
-    L[7] = FormatFixed((s.m50 ? P : TruncateAt(P, 4)) * scale, decimals) + u;
+    L[7] = FormatFixed((s.m50 ? P : TruncateMarkerValue(P, 4)) * scale, decimals) + u;
     L[8] = FormatFixed(double(pMinF * scale) / 10000.0, decimals) + u;
     L[9] = FormatFixed(double(s.pitchMax * scale) / 10000.0, decimals) + u;
   } else if (x == QLatin1String("inch")) {
-    L[7] = FormatFixed((s.m50 ? P : TruncateAt(P, 4)) / 0.0254, 2) + u;
+    L[7] = FormatFixed((s.m50 ? P : TruncateMarkerValue(P, 4)) / 0.0254, 2) + u;
     L[8] = FormatFixed(pMin / 0.0254, 2) + u;
     L[9] = FormatFixed(pMax / 0.0254, 2) + u;
   }

@@ -114,6 +114,24 @@ QString LanguageFilePath(const QString& systemDataDir, const QString& language) 
   return folder + name;
 }
 
+std::optional<int16_t> ParseIntegerSetting(const QString& text, int32_t* error) {
+  const std::optional<double> value = ParseDotDecimal(text.trimmed());
+  if (!value || !std::isfinite(*value)) {
+    if (error) *error = kReadMessageBadNumber;
+    return std::nullopt;
+  }
+  const double r = std::nearbyint(*value);
+  if (r < -32768.0 || r > 32767.0) {
+    if (error) *error = kReadMessageOverflow;
+    return std::nullopt;
+  }
+  return int16_t(r);
+}
+
+QString IntegerSettingError(int32_t error) {
+  return error == kReadMessageOverflow ? QStringLiteral("out of range") : QStringLiteral("not a number");
+}
+
 namespace {
 
 struct ReadMessageAbort {
@@ -121,20 +139,15 @@ struct ReadMessageAbort {
   int32_t number;
 };
 
-// A whole number as the settings file writes it: a fraction rounds to the nearest
-// integer (halves to even); empty text, no number or a value beyond 16 bits fails.
 int16_t IntegerSetting(const QString& text, const SettingKey& key) {
-  const std::optional<double> value = ParseDotDecimal(text.trimmed());
-  if (!value || !std::isfinite(*value))
-    throw ReadMessageAbort{QStringLiteral("Default.ini [%1] %2=%3: not a number")
-                               .arg(QLatin1String(key.section), QLatin1String(key.key), text),
-                           kReadMessageBadNumber};
-  const double r = std::nearbyint(*value);
-  if (r < -32768.0 || r > 32767.0)
-    throw ReadMessageAbort{QStringLiteral("Default.ini [%1] %2=%3: out of range")
-                               .arg(QLatin1String(key.section), QLatin1String(key.key), text),
-                           kReadMessageOverflow};
-  return int16_t(r);
+  int32_t error = 0;
+  const std::optional<int16_t> value = ParseIntegerSetting(text, &error);
+  if (!value)
+    throw ReadMessageAbort{QStringLiteral("Default.ini [%1] %2=%3: %4")
+                               .arg(QLatin1String(key.section), QLatin1String(key.key), text,
+                                    IntegerSettingError(error)),
+                           error};
+  return *value;
 }
 
 float SingleSetting(const QString& text, const SettingKey& key) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace tq {
 
@@ -102,6 +103,13 @@ enum ReadMessageError : int32_t {
   kReadMessageNoLanguageFile = 53, // the language text file is missing or unreadable
   kReadMessageTooManyFields = 9,   // a language line with more than 99 fields
 };
+
+// A whole number as a settings file holds it: a fraction rounds to the nearest integer
+// (halves to even). Empty text or no number fails with kReadMessageBadNumber, a value
+// beyond 16 bits with kReadMessageOverflow (in *error).
+std::optional<int16_t> ParseIntegerSetting(const QString& text, int32_t* error = nullptr);
+// "not a number" or "out of range", the description of such a failure.
+QString IntegerSettingError(int32_t error);
 
 // Loads Default.ini into gDefaultSettings and the language text file named by its
 // Language into gLanguageTexts and gMessageTexts. -1 on success, 0 on failure; on

@@ -6,6 +6,7 @@
 
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
+#include "markers/marker_values.h"
 #include "view/coordinates.h"
 
 namespace tq {
@@ -19,8 +20,6 @@ constexpr int64_t kStartMinimum = 9999 * kFixed;  // minima start here
 constexpr int32_t kColumnB = 2;
 constexpr int32_t kColumnC = 3;
 
-int64_t ToFixed(double v) { return int64_t(RoundHalfEven(v * double(kFixed))); }
-double FromFixed(int64_t f) { return double(f) / double(kFixed); }
 
 // Whole part toward zero; a value a few binary units short of a whole number counts as
 // that number (2.3 x 10 computed as 22.999... truncates to 23).
@@ -28,32 +27,6 @@ double Trunc(double v) {
   const double r = std::round(v);
   if (std::abs(v - r) <= 1e-9 * std::max(1.0, std::abs(v))) return r;
   return std::trunc(v);
-}
-
-// v rounded to `decimals` places as a "0.00" pattern shows it: halves away from zero,
-// "." as the decimal sign, as in the marker CSV.
-QString Pattern(double v, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  const double scaled = std::abs(v) * scale;
-  const double r = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
-  const double out = std::copysign(r / scale, v);
-  return QString::number(r == 0 ? 0.0 : out, 'f', decimals);
-}
-
-std::optional<QString> DistanceText(const QString& unit, double x) {
-  if (unit == QLatin1String("m")) return Pattern(x, 4);
-  if (unit == QLatin1String("cm")) return Pattern(x * 100, 2);
-  if (unit == QLatin1String("mm")) return Pattern(x * 1000, 1);
-  if (unit == QLatin1String("inch")) return Pattern(x / 0.0254, 2);
-  return std::nullopt;
-}
-
-std::optional<QString> DepthText(const QString& unit, double y) {
-  if (unit == QLatin1String("m")) return Pattern(y / 100, 3);
-  if (unit == QLatin1String("cm")) return Pattern(y, 1);
-  if (unit == QLatin1String("mm")) return Pattern(y * 10, 0);
-  if (unit == QLatin1String("inch")) return Pattern(y / 2.54, 2);
-  return std::nullopt;
 }
 
 void Enter(int64_t v, int64_t& sum, int64_t& minimum, int64_t& maximum) {
@@ -209,16 +182,16 @@ bool WriteMarkerColumns(SheetContent& sheet, const Measurement& m, const std::ve
     const double pitch = first ? 0.0 : std::abs(x - previous);
 
     AddNumber(sheet, R, column, mk.number, numberFormat);
-    if (const auto text = DistanceText(d.XUnit, x)) AddText(sheet, R + 1, column, *text);
+    if (const auto text = MarkerDistanceText(d.XUnit, x)) AddText(sheet, R + 1, column, *text);
     if (d.Er > 0) {
-      if (const auto text = DepthText(d.YUnit, y)) AddText(sheet, R + 2, column, *text);
+      if (const auto text = MarkerDepthText(d.YUnit, y)) AddText(sheet, R + 2, column, *text);
     } else {
-      AddText(sheet, R + 2, column, Pattern(t, 2));
+      AddText(sheet, R + 2, column, FormatRounded(t, 2));
     }
-    if (const auto text = DistanceText(d.XUnit, pitch)) AddText(sheet, R + 3, column, *text);
+    if (const auto text = MarkerDistanceText(d.XUnit, pitch)) AddText(sheet, R + 3, column, *text);
 
-    Enter(ToFixed(v), stats.vSum, stats.vMin, stats.vMax);
-    if (!first) Enter(ToFixed(pitch), stats.pSum, stats.pMin, stats.pMax);
+    Enter(ToMarkerFixed(v), stats.vSum, stats.vMin, stats.vMax);
+    if (!first) Enter(ToMarkerFixed(pitch), stats.pSum, stats.pMin, stats.pMax);
     previous = x;
     first = false;
     ++stats.count;
@@ -242,16 +215,16 @@ std::array<std::optional<QString>, 6> StatisticsTexts(const DataInfo& d, const M
   std::array<std::optional<QString>, 6> out;
   const double n = s.count > 0 ? s.count : 1;
   const double np = s.count - 1 > 0 ? s.count - 1 : 1;
-  const double vAvg = FromFixed(s.vSum) / n;
-  const double vMin = s.vMin == kStartMinimum ? 0.0 : FromFixed(s.vMin);
-  const double vMax = FromFixed(s.vMax);
-  const double pAvg = FromFixed(s.pSum) / np;
-  const double pMin = s.pMin == kStartMinimum ? 0.0 : FromFixed(s.pMin);
-  const double pMax = FromFixed(s.pMax);
+  const double vAvg = FromMarkerFixed(s.vSum) / n;
+  const double vMin = s.vMin == kStartMinimum ? 0.0 : FromMarkerFixed(s.vMin);
+  const double vMax = FromMarkerFixed(s.vMax);
+  const double pAvg = FromMarkerFixed(s.pSum) / np;
+  const double pMin = s.pMin == kStartMinimum ? 0.0 : FromMarkerFixed(s.pMin);
+  const double pMax = FromMarkerFixed(s.pMax);
   auto set = [&](size_t at, double avg, double mn, double mx, int decimals, const QString& unit) {
-    out[at] = Pattern(avg, decimals) + unit;
-    out[at + 1] = Pattern(mn, decimals) + unit;
-    out[at + 2] = Pattern(mx, decimals) + unit;
+    out[at] = FormatRounded(avg, decimals) + unit;
+    out[at + 1] = FormatRounded(mn, decimals) + unit;
+    out[at + 2] = FormatRounded(mx, decimals) + unit;
   };
   // Column C: depth or time.
   if (d.Er > 0) {

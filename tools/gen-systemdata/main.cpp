@@ -1,5 +1,6 @@
 // gen-systemdata <folder>: writes the SystemData folder that the program reads at
-// start-up: Default.ini, the language files and the tables of both device models.
+// start-up: Default.ini, ReportLayout.ini, the language files and the tables of both
+// device models.
 //
 // How the table values are made:
 // - Depth. A row of the doubled trace lies at t = row / 128 ns after the transmit pulse
@@ -30,6 +31,7 @@
 #include "colour_scales.h"
 #include "language_files.h"
 
+#include "report/layout_file.h"
 #include "systemdata/settings.h"
 #include "systemdata/system_tables.h"
 #include "platform/codepage.h"
@@ -108,6 +110,15 @@ void WriteDefaultIni() {
             QLatin1String("\r\n");
   }
   Write(QStringLiteral("Default.ini"), tq::AnsiEncode(text));
+}
+
+// ---- ReportLayout.ini -------------------------------------------------------------
+
+// The report layout at its defaults, only where none exists: the format dialog writes the
+// user's layout into this file, and a new build must not undo it.
+void WriteReportLayoutIni() {
+  if (QFileInfo::exists(tq::ReportLayoutPath(gOut))) return;
+  Write(QStringLiteral("ReportLayout.ini"), tq::DefaultReportLayoutBytes());
 }
 
 // ---- M30 --------------------------------------------------------------------------
@@ -227,6 +238,7 @@ int main(int argc, char** argv) {
   }
   gOut = QDir::cleanPath(QString::fromLocal8Bit(argv[1]));
   WriteDefaultIni();
+  WriteReportLayoutIni();
   WriteLanguages();
   WriteM30();
   WriteM50();

@@ -1,0 +1,81 @@
+#include "report/handoff.h"
+
+#include "measurement/header_texts.h"
+#include "report/marker_grid.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
+#include "view/view_text.h"
+
+namespace tq {
+
+namespace {
+
+template <size_t N>
+const QString& Entry(const std::array<QString, N>& texts, int index) {
+  static const QString kNone;
+  return index >= 0 && size_t(index) < N ? texts[size_t(index)] : kNone;
+}
+
+// The settings line: sensitivity, processing and display range in brackets.
+QString SettingsLine(const DataInfo& d, bool japanese) {
+  const LanguageTexts& t = gLanguageTexts;
+  auto group = [](const QString& label, const QString& value) {
+    return QStringLiteral("  [") + label + QStringLiteral(" : ") + value + QLatin1Char(']');
+  };
+  const QString sensitivity = d.Stc == 2 ? Entry(t.Menu3, 0) : Entry(t.Menu3, 7 * d.Stc + d.Gain);
+  QString processing = Entry(t.PrcsCap, d.Processing);
+  if (d.Peak == 1) processing += Entry(t.PrcsCap, 7);
+  return (japanese ? QStringLiteral("測定設定：") : QStringLiteral("Setting：")) +
+         group(Entry(t.DataCap, 0), sensitivity) + group(Entry(t.DataCap, 1), processing) +
+         group(Entry(t.Menu1, 4), Entry(t.Menu11, d.ViewRange));
+}
+
+}  // namespace
+
+ExportOptions ReportDeliveryOptions(int16_t aModePrint, const QDate& creationDate) {
+  return ExportOptions{.AChk = aModePrint, .SL = 1, .EL = 0, .DChk = 1, .MjDChk = 1, .MjD = QDate(),
+                       .MkDChk = 1, .MkD = creationDate, .CursorPrint = 1, .SensPrint = 1,
+                       .UseModelPrint = 1, .UsedCom = 1, .UseSpeedPrint = 1};
+}
+
+DeliveryTexts ReportDeliveryTexts(const Measurement& m, bool japanese) {
+  DeliveryTexts out;
+  if (m.fileType == kFileTypeZtx) {
+    const ZtxHeader& h = m.ztxHeader;
+    struct Field {
+      int header;
+      QByteArrayView bytes;
+      const char* ja;
+      const char* en;
+    };
+    const Field fields[] = {
+        {0, QByteArrayView(h.CompanyName.data(), h.CompanyName.size()), "会社名：", "CompanyName:"},
+        {2, QByteArrayView(h.Location.data(), h.Location.size()), "現場名：", "Site name:"},
+        {4, QByteArrayView(h.UserName.data(), h.UserName.size()), "測定者：", "Measurer:"},
+        {5, QByteArrayView(h.Region.data(), h.Region.size()), "測定位置：", "Position:"},
+    };
+    for (const Field& f : fields)
+      if (f.bytes.front() != 0)
+        out.header[size_t(f.header)] = QString::fromUtf8(japanese ? f.ja : f.en) + CommentFieldText(f.bytes);
+  }
+  out.header[6] = (japanese ? QStringLiteral("使用機器：") : QStringLiteral("Equipment：")) +
+                  (m.isM50() ? QStringLiteral("QTZ-M50") : QStringLiteral("QTZ-M30"));
+  const std::optional<QDateTime> date = ParseDateText(m.dataInfo.Date);
+  out.header[3] = (japanese ? QStringLiteral("測定日：") : QStringLiteral("Date:")) +
+                  (date ? GeneralDateText(*date) : m.dataInfo.Date);
+  if (m.dataInfo.Stc >= 0 && m.dataInfo.Stc <= 2) out.header[7] = SettingsLine(m.dataInfo, japanese);
+  out.title = m.fileName[1];
+  return out;
+}
+
+DeliveryTexts DeliverToSlot(int16_t slot, const Measurement& m) {
+  if (slot < 0 || slot >= kDataSlots) return {};
+  DataItem& d = gDataItems[size_t(slot)];
+  d.HasImage = 1;
+  d.Model = 0;
+  FillMarkerGrids(slot, m);
+  gSlotState[size_t(slot)] = 2;
+  return ReportDeliveryTexts(m, gDefaultSettings.Language == QLatin1String("JP"));
+}
+
+}  // namespace tq

@@ -1,0 +1,172 @@
+#include "report/layout_file.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/frame_startup.h"
+#include "app/frame_state.h"
+#include "measurement/text_routines.h"
+#include "platform/ini_file.h"
+#include "platform/messages.h"
+#include "report/page_model.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
+
+namespace tq {
+
+namespace {
+
+// One key of the file: its section, name and default, and the setting it fills (a
+// number, or the sheet text).
+struct LayoutKey {
+  QString section;
+  QString key;
+  QString defaultValue;
+  int16_t* number = nullptr;
+  QString* text = nullptr;
+};
+
+// Every key in file order.
+std::vector<LayoutKey> LayoutKeys() {
+  const QString common = QStringLiteral("Common"), header = QStringLiteral("Header");
+  const QString photo = QStringLiteral("Photo"), data = QStringLiteral("Data");
+  std::vector<LayoutKey> keys = {
+      {common, QStringLiteral("Sheet"), QStringLiteral("A4W"), nullptr, &gSheet},
+      {common, QStringLiteral("PhotoNum"), QStringLiteral("2"), &gPhotoNum},
+      {common, QStringLiteral("DataNum"), QStringLiteral("10"), &gDataNum},
+      {common, QStringLiteral("PageBreak"), QStringLiteral("0"), &gPageBreak},
+  };
+  for (int i = 0; i < kHeaderItemCount; ++i) {
+    const QString name = QStringLiteral("H_Text%1").arg(i);
+    keys.push_back({header, name, QStringLiteral("1"), &gHeaderItems[size_t(i)].Show});
+    keys.push_back({header, name + QLatin1Char('W'), QStringLiteral("0"), &gHeaderItems[size_t(i)].Wide});
+  }
+  keys.push_back({photo, QStringLiteral("PTitle"), QStringLiteral("1"), &gPTitle});
+  keys.push_back({photo, QStringLiteral("PText1"), QStringLiteral("1"), &gPText1});
+  keys.push_back({photo, QStringLiteral("PDir"), QStringLiteral("0"), &gPDir});
+  keys.push_back({data, QStringLiteral("DNo"), QStringLiteral("1"), &gDNo});
+  keys.push_back({data, QStringLiteral("DTitle"), QStringLiteral("1"), &gDTitle});
+  keys.push_back({data, QStringLiteral("DMark"), QStringLiteral("1"), &gDMark});
+  keys.push_back({data, QStringLiteral("DText1"), QStringLiteral("1"), &gDText1});
+  keys.push_back({data, QStringLiteral("DSize"), QStringLiteral("0"), &gDSize});
+  return keys;
+}
+
+constexpr int32_t kPathAccessError = 75;
+
+void Fail(ReportLayoutFailure* failure, const QString& description, int32_t number) {
+  if (!failure) return;
+  failure->description = description;
+  failure->number = number;
+  failure->boxText = MessageText(40) + QStringLiteral("\r\r") + description + QLatin1Char('(') +
+                     QString::number(number) + QLatin1Char(')');
+}
+
+IniDocument DocumentWithSettings(IniDocument document) {
+  for (const LayoutKey& k : LayoutKeys())
+    document.setValue(k.section, k.key, k.text ? *k.text : QString::number(*k.number));
+  return document;
+}
+
+}  // namespace
+
+QString ReportLayoutPath(const QString& systemDataDir) {
+  return systemDataDir + QStringLiteral("/ReportLayout.ini");
+}
+
+void SetReportLayoutDefaults() {
+  for (const LayoutKey& k : LayoutKeys()) {
+    if (k.text) *k.text = k.defaultValue;
+    else *k.number = int16_t(k.defaultValue.toInt());
+  }
+}
+
+int16_t ReadReportLayout(const QString& path, ReportLayoutFailure* failure) {
+  IniDocument document;
+  document.load(path);  // a missing file reads as an empty one: every key its default
+  for (const LayoutKey& k : LayoutKeys()) {
+    const std::optional<QString> stored = document.value(k.section, k.key);
+    const QString text = stored ? TruncateToAnsiBytes(*stored, kIniMaxValueBytes) : k.defaultValue;
+    if (k.text) {
+      *k.text = text;
+      continue;
+    }
+    int32_t error = 0;
+    const std::optional<int16_t> value = ParseIntegerSetting(text, &error);
+    if (!value) {
+      Fail(failure,
+           QStringLiteral("ReportLayout.ini [%1] %2=%3: %4").arg(k.section, k.key, text, IntegerSettingError(error)),
+           error);
+      return 0;
+    }
+    *k.number = *value;
+  }
+  if (failure) *failure = ReportLayoutFailure{};
+  return -1;
+}
+
+int16_t WriteReportLayout(const QString& path, ReportLayoutFailure* failure) {
+  IniDocument document;
+  // The file's other lines are kept; one that exists but cannot be read is left alone.
+  if (!document.load(path) && QFileInfo::exists(path)) {
+    Fail(failure, QStringLiteral("%1: cannot be read").arg(path), kPathAccessError);
+    return 0;
+  }
+  if (!DocumentWithSettings(std::move(document)).save(path)) {
+    Fail(failure, QStringLiteral("%1: cannot be written").arg(path), kPathAccessError);
+    return 0;
+  }
+  if (failure) *failure = ReportLayoutFailure{};
+  return -1;
+}
+
+QByteArray DefaultReportLayoutBytes() {
+  // The defaults, written without touching the settings in memory.
+  IniDocument document;
+  for (const LayoutKey& k : LayoutKeys()) document.setValue(k.section, k.key, k.defaultValue);
+  return document.toBytes();
+}
+
+void InstallReportLayoutReader() {
+  SetReportLayoutReader([] {
+    ReportLayoutFailure failure;
+    if (ReadReportLayout(ReportLayoutPath(SystemDataDir()), &failure) != 0) return true;
+    ShowMessage(failure.boxText, ApplicationTitle(), MsgIcon::Exclamation);
+    return false;
+  });
+}
+
+ReportCounts ConsistentReportCounts(ReportCounts requested, bool reportOpen) {
+  if (reportOpen) {
+    ReportCounts used;
+    for (const PhotoItem& p : gPhotoItems) used.photoNum += p.Used == 1 ? 1 : 0;
+    for (const DataItem& d : gDataItems) used.dataNum += d.Used == 1 ? 1 : 0;
+    return used;
+  }
+  return {std::clamp<int16_t>(requested.photoNum, 0, kPhotoSlots),
+          std::clamp<int16_t>(requested.dataNum, 1, kDataSlots)};
+}
+
+FormatChoice CurrentFormatChoice() {
+  FormatChoice c;
+  c.counts = {gPhotoNum, gDataNum};
+  c.sheetOption = gSheet == QLatin1String("A4W") ? 1 : gSheet == QLatin1String("A3W") ? 2 : 0;
+  c.pageBreakOption = gPageBreak >= 0 && gPageBreak <= 2 ? gPageBreak : -1;
+  return c;
+}
+
+int16_t StoreFormatChoice(const FormatChoice& choice, bool reportOpen, const QString& path,
+                          ReportLayoutFailure* failure) {
+  const ReportCounts counts = ConsistentReportCounts(choice.counts, reportOpen);
+  gPhotoNum = counts.photoNum;
+  gDataNum = counts.dataNum;
+  gSheet = choice.sheetOption == 0   ? QStringLiteral("A4L")
+           : choice.sheetOption == 1 ? QStringLiteral("A4W")
+                                     : QStringLiteral("A3W");
+  gPageBreak = choice.pageBreakOption >= 0 && choice.pageBreakOption <= 2 ? int16_t(choice.pageBreakOption) : 0;
+  return WriteReportLayout(path, failure);
+}
+
+}  // namespace tq

@@ -1,0 +1,139 @@
+#include "report/pagination.h"
+
+#include "report/layout_engine.h"
+
+namespace tq {
+
+namespace {
+
+// The photo that sets a photo band's height: the first one with the greatest ItemHeight
+// among positions 1..7; -1 when the band holds no photo.
+int FirstTallestPhoto(const BandRow& band) {
+  int best = -1;
+  for (int p = 1; p <= kPhotosPerBand; ++p) {
+    const int v = band[size_t(p)];
+    if (v < 1 || v > kPhotoSlots) continue;
+    if (best < 0 || gPhotoItems[size_t(v - 1)].ItemHeight > gPhotoItems[size_t(best)].ItemHeight) best = v - 1;
+  }
+  return best;
+}
+
+void SetPhotoBandRow(const BandRow& band, int32_t top) {
+  for (int p = 1; p <= kPhotosPerBand; ++p) {
+    const int v = band[size_t(p)];
+    if (v >= 1 && v <= kPhotoSlots) gPhotoItems[size_t(v - 1)].Row = int16_t(top);
+  }
+}
+
+int DataSlotOf(const BandRow& band) {
+  const int s = band[1] - kDataBandBase;
+  return s >= 0 && s < kDataSlots ? s : -1;
+}
+
+// Moves the part `part` of a data item (0..3: table 0, 1, 2, remark) and everything below
+// it to row 2 of the page after the one ending at pageEnd. Parts that are not placed (row
+// 0) neither split nor move.
+void SplitDataItem(ReportWorkState& w, int16_t slot, int part, int32_t& page, int32_t& pageEnd) {
+  DataItem& d = gDataItems[size_t(slot)];
+  int32_t* rows[4] = {&d.Table0Row, &d.Table1Row, &d.Table2Row, &d.RemarkRow};
+  if (*rows[part] == 0) return;
+  ++page;
+  pageEnd = page * w.rowsPerPage;
+  const int32_t shift = (page - 1) * w.rowsPerPage + 2 - d.Row - *rows[part];
+  if (shift >= 0) {
+    for (int k = part; k < 4; ++k)
+      if (*rows[k] != 0) *rows[k] += shift;
+    d.ItemHeight = int16_t(d.ItemHeight + shift);
+  }
+  GetDataPartBottoms(w, slot, d.Row);
+}
+
+}  // namespace
+
+void PaginateReport(ReportWorkState& w) {
+  if (gPageBreak == 1 || gPageBreak == 2) PaginateOneDataPerPage(w);
+  else PaginateNormal(w);
+}
+
+void PaginateNormal(ReportWorkState& w) {
+  int32_t page = 1;
+  int32_t prevBottom = gHeaderLastRow + 1;
+  for (int b = 1; b <= kBandCount; ++b) {
+    const BandRow& band = gBandTable[size_t(b)];
+    int32_t top = 0, height = 0, bottom = 0;
+    const bool photo = !IsDataBandValue(band[1]);
+    int16_t slot = -1;
+    if (photo) {
+      const int best = FirstTallestPhoto(band);
+      if (best < 0) continue;
+      height = gPhotoItems[size_t(best)].ItemHeight;
+      top = gPhotoItems[size_t(best)].Row;
+    } else {
+      slot = int16_t(DataSlotOf(band));
+      if (slot < 0) continue;
+      LayoutDataItem(slot);
+      height = gDataItems[size_t(slot)].ItemHeight;
+      top = gDataItems[size_t(slot)].Row;
+    }
+    int32_t pageEnd = page * w.rowsPerPage;
+    if (top >= 2 && top != prevBottom + 1) top = prevBottom + 1;
+    if (photo) {
+      SetPhotoBandRow(band, top);
+      bottom = top + height;
+      if (bottom > pageEnd) {
+        ++page;
+        top = pageEnd + 2;
+        SetPhotoBandRow(band, top);
+        bottom = top + height;
+      }
+    } else {
+      DataItem& d = gDataItems[size_t(slot)];
+      d.Row = top;
+      GetDataPartBottoms(w, slot, top);
+      bottom = w.itemBottom;
+      if (bottom > pageEnd) {
+        if (w.imageBottom > pageEnd) {
+          ++page;
+          pageEnd = page * w.rowsPerPage;
+          top = (page - 1) * w.rowsPerPage + 2;
+          d.Row = top;
+          GetDataPartBottoms(w, slot, top);
+        }
+        if (w.table0Bottom > pageEnd) SplitDataItem(w, slot, 0, page, pageEnd);
+        if (w.table1Bottom > pageEnd) SplitDataItem(w, slot, 1, page, pageEnd);
+        if (w.table2Bottom > pageEnd) SplitDataItem(w, slot, 2, page, pageEnd);
+        if (w.itemBottom > pageEnd) SplitDataItem(w, slot, 3, page, pageEnd);
+        bottom = w.itemBottom;
+      }
+    }
+    prevBottom = bottom;
+  }
+  w.pageCount = int16_t(page);
+}
+
+void PaginateOneDataPerPage(ReportWorkState& w) {
+  int32_t page = 1;
+  for (int b = 1; b <= kBandCount; ++b) {
+    const BandRow& band = gBandTable[size_t(b)];
+    if (!IsDataBandValue(band[1])) {
+      const int best = FirstTallestPhoto(band);
+      if (best < 0) continue;
+      const int32_t top = gPhotoItems[size_t(best)].Row;
+      const int32_t bottom = top + gPhotoItems[size_t(best)].ItemHeight;
+      if (bottom > page * w.rowsPerPage) {
+        SetPhotoBandRow(band, page * w.rowsPerPage + 2);
+        ++page;
+      }
+      continue;
+    }
+    const int slot = DataSlotOf(band);
+    if (slot < 0) continue;
+    LayoutDataItem(int16_t(slot));
+    ++page;
+    gDataItems[size_t(slot)].Row = (page - 1) * w.rowsPerPage + 2;
+    GetDataPartBottoms(w, int16_t(slot), gDataItems[size_t(slot)].Row);
+  }
+  w.pageCount = int16_t(page);
+}
+
+}  // namespace tq

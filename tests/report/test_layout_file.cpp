@@ -1,0 +1,216 @@
+// ReportLayout.ini: defaults, reading, writing, start-up, and the format dialog's counts.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/frame_startup.h"
+#include "app/frame_state.h"
+#include "platform/messages.h"
+#include "systemdata/language_texts.h"
+#include "report/report_fixture.h"
+
+namespace tq::test {
+namespace {
+
+class LayoutFileTest : public ReportModelTest {
+ protected:
+  void SetUp() override {
+    ReportModelTest::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    path = ReportLayoutPath(dir.path());
+  }
+  void WriteFile(const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QByteArray FileBytes() const {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  QTemporaryDir dir;
+  QString path;
+};
+
+TEST_F(LayoutFileTest, WithoutAFileEverySettingIsItsDefault) {
+  gSheet = QStringLiteral("A3W");
+  gDataNum = 3;
+  gHeaderItems[4].Show = 0;
+  gDSize = 2;
+  EXPECT_EQ(ReadReportLayout(path), -1);
+  EXPECT_EQ(gSheet, QStringLiteral("A4W"));
+  EXPECT_EQ(gPhotoNum, 2);
+  EXPECT_EQ(gDataNum, 10);
+  EXPECT_EQ(gPageBreak, 0);
+  for (const HeaderItem& h : gHeaderItems) {
+    EXPECT_EQ(h.Show, 1);
+    EXPECT_EQ(h.Wide, 0);
+  }
+  EXPECT_EQ(gPTitle, 1);
+  EXPECT_EQ(gPText1, 1);
+  EXPECT_EQ(gPDir, 0);
+  EXPECT_EQ(gDNo, 1);
+  EXPECT_EQ(gDTitle, 1);
+  EXPECT_EQ(gDMark, 1);
+  EXPECT_EQ(gDText1, 1);
+  EXPECT_EQ(gDSize, 0);
+
+  // Writing the defaults creates the file with every key in order.
+  EXPECT_EQ(WriteReportLayout(path), -1);
+  const QByteArray bytes = FileBytes();
+  EXPECT_EQ(bytes, DefaultReportLayoutBytes());
+  EXPECT_TRUE(bytes.startsWith("[Common]\r\nSheet=A4W\r\nPhotoNum=2\r\nDataNum=10\r\nPageBreak=0\r\n[Header]\r\n"
+                               "H_Text0=1\r\nH_Text0W=0\r\nH_Text1=1\r\n"));
+  EXPECT_TRUE(bytes.endsWith("[Data]\r\nDNo=1\r\nDTitle=1\r\nDMark=1\r\nDText1=1\r\nDSize=0\r\n"));
+}
+
+TEST_F(LayoutFileTest, RoundTripKeepsTheFilesOtherLines) {
+  WriteFile("; layout of the site office\r\n[common]\r\nsheet=A3W\r\nOwner=me\r\n[Photo]\r\npdir=1\r\n");
+  EXPECT_EQ(ReadReportLayout(path), -1);
+  EXPECT_EQ(gSheet, QStringLiteral("A3W"));
+  EXPECT_EQ(gPDir, 1);
+  EXPECT_EQ(gDataNum, 10);
+  gDataNum = 25;
+  gHeaderItems[7].Wide = 1;
+  gDSize = 1;
+  EXPECT_EQ(WriteReportLayout(path), -1);
+  const QByteArray bytes = FileBytes();
+  EXPECT_TRUE(bytes.contains("; layout of the site office"));
+  EXPECT_TRUE(bytes.contains("Owner=me"));
+  SetReportLayoutDefaults();
+  EXPECT_EQ(ReadReportLayout(path), -1);
+  EXPECT_EQ(gSheet, QStringLiteral("A3W"));
+  EXPECT_EQ(gDataNum, 25);
+  EXPECT_EQ(gHeaderItems[7].Wide, 1);
+  EXPECT_EQ(gDSize, 1);
+  EXPECT_EQ(gPDir, 1);
+}
+
+TEST_F(LayoutFileTest, ValuesAsTheNumericConversionReadsThem) {
+  struct Case {
+    const char* value;
+    int expected;  // -1000: the read fails
+    int error;
+  };
+  const Case cases[] = {
+      {" 7 ", 7, 0}, {"1.5", 2, 0}, {"2.5", 2, 0}, {"-3", -3, 0}, {"abc", -1000, 13},
+      {"", -1000, 13}, {"40000", -1000, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    gPageBreak = 99;
+    WriteFile(QByteArray("[Common]\r\nPageBreak=") + c.value + "\r\n");
+    ReportLayoutFailure failure;
+    const int16_t result = ReadReportLayout(path, &failure);
+    if (c.expected == -1000) {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(failure.number, c.error);
+      EXPECT_TRUE(failure.description.contains(QStringLiteral("PageBreak")));
+      EXPECT_EQ(gPageBreak, 99);
+    } else {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(gPageBreak, c.expected);
+    }
+  }
+}
+
+// A bad value stops the read: the keys before it take their new values, those after it
+// keep the values they had.
+TEST_F(LayoutFileTest, ABadValueStopsTheReadThere) {
+  gDSize = 2;
+  gPTitle = 0;
+  WriteFile("[Common]\r\nSheet=a4w\r\nPhotoNum=5\r\nDataNum=abc\r\n[Data]\r\nDSize=1\r\n");
+  ReportLayoutFailure failure;
+  EXPECT_EQ(ReadReportLayout(path, &failure), 0);
+  EXPECT_EQ(gSheet, QStringLiteral("a4w"));  // kept as it stands
+  EXPECT_EQ(gPhotoNum, 5);
+  EXPECT_EQ(gDSize, 2);
+  EXPECT_EQ(gPTitle, 0);
+  EXPECT_EQ(failure.number, 13);
+  EXPECT_TRUE(failure.boxText.startsWith(MessageText(40) + QStringLiteral("\r\r")));
+  EXPECT_TRUE(failure.boxText.endsWith(QStringLiteral("(13)")));
+}
+
+// A layout that cannot be written is reported to the caller, who carries on; the file
+// that was there stays as it was.
+TEST_F(LayoutFileTest, AFailedWriteIsReported) {
+  // The file's folder is a plain file: nothing can be written under it.
+  const QString blocker = dir.filePath(QStringLiteral("blocker"));
+  {
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ReportLayoutFailure failure;
+  EXPECT_EQ(WriteReportLayout(ReportLayoutPath(blocker), &failure), 0);
+  EXPECT_EQ(failure.number, 75);
+  EXPECT_FALSE(failure.boxText.isEmpty());
+
+  // A path that is a folder cannot be read as a layout and is left alone.
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ReportLayout.ini")));
+  EXPECT_EQ(WriteReportLayout(path, &failure), 0);
+  EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+TEST_F(LayoutFileTest, StartupReadsTheLayoutBesideTheProgram) {
+  const QString before = SystemDataDir();
+  SetSystemDataDir(dir.path());
+  InstallReportLayoutReader();
+  ScriptedMessages boxes;
+
+  WriteFile("[Common]\r\nSheet=A4L\r\n");
+  EXPECT_TRUE(ReadReportLayout());
+  EXPECT_EQ(gSheet, QStringLiteral("A4L"));
+  EXPECT_TRUE(boxes.shown().empty());
+
+  WriteFile("[Data]\r\nDSize=\r\n");
+  EXPECT_FALSE(ReadReportLayout());
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Exclamation);
+  EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("DSize")));
+
+  SetReportLayoutReader(nullptr);
+  SetSystemDataDir(before);
+}
+
+TEST_F(LayoutFileTest, FormatDialogChoices) {
+  gSheet = QStringLiteral("a4w");
+  gPageBreak = 7;
+  FormatChoice c = CurrentFormatChoice();
+  EXPECT_EQ(c.sheetOption, 0);
+  EXPECT_EQ(c.pageBreakOption, -1);
+  // OK without changes then stores "A4L" and page break 0, and writes them.
+  EXPECT_EQ(StoreFormatChoice(c, false, path), -1);
+  EXPECT_EQ(gSheet, QStringLiteral("A4L"));
+  EXPECT_EQ(gPageBreak, 0);
+  EXPECT_TRUE(FileBytes().contains("Sheet=A4L\r\n"));
+  c = {{4, 12}, 2, 1};
+  EXPECT_EQ(StoreFormatChoice(c, false, path), -1);
+  EXPECT_EQ(CurrentFormatChoice().sheetOption, 2);
+  EXPECT_EQ(gPageBreak, 1);
+  EXPECT_EQ(gDataNum, 12);
+  EXPECT_EQ(gPhotoNum, 4);
+}
+
+TEST_F(ReportModelTest, FormatDialogCountsFollowTheOpenReport) {
+  gPhotoNum = 2;
+  gDataNum = 10;
+  LoadReportModel(w);
+  AddReportItem(w, kReportPhoto, 1);
+  DeleteReportItem(w, kReportData, 4);
+  DeleteReportItem(w, kReportData, 5);
+  // With the report open the counts are those of its slots, whatever the scroll bars say.
+  const ReportCounts open = ConsistentReportCounts({7, 25}, true);
+  EXPECT_EQ(open.photoNum, 3);
+  EXPECT_EQ(open.dataNum, 8);
+  EXPECT_EQ(gPhotoNum, 3);
+  EXPECT_EQ(gDataNum, 8);
+  // Without one, the requested counts within their ranges.
+  const ReportCounts closed = ConsistentReportCounts({12, 0}, false);
+  EXPECT_EQ(closed.photoNum, 10);
+  EXPECT_EQ(closed.dataNum, 1);
+}
+
+}  // namespace
+}  // namespace tq::test

@@ -1,0 +1,154 @@
+// The three pagination modes.
+
+#include "report/report_fixture.h"
+
+namespace tq::test {
+namespace {
+
+struct DataRowsAndTables {
+  std::vector<int32_t> rows, table0Rows;
+  int pages;
+};
+
+DataRowsAndTables Snapshot(const ReportWorkState& w, int n) {
+  DataRowsAndTables s;
+  for (int i = 0; i < n; ++i) {
+    s.rows.push_back(gDataItems[size_t(i)].Row);
+    s.table0Rows.push_back(gDataItems[size_t(i)].Table0Row);
+  }
+  s.pages = w.pageCount;
+  return s;
+}
+
+TEST_F(ReportModelTest, NormalPaginationOfTheDefaults) {
+  LoadReportModel(w);
+  PaginateReport(w);
+  // The photo row stays on row 8; every data item follows the previous one after one empty
+  // row; an item whose table 0 does not fit continues with it on row 2 of the next page.
+  EXPECT_EQ(gPhotoItems[0].Row, 8);
+  const DataRowsAndTables s = Snapshot(w, 10);
+  EXPECT_EQ(s.rows, (std::vector<int32_t>{26, 48, 66, 87, 105, 126, 144, 165, 183, 204}));
+  EXPECT_EQ(s.table0Rows, (std::vector<int32_t>{15, 11, 14, 11, 14, 11, 14, 11, 14, 11}));
+  EXPECT_EQ(gDataItems[0].Row + gDataItems[0].Table0Row, 41);
+  EXPECT_EQ(gDataItems[0].RemarkRow, 20);
+  EXPECT_EQ(gDataItems[0].ItemHeight, 21);
+  EXPECT_EQ(gDataItems[2].Row + gDataItems[2].Table0Row, 80);
+  EXPECT_EQ(s.pages, 6);
+}
+
+// The shifts of a split live in the record until the next pagination lays the item out
+// again; absent tables and remarks must not keep them, or the report grows a page every
+// few edits.
+TEST_F(ReportModelTest, RepeatedPaginationDoesNotDrift) {
+  LoadReportModel(w);
+  PaginateReport(w);
+  const DataRowsAndTables first = Snapshot(w, 10);
+  for (int i = 0; i < 30; ++i) PaginateReport(w);
+  const DataRowsAndTables later = Snapshot(w, 10);
+  EXPECT_EQ(later.rows, first.rows);
+  EXPECT_EQ(later.table0Rows, first.table0Rows);
+  EXPECT_EQ(later.pages, first.pages);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(gDataItems[size_t(i)].Table1Row, 0) << i;
+    EXPECT_EQ(gDataItems[size_t(i)].Table2Row, 0) << i;
+  }
+}
+
+TEST_F(ReportModelTest, DataItemSplitsAtMarkerTableOne) {
+  gPhotoNum = 0;
+  gDataNum = 2;
+  LoadReportModel(w);
+  DataItem& d = gDataItems[0];
+  d.HasImage = 1;
+  d.Table0Markers = 28;  // 11 rows each with 14 a line
+  d.Table1Markers = 28;
+  SizeMarkerTables(0);
+  PaginateReport(w);
+  // Image and table 0 stay on page 1; table 1 starts on row 2 of page 2.
+  EXPECT_EQ(d.Row, 8);
+  EXPECT_EQ(d.Row + d.Table0Row, 19);
+  EXPECT_EQ(d.Row + d.Table1Row, 41);
+  EXPECT_EQ(d.Row + d.RemarkRow, 53);
+  EXPECT_EQ(gDataItems[1].Row, 55);
+  EXPECT_EQ(w.pageCount, 2);
+}
+
+TEST_F(ReportModelTest, DataItemWhoseImageDoesNotFitMovesWhole) {
+  gPhotoNum = 0;
+  gDataNum = 3;
+  gDSize = 2;
+  LoadReportModel(w);
+  PaginateReport(w);
+  // Item 0 (31 rows from row 8) just fits page 1. Item 1 would start on row 40, the first
+  // row of page 2, and item 2 on row 73 with its image reaching past row 78: each moves
+  // whole to row 2 of the next page.
+  EXPECT_EQ(gDataItems[0].Row, 8);
+  EXPECT_EQ(gDataItems[0].RemarkRow, 30);
+  EXPECT_EQ(gDataItems[1].Row, 41);
+  EXPECT_EQ(gDataItems[2].Row, 80);
+  EXPECT_EQ(gDataItems[2].RemarkRow, 30);
+  EXPECT_EQ(w.pageCount, 3);
+}
+
+TEST_F(ReportModelTest, PhotoRowThatDoesNotFitMovesToTheNextPage) {
+  gPhotoNum = 8;
+  LoadReportModel(w);
+  EXPECT_EQ(gPhotoItems[4].Row, 41);
+  PaginateReport(w);
+  EXPECT_EQ(gPhotoItems[0].Row, 8);
+  EXPECT_EQ(gPhotoItems[4].Row, 41);  // 26 + 17 would pass row 39
+  EXPECT_EQ(gPhotoItems[7].Row, 41);
+  EXPECT_EQ(gDataItems[0].Row, 59);
+}
+
+TEST_F(ReportModelTest, OneDataItemPerPage) {
+  for (int16_t mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    gPageBreak = mode;
+    LoadReportModel(w);
+    PaginateReport(w);
+    EXPECT_EQ(gPhotoItems[0].Row, 8);
+    std::vector<int32_t> expected;
+    for (int i = 0; i < 10; ++i) expected.push_back((i + 1) * 39 + 2);
+    EXPECT_EQ(DataRows(10), expected);
+    EXPECT_EQ(w.pageCount, 11);
+  }
+  // The first data item takes page 2 even when page 1 is empty.
+  gPhotoNum = 0;
+  LoadReportModel(w);
+  PaginateReport(w);
+  EXPECT_EQ(gDataItems[0].Row, 41);
+  // An unknown mode paginates normally.
+  gPageBreak = 7;
+  PaginateReport(w);
+  EXPECT_EQ(gDataItems[0].Row, 8);
+}
+
+TEST_F(ReportModelTest, LargestReportFitsTheBands) {
+  gPhotoNum = 10;
+  gDataNum = 30;
+  gPDir = 1;
+  for (const char* sheet : {"A4L", "A4W", "A3W"}) {
+    SCOPED_TRACE(sheet);
+    gSheet = QLatin1String(sheet);
+    LoadReportModel(w);
+    PaginateReport(w);
+    int photos = 0, data = 0;
+    for (int b = 1; b <= kBandCount; ++b) {
+      int inBand = 0;
+      for (int p = 1; p <= kBandPositions; ++p) {
+        const int v = gBandTable[size_t(b)][size_t(p)];
+        if (v >= 1 && v <= 10) ++photos, ++inBand;
+        if (v >= 101) ++data;
+      }
+      EXPECT_LE(inBand, 7);
+      EXPECT_EQ(gBandTable[size_t(b)][8], 0);
+    }
+    EXPECT_EQ(photos, 10);
+    EXPECT_EQ(data, 30);
+    EXPECT_GE(w.pageCount, 2);
+  }
+}
+
+}  // namespace
+}  // namespace tq::test
