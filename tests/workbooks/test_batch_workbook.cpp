@@ -158,6 +158,17 @@ TEST_F(BatchWorkbook, EarlierPicturesAreCopiedAsStoredByLaterSaves) {
   EXPECT_EQ(one->method, QStringLiteral("stored"));
   EXPECT_EQ(QImage::fromData(one->bytes).convertToFormat(QImage::Format_RGB32), first);
   ASSERT_EQ(AppendImageWorkbookM30(base("B"), m, second, list, 1, 400, 1, false, false), 0);
+  // A measurement whose block cannot be made (a marker without a depth-table entry)
+  // leaves the two blocks saved so far, and the run goes on from them.
+  Measurement broken = m;
+  broken.dataInfo.Er = 50;
+  broken.markersM30 = {{10, 100}};
+  MarkerListSummary brokenList = list;
+  brokenList.listCount = 2;
+  ASSERT_EQ(AppendImageWorkbookM30(base("X"), broken, second, brokenList, 1, 400, 1, false, false), 1);
+  const auto kept = ReadXlsx(gExcelBookPath);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->pictures.size(), 2u);
   ASSERT_EQ(AppendImageWorkbookM30(base("C"), m, first, list, 1, 400, 1, false, true), 0);
   const auto again = ReadXlsxPart(gExcelBookPath, QStringLiteral("xl/media/image1.png"));
   const auto two = ReadXlsxPart(gExcelBookPath, QStringLiteral("xl/media/image2.png"));
@@ -171,6 +182,7 @@ TEST_F(BatchWorkbook, EarlierPicturesAreCopiedAsStoredByLaterSaves) {
   ASSERT_TRUE(x);
   EXPECT_EQ(x->pictures.size(), 3u);
   EXPECT_EQ(x->mediaCount, 3);
+  EXPECT_EQ(x->cells["B133"], "C");
 }
 
 // Each block keeps its own model's font: an M50 block with the settings' Excel font, then
