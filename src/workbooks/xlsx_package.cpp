@@ -279,9 +279,9 @@ std::optional<WorkbookError> PackagePictures(const QString& skeleton, const QStr
     const char* data = zip.constData() + e.dataOffset;
     int32_t index = -1;
     if (e.name.startsWith("xl/media/") && e.size < 4096) {
-      const std::optional<QByteArray> bytes =
-          e.method == kMethodDeflated ? Inflate(data, e.compressedSize, e.size)
-                                      : (e.method == kMethodStored ? std::optional(QByteArray(data, e.size)) : std::nullopt);
+      std::optional<QByteArray> bytes;
+      if (e.method == kMethodDeflated) bytes = Inflate(data, e.compressedSize, e.size);
+      else if (e.method == kMethodStored) bytes = QByteArray(data, e.compressedSize);
       if (bytes) index = PlaceholderIndex(*bytes);
     }
     if (index < 0) {
