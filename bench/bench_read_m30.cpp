@@ -40,12 +40,12 @@ const QString& WqdPath() {
 }
 const QString& TextPath() {
   static const QString p = WriteOnce(
-      "M0001.DAT", tq::fixtures::MakeM30TextFile(tq::fixtures::RealisticM30Text(kTraces, Rebars(), false)));
+      "M0001.001", tq::fixtures::MakeM30TextFile(tq::fixtures::RealisticM30Text(kTraces, Rebars(), false)));
   return p;
 }
 const QString& HexPath() {
   static const QString p = WriteOnce(
-      "T0001.DAT", tq::fixtures::MakeM30TextFile(tq::fixtures::RealisticM30Text(kTraces, Rebars(), true)));
+      "T0001.002", tq::fixtures::MakeM30TextFile(tq::fixtures::RealisticM30Text(kTraces, Rebars(), true)));
   return p;
 }
 

@@ -43,6 +43,11 @@ void ClearDataWindowSlotByTag(const QString& tag) {
   gDataWindows[size_t(index)] = nullptr;
 }
 
+void ClearDataWindowSlotOf(const QObject* window) {
+  for (auto& w : gDataWindows)
+    if (w == window) w = nullptr;
+}
+
 int OpenDataWindowCount() {
   int n = 0;
   for (const auto& w : gDataWindows)

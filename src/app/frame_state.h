@@ -43,6 +43,9 @@ class FrameServices {
   virtual void openHomePage() = 0;
   // The note and comment editor for a data window, modal.
   virtual void showNoteEditor(FrmMain* window) = 0;
+  // The settings and language texts were read again: the frame and every open data
+  // window show their texts in the language loaded now.
+  virtual void textsReloaded() = 0;
   // Puts a new data window into the frame's work area (hidden until it shows itself).
   virtual void adoptDataWindow(QWidget* window) = 0;
 };
@@ -67,6 +70,8 @@ int AppendDataWindowSlot(QObject* window);
 void DropDataWindowSlot(int index);
 // Empties the slot named by a window's Tag text; a Tag that names no slot does nothing.
 void ClearDataWindowSlotByTag(const QString& tag);
+// Empties the slot that holds window, if any.
+void ClearDataWindowSlotOf(const QObject* window);
 // The number of slots that hold a window.
 int OpenDataWindowCount();
 

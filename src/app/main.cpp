@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 #include "processing/processing.h"
 #include "report/layout_file.h"
+#include "report/ui/frm_excel_form.h"
 #include "workbooks/workbook_writer.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/file_dialog.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   tq::InstallImageWorkbookWriter();
   tq::InstallBatchCommands();
   tq::InstallReportLayoutReader();
+  tq::InstallReportCommands();
 
   const QStringList arguments = QApplication::arguments().mid(1);
   tq::SingleInstance instance;

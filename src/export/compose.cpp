@@ -217,7 +217,6 @@ std::optional<ComposeResult> Compose(const ComposeSource& src, const ExportOptio
   out.SL = range.SL;
   out.EL = range.EL;
   out.MjD = range.MjD;
-  if (!range.dateKnown) return std::nullopt;
   const int SL = range.SL, EL = range.EL;
   const int64_t wc64 = int64_t(EL) - SL + 1;
   if (SL < 1 || wc64 < 1 || wc64 > 4 * int64_t(kMaxTracesM50)) return std::nullopt;
@@ -313,18 +312,19 @@ std::optional<ComposeResult> Compose(const ComposeSource& src, const ExportOptio
     DrawMarks(painter, band);
   }
 
-  // 7. Text lines.
-  painter.setFont(ExportTextFont());
+  // 7. Text lines. The caption's band reaches to the next line's top, or to the bottom of
+  // the picture when it is the only line.
   painter.setPen(kBlack);
-  if (o.UsedCom == 0) DrawTextAt(painter, 10, Y0 + 3, *caption);
+  if (o.UsedCom == 0) {
+    painter.setFont(CaptionLineFont(L > 1 ? 19 : Hi - (Y0 + 3)));
+    DrawTextAt(painter, 10, Y0 + 3, *caption);
+  }
+  painter.setFont(ExportTextFont());
   if (o.MjDChk == 0) {
-    DrawTextAt(painter, 10, Y0 + 22,
-               gLanguageTexts.Jpeg[9] + QStringLiteral("：") + ShortDateText(out.MjD) +
-                   QStringLiteral(" No：") + QString::number(d.DataNo));
+    DrawTextAt(painter, 10, Y0 + 22, MeasurementDateLine(d, out.MjD));
   }
   if (o.MkDChk == 0) {
-    DrawTextAt(painter, 10, o.MjDChk == 0 ? Y0 + 41 : Y0 + 22,
-               gLanguageTexts.Jpeg[8] + QStringLiteral("：") + ShortDateText(o.MkD));
+    DrawTextAt(painter, 10, o.MjDChk == 0 ? Y0 + 41 : Y0 + 22, CreationDateLine(o.MkD));
   }
 
   // 8. Frame lines.
@@ -338,13 +338,6 @@ std::optional<ComposeResult> Compose(const ComposeSource& src, const ExportOptio
 
 }  // namespace
 
-QDate MeasurementDate(const DataInfo& info) {
-  const std::optional<QDateTime> dt = ParseDateText(info.Date);
-  return dt ? dt->date() : QDate();
-}
-
-QString ShortDateText(const QDate& date) { return date.toString(QStringLiteral("yyyy/MM/dd")); }
-
 AdjustedRange AdjustExportRange(const DataInfo& info, int32_t SL, int32_t EL, const QDate& MjD) {
   AdjustedRange r;
   r.SL = SL;
@@ -356,12 +349,17 @@ AdjustedRange AdjustExportRange(const DataInfo& info, int32_t SL, int32_t EL, co
     r.SL = std::max<int32_t>(1, SL / 2);
     r.EL = EL / 2;
   }
-  r.MjD = MjD;
-  if (r.MjD.isNull()) {
-    r.MjD = MeasurementDate(info);
-    r.dateKnown = r.MjD.isValid();
-  }
+  r.MjD = MjD.isNull() ? MeasurementDate(info) : MjD;
   return r;
+}
+
+QString MeasurementDateLine(const DataInfo& info, const QDate& MjD) {
+  const QString date = MjD.isNull() ? MeasurementDateText(info.Date, DateForm::Short) : ShortDateText(MjD);
+  return gLanguageTexts.Jpeg[9] + QStringLiteral("：") + date + QStringLiteral(" No：") + QString::number(info.DataNo);
+}
+
+QString CreationDateLine(const QDate& MkD) {
+  return gLanguageTexts.Jpeg[8] + QStringLiteral("：") + ShortDateText(MkD);
 }
 
 QFont ExportTextFont() {
@@ -369,6 +367,16 @@ QFont ExportTextFont() {
   font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Liberation Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(12);
+  return font;
+}
+
+QFont CaptionLineFont(int rows) {
+  QFont font = ExportTextFont();
+  for (int size = font.pixelSize(); size > 6; --size) {
+    font.setPixelSize(size);
+    const QFontMetrics fm(font);
+    if (fm.ascent() + fm.descent() <= rows) break;
+  }
   return font;
 }
 

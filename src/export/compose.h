@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "measurement/date_text.h"
 #include "measurement/measurement.h"
 
 namespace tq {
@@ -29,7 +30,7 @@ struct ExportOptions {
   int32_t EL = 0;             // last trace; 0 = up to the last trace
   int16_t DChk = 1;           // 0: relabel the band from the start of the cut (when SL > 1)
   int16_t MjDChk = 1;         // 0: measurement-date line
-  QDate MjD;                  // its date; null = the measurement's own date
+  QDate MjD;                  // its date; null = the measurement's own date (its text)
   int16_t MkDChk = 1;         // 0: creation-date line
   QDate MkD;                  // its date
   int16_t CursorPrint = 1;    // 0: cross cursor
@@ -59,7 +60,8 @@ struct ComposeResult {
   QImage image;     // the composed picture (RGB32)
   int32_t SL = 1;   // the range as the later steps use it: picture columns
   int32_t EL = 0;
-  QDate MjD;        // the measurement date to print and to store
+  QDate MjD;        // the measurement date to print and to store; null = the
+                    // measurement's own date text, which is no date
 };
 
 // The image of an M30 (MakeJPGM30) or M50 (MakeJPGM50) window; an empty optional when
@@ -72,21 +74,24 @@ std::optional<ComposeResult> MakeJPG(const ComposeSource& source, const ExportOp
 
 // Step 1 alone: the range and date the composer works with (EL = 0 becomes the last
 // picture column; in the W ranges SL and EL become columns; a null MjD becomes the
-// measurement's date). nullopt when the measurement's date text is no date and MjD is null.
+// measurement's date, and stays null when the measurement's date text is no date).
 struct AdjustedRange {
   int32_t SL = 1;
   int32_t EL = 0;
   QDate MjD;
-  bool dateKnown = true;
 };
 AdjustedRange AdjustExportRange(const DataInfo& info, int32_t SL, int32_t EL, const QDate& MjD);
 
-// The calendar date of a measurement date text; null when the text is no date.
-QDate MeasurementDate(const DataInfo& info);
-// A date as the short date form shows it ("yyyy/MM/dd").
-QString ShortDateText(const QDate& date);
+// The date lines of exported pictures. The measurement-date line: its label, MjD in the
+// short form (for a null MjD the measurement's own date text as it is shown) and the
+// data number. The creation-date line: its label and MkD in the short form.
+QString MeasurementDateLine(const DataInfo& info, const QDate& MjD);
+QString CreationDateLine(const QDate& MkD);
 
 // The fonts the composed picture draws its texts with.
 QFont ExportTextFont();  // the picture's own text font: a CJK-capable face, 12 pixels
+// The caption line's font: the picture's text font at the largest pixel size, up to its
+// own, whose line (ascent and descent) fits `rows` rows, so that no glyph foot is cut.
+QFont CaptionLineFont(int rows);
 
 }  // namespace tq

@@ -35,15 +35,8 @@ std::optional<CopyPicture> SaveCopy(const ComposeSource& src, const CopySettings
       SetTitleText2(m, s.SensPrint, s.UseModelPrint, m50 ? s.UseSpeedPrint : int16_t(0));
   if (!caption) return std::nullopt;
   out.lines << *caption;
-  if (s.MeasurementDatePrint == 0) {
-    const QDate date = MeasurementDate(d);
-    if (!date.isValid()) return std::nullopt;
-    out.lines << gLanguageTexts.Jpeg[9] + QStringLiteral("：") + ShortDateText(date) + QStringLiteral(" No：") +
-                     QString::number(d.DataNo);
-  }
-  if (s.CreationDatePrint == 0) {
-    out.lines << gLanguageTexts.Jpeg[8] + QStringLiteral("：") + ShortDateText(s.today);
-  }
+  if (s.MeasurementDatePrint == 0) out.lines << MeasurementDateLine(d, QDate());
+  if (s.CreationDatePrint == 0) out.lines << CreationDateLine(s.today);
 
   QImage image(pw, cy + 60, QImage::Format_RGB32);
   if (image.isNull()) return std::nullopt;

@@ -180,10 +180,9 @@ SaveJpgOutcome SaveJpgFile(Measurement& m, const QImage& pics, const MarkerListS
     w.oneSheet = gExcelOneSheet;
     if (writer(w) > 0) return out;
   }
-  // 7. The measurement date: compared as calendar dates.
-  const QDate stored = MeasurementDate(m.dataInfo);
-  if (!stored.isValid()) return out;
-  if (request.MjD.isValid() && stored != request.MjD) {
+  // 7. The measurement date: compared as calendar dates. A null MjD is the measurement's
+  // own date text (one that is no date), which stays as it stands.
+  if (request.MjD.isValid() && MeasurementDate(m.dataInfo) != request.MjD) {
     m.dataInfo.Date = ShortDateText(request.MjD);
     out.dateChanged = true;
   }

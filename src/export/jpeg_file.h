@@ -84,7 +84,7 @@ bool HasImageWorkbookWriter();
 struct SaveJpgRequest {
   int32_t SL = 1, EL = 0;  // as the composer left them
   int16_t DChk = 1;
-  QDate MjD;               // as the composer left it
+  QDate MjD;               // as the composer left it; null keeps the date text
   int16_t MFChk = 0;
   QString fpath = QStringLiteral("def");
   QString FName = QStringLiteral("def");

@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 #include "measurement/measurement.h"
 #include "platform/codepage.h"
+#include "platform/regular_file.h"
 
 namespace tq {
 
@@ -23,8 +25,8 @@ bool FirstLineHasM30Signature(QIODevice& device) {
   QByteArray window;  // the last kSigLen - 1 characters of the line so far
   bool pendingLead = false;
   QByteArray chunk(kChunk, Qt::Uninitialized);
-  for (;;) {
-    const qint64 got = device.read(chunk.data(), kChunk);
+  for (qint64 scanned = 0; scanned < kM30FirstLineMaxBytes;) {
+    const qint64 got = device.read(chunk.data(), std::min(kChunk, kM30FirstLineMaxBytes - scanned));
     if (got <= 0) return false;
     QByteArray text = window;
     text.reserve(window.size() + got);
@@ -49,10 +51,16 @@ bool FirstLineHasM30Signature(QIODevice& device) {
     if (text.contains(QByteArrayView(kM30TextSignature, kSigLen))) return true;
     if (endOfLine) return false;
     window = text.right(kSigLen - 1);
+    scanned += got;
   }
+  return false;
 }
 
 int32_t ClassifyMeasurementFile(const QString& path, const QString& fileName, QString* stage) {
+  // Something that is there but no regular file (a folder, a FIFO, a device) is no
+  // measurement, whatever its name says; a missing file is left to its reader.
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) return kFileTypeUnknown;
   const QString ext = path.right(3).toUpper();
   if (ext == QLatin1String("WQD")) return kFileTypeWqd;
   if (ext == QLatin1String("TXD")) {
@@ -62,9 +70,8 @@ int32_t ClassifyMeasurementFile(const QString& path, const QString& fileName, QS
     return kFileTypeUnknown;
   }
   if (ext == QLatin1String("ZTX")) return kFileTypeZtx;
-  if (!QFileInfo(path).isFile()) return kFileTypeUnknown;  // never wait on a pipe or a device
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return kFileTypeUnknown;
+  QFile file;
+  if (!OpenRegularFileForReading(file, path)) return kFileTypeUnknown;
   return FirstLineHasM30Signature(file) ? kFileTypeM30Text : kFileTypeUnknown;
 }
 

@@ -9,6 +9,7 @@
 
 #include "measurement/text_routines.h"
 #include "platform/codepage.h"
+#include "platform/regular_file.h"
 
 namespace tq {
 
@@ -439,10 +440,8 @@ bool ReadM30TextBytes(const QByteArray& bytes, const QString& fileName, Measurem
 std::optional<QByteArray> ReadM30FileBytes(const QString& path) {
   // Regular files only (a device or pipe could be endless), and none larger than any
   // M30 measurement can be.
-  const QFileInfo info(path);
-  if (!info.isFile() || info.size() > kMaxM30FileBytes) return std::nullopt;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QFile file;
+  if (!OpenRegularFileForReading(file, path) || file.size() > kMaxM30FileBytes) return std::nullopt;
   QByteArray bytes = file.read(kMaxM30FileBytes + 1);
   if (file.error() != QFileDevice::NoError || bytes.size() > kMaxM30FileBytes) return std::nullopt;
   return bytes;

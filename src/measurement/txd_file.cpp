@@ -1,10 +1,8 @@
 #include "measurement/txd_file.h"
 
 #include <QByteArray>
-#include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QTime>
 
 #include <cmath>
 #include <cstring>
@@ -12,8 +10,10 @@
 #include <optional>
 #include <vector>
 
+#include "measurement/date_text.h"
 #include "measurement/text_routines.h"
 #include "platform/codepage.h"
+#include "platform/regular_file.h"
 
 namespace tq {
 
@@ -32,41 +32,45 @@ constexpr int kChunkBlocks = 512;
 // Comma-separated fields from a device, read through a buffer: a field ends at a comma
 // or a line end (CR, LF or CR LF); blanks before it are skipped; a field that starts
 // with a double quote runs to the next double quote (commas and line breaks included)
-// and whatever follows it up to the next separator is dropped.
+// and whatever follows it up to the next separator is dropped. A field takes at most
+// kTxdMaxFieldBytes bytes, blanks and dropped bytes included: a longer one (a zero-filled
+// tail, a text that is no TXD file) ends the reading as a failure.
 class FieldReader {
  public:
   explicit FieldReader(QIODevice& dev) : dev_(dev) {}
 
   bool failed() const { return failed_; }
 
-  // The next field into out; false at the end of the text or on a read error.
+  // The next field into out; false at the end of the text, on a read error or on a
+  // field that is too long.
   bool next(QByteArray& out) {
     out.clear();
-    while (true) {
-      const int c = peek();
-      if (c != ' ' && c != '\t') break;
-      ++pos_;
-    }
-    int c = peek();
+    budget_ = kTxdMaxFieldBytes;
+    int c;
+    while ((c = peek()) == ' ' || c == '\t')
+      if (!take()) return false;
     if (c < 0) return false;
     if (c == '"') {
-      ++pos_;
+      if (!take()) return false;
       while ((c = peek()) >= 0 && c != '"') {
         out.append(char(c));
-        ++pos_;
+        if (!take()) return false;
       }
-      if (c == '"') ++pos_;
-      while ((c = peek()) >= 0 && c != ',' && c != '\r' && c != '\n') ++pos_;
+      if (c == '"' && !take()) return false;
+      while ((c = peek()) >= 0 && c != ',' && c != '\r' && c != '\n')
+        if (!take()) return false;
     } else {
       // Fast path: the field lies in the buffer.
       while (true) {
         const char* begin = buf_.constData() + pos_;
-        const char* end = buf_.constData() + buf_.size();
+        const char* end = buf_.constData() + std::min(buf_.size(), pos_ + budget_ + 1);
         const char* p = begin;
         while (p < end && *p != ',' && *p != '\r' && *p != '\n') ++p;
         out.append(begin, p - begin);
         pos_ += p - begin;
-        if (p < end || !refill()) break;
+        budget_ -= p - begin;
+        if (budget_ < 0) return fail();
+        if (pos_ < buf_.size() || !refill()) break;
       }
     }
     c = peek();
@@ -80,6 +84,15 @@ class FieldReader {
   }
 
  private:
+  bool fail() {
+    failed_ = true;
+    return false;
+  }
+  // Steps over the byte at the read position, counting it against the field's budget.
+  bool take() {
+    ++pos_;
+    return --budget_ >= 0 || fail();
+  }
   int peek() {
     if (pos_ >= buf_.size() && !refill()) return -1;
     return uchar(buf_[pos_]);
@@ -103,6 +116,7 @@ class FieldReader {
   QIODevice& dev_;
   QByteArray buf_;
   qsizetype pos_ = 0;
+  qsizetype budget_ = 0;
   bool eof_ = false;
   bool failed_ = false;
 };
@@ -443,30 +457,8 @@ int16_t SwapBytes16(int16_t v) {
 }
 
 QString TxdDateText(const QString& text) {
-  const QString t = text.trimmed();
-  static const char* const kDateForms[] = {"yyyy/M/d", "yyyy-M-d", "yyyy.M.d"};
-  static const char* const kTimeForms[] = {"H:m:s", "H:m"};
-  const qsizetype blank = t.indexOf(QLatin1Char(' '));
-  const QString datePart = blank < 0 ? t : t.left(blank);
-  const QString timePart = blank < 0 ? QString() : t.mid(blank + 1).trimmed();
-  QDate date;
-  for (const char* f : kDateForms) {
-    date = QDate::fromString(datePart, QLatin1String(f));
-    if (date.isValid()) break;
-  }
-  if (!date.isValid()) return {};
-  QTime time(0, 0);
-  if (!timePart.isEmpty()) {
-    time = QTime();
-    for (const char* f : kTimeForms) {
-      time = QTime::fromString(timePart, QLatin1String(f));
-      if (time.isValid()) break;
-    }
-    if (!time.isValid()) return {};
-  }
-  QString out = date.toString(QStringLiteral("yyyy/MM/dd"));
-  if (time != QTime(0, 0)) out += QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
-  return out;
+  const std::optional<QDateTime> date = ParseDateText(text);
+  return date ? GeneralDateText(*date) : QString();
 }
 
 bool ReadTxdFile(const QString& path, Measurement& m, LoadObserver& obs) {
@@ -479,8 +471,8 @@ bool ReadTxdFile(const QString& path, Measurement& m, LoadObserver& obs) {
     tail = TxdTail::Text;
   else
     return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  QFile file;
+  if (!OpenRegularFileForReading(file, path)) return false;
   return ReadTxdDevice(file, tail, m, obs);
 }
 

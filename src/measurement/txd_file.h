@@ -15,13 +15,18 @@ constexpr int kTxdTraceCapacity = 6000;
 constexpr int kTxdBlockWords = 769;
 constexpr qint64 kTxdBlockBytes = 2 * kTxdBlockWords;  // 1538
 constexpr int kTxdMarkerRecordBytes = 12;
+// Longest field of the text parts the reader takes (blanks before it included): the
+// device writes numbers of a few digits and texts (serial, date, a note of its comment
+// lines) of a few hundred bytes.
+constexpr qsizetype kTxdMaxFieldBytes = 4096;
 
 enum class TxdTail { Binary, Text };
 
 // Reads a TXD file into m; the first letter of the file name chooses the tail ("B"
 // binary, "T" text). m.loadErrorStage follows the stages ("  Open001", "  Header001",
 // "  Data001"/"  Data002" or "  Data101"/"  Data102", "  Data201") and is empty after a
-// successful read. On failure it returns false, m.loadErrorStage holds the stage that
+// successful read. A field of the text parts longer than kTxdMaxFieldBytes fails the
+// stage it is read in. On failure it returns false, m.loadErrorStage holds the stage that
 // failed and every other member of m is as it was.
 bool ReadTxdFile(const QString& path, Measurement& m, LoadObserver& obs = NullLoadObserver());
 // The same from an open, seekable device with the tail given.

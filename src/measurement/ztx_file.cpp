@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/regular_file.h"
 
 namespace tq {
 
@@ -148,8 +149,8 @@ int32_t ZtxDepthIndex(float er) {
 // Reading
 
 bool ReadZtxFile(const QString& path, Measurement& m, LoadObserver& obs) {
-  QFile file(path);
-  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
+  QFile file;
+  if (!OpenRegularFileForReading(file, path)) return false;
   return ReadZtxDevice(file, m, obs);
 }
 

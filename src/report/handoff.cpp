@@ -1,10 +1,10 @@
 #include "report/handoff.h"
 
+#include "measurement/date_text.h"
 #include "measurement/header_texts.h"
 #include "report/marker_grid.h"
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
-#include "view/view_text.h"
 
 namespace tq {
 
@@ -60,9 +60,8 @@ DeliveryTexts ReportDeliveryTexts(const Measurement& m, bool japanese) {
   }
   out.header[6] = (japanese ? QStringLiteral("使用機器：") : QStringLiteral("Equipment：")) +
                   (m.isM50() ? QStringLiteral("QTZ-M50") : QStringLiteral("QTZ-M30"));
-  const std::optional<QDateTime> date = ParseDateText(m.dataInfo.Date);
   out.header[3] = (japanese ? QStringLiteral("測定日：") : QStringLiteral("Date:")) +
-                  (date ? GeneralDateText(*date) : m.dataInfo.Date);
+                  MeasurementDateText(m.dataInfo.Date, DateForm::General);
   if (m.dataInfo.Stc >= 0 && m.dataInfo.Stc <= 2) out.header[7] = SettingsLine(m.dataInfo, japanese);
   out.title = m.fileName[1];
   return out;

@@ -313,9 +313,9 @@ int16_t FillMarkerGrids(int16_t slot, const Measurement& m) {
   return m.isM50() ? FillMarkerGridM50(slot, m) : FillMarkerGridM30(slot, m);
 }
 
-std::vector<SheetBlock> MarkerTableBlocks(const MarkerGrid& grid, int32_t markers, bool m50, int32_t perLine,
+std::vector<MarkerTableBlock> MarkerTableBlocks(const MarkerGrid& grid, int32_t markers, bool m50, int32_t perLine,
                                           int32_t column, int32_t row) {
-  std::vector<SheetBlock> out;
+  std::vector<MarkerTableBlock> out;
   if (markers <= 0 || perLine <= 0) return out;
   const int32_t labelColumn = m50 ? 1 : 0;
   int32_t c = column, r = row, g = 0, k = 0;

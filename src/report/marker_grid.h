@@ -80,10 +80,10 @@ int16_t FillMarkerGridM50(int16_t slot, const Measurement& m);
 int16_t FillMarkerGrids(int16_t slot, const Measurement& m);
 
 // One merged, bordered block of sheet cells and the text of its top-left cell.
-struct SheetBlock {
+struct MarkerTableBlock {
   int32_t column = 0, row = 0, columns = 0, rows = 0;
   QString text;
-  bool operator==(const SheetBlock&) const = default;
+  bool operator==(const MarkerTableBlock&) const = default;
 };
 
 // The blocks that write a marker table of `markers` markers onto the sheet with its top
@@ -92,7 +92,7 @@ struct SheetBlock {
 // 3 per marker); the last line ends with the 3-column average, and a table whose count is
 // a multiple of perLine ends with a 3-row closing line of labels and averages. Texts come
 // from the grid's cells. No block for a table without markers.
-std::vector<SheetBlock> MarkerTableBlocks(const MarkerGrid& grid, int32_t markers, bool m50, int32_t perLine,
+std::vector<MarkerTableBlock> MarkerTableBlocks(const MarkerGrid& grid, int32_t markers, bool m50, int32_t perLine,
                                           int32_t column, int32_t row);
 
 }  // namespace tq

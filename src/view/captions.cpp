@@ -1,5 +1,6 @@
 #include "view/captions.h"
 
+#include "measurement/date_text.h"
 #include "systemdata/language_texts.h"
 #include "view/view_text.h"
 
@@ -83,32 +84,31 @@ std::optional<TireAndSpeedCaptions> ZtxTireAndSpeedCaptions(const Measurement& m
   return TireAndSpeedCaptions{*tire, *speed};
 }
 
+std::optional<QString> ViewSettingFields(const DataInfo& d) {
+  const LanguageTexts& t = gLanguageTexts;
+  std::optional<QString> sensitivity;
+  if (d.Stc == 0 || d.Stc == 1) sensitivity = At(t.Menu3, int64_t(d.Stc) * 7 + d.Gain);
+  else if (d.Stc == 2) sensitivity = t.Menu3[0];
+  const std::optional<QString> processing = At(t.PrcsCap, d.Processing);
+  const std::optional<QString> range = At(t.Menu11, d.ViewRange);
+  if (!sensitivity || !processing || !range) return std::nullopt;
+  return Field(t.DataCap[0], *sensitivity) + Field(t.DataCap[1], *processing + (d.Peak == 1 ? t.PrcsCap[7] : QString())) +
+         Field(t.Menu1[4], *range);
+}
+
 std::optional<QString> SetTitleText(const Measurement& m, const QString& fName) {
   const DataInfo& d = m.dataInfo;
   const LanguageTexts& t = gLanguageTexts;
-  std::optional<QString> sensitivity;
-  if (d.Stc == 0 || d.Stc == 1) {
-    sensitivity = At(t.Menu3, int64_t(d.Stc) * 7 + d.Gain);
-  } else if (d.Stc == 2) {
-    sensitivity = t.Menu3[0];
-  } else {
-    return QString();
-  }
-  if (!sensitivity) return std::nullopt;
-  const std::optional<QDateTime> date = ParseDateText(d.Date);
-  if (!date) return std::nullopt;
-  const std::optional<QString> processing = At(t.PrcsCap, d.Processing);
-  const std::optional<QString> range = At(t.Menu11, d.ViewRange);
+  if (d.Stc != 0 && d.Stc != 1 && d.Stc != 2) return QString();
+  const std::optional<QString> settings = ViewSettingFields(d);
   const std::optional<QString> tire = At(t.Tire, int64_t(d.TireOp) + 1);
   const std::optional<QString> speed = GetSpeedCaption(m);
-  if (!processing || !range || !tire || !speed) return std::nullopt;
+  if (!settings || !tire || !speed) return std::nullopt;
 
   QString title = fName;
-  title += Field(t.DataCap[2], GeneralDateText(*date));
+  title += Field(t.DataCap[2], MeasurementDateText(d.Date, DateForm::General));
   title += Field(t.DataCap[3], QString::number(d.DataNo));
-  title += Field(t.DataCap[0], *sensitivity);
-  title += Field(t.DataCap[1], *processing + (d.Peak == 1 ? t.PrcsCap[7] : QString()));
-  title += Field(t.Menu1[4], *range);
+  title += *settings;
   title += Field(t.Tire[0], *tire);
   title += Field(t.Speed[0], *speed);
   return title;

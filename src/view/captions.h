@@ -40,10 +40,15 @@ struct TireAndSpeedCaptions {
 };
 std::optional<TireAndSpeedCaptions> ZtxTireAndSpeedCaptions(const Measurement& m);
 
+// The sensitivity, processing (with the peak filter's mark) and display-range fields of
+// the window caption, each "  [label : value]". Empty optional for a sensitivity range
+// other than 0, 1 and 2 or an index outside its texts.
+std::optional<QString> ViewSettingFields(const DataInfo& d);
+
 // The window caption: fName followed by "  [label : value]" for date, data number,
-// sensitivity, processing, display range, tire and speed. An empty text for a
-// sensitivity range other than 0, 1 and 2; an empty optional for an index outside its
-// texts or a date that does not convert (the caller's error).
+// sensitivity, processing, display range, tire and speed; the date in the general form,
+// or as it stands when it is no date. An empty text for a sensitivity range other than
+// 0, 1 and 2; an empty optional for an index outside its texts (the caller's error).
 std::optional<QString> SetTitleText(const Measurement& m, const QString& fName);
 
 }  // namespace tq

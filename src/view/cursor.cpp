@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "measurement/date_text.h"
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
 #include "measurement/text_routines.h"
@@ -97,16 +98,18 @@ bool SetGpsM50(const Measurement& m, bool showGpsPosition, CursorUpdate& u) {
   if (first < '1' || first > '9') return true;  // the labels keep their state
   const std::optional<double> lat = ReadGpsNumber(m.ztxHeader.GPS_Ido);
   const std::optional<double> lon = ReadGpsNumber(m.ztxHeader.GPS_Keido);
-  const std::optional<QDateTime> date = ParseDateText(m.dataInfo.Date);
-  if (!lat || !lon || !date) return false;
+  if (!lat || !lon) return false;
   u.gps = showGpsPosition ? GpsLabels::Shown : GpsLabels::Hidden;
   const QString l = FormatGeneralSigned(*lat);
   const QString g = FormatGeneralSigned(*lon);
+  const QString date = MeasurementDateText(m.dataInfo.Date, DateForm::General);
   if (gDefaultSettings.Language == QLatin1String("JP")) {
-    u.gpsDate = QStringLiteral("GPS測位時刻 ") + GeneralDateText(*date);
+    u.gpsDate = QStringLiteral("GPS測位時刻 ") + date;
     u.gpsLocation = QStringLiteral("緯度:") + l + QStringLiteral(" 経度:") + g;
   } else {
-    u.gpsDate = QStringLiteral("GPS positioning time ") + GeneralDateText(*date);
+    // Short enough to end, seconds included, before the depth scale that covers the rest
+    // of the label.
+    u.gpsDate = QStringLiteral("GPS fix time ") + date;
     u.gpsLocation = QStringLiteral("Lat:") + l + QStringLiteral(" Long:") + g;
   }
   u.gpsTextsSet = true;

@@ -55,6 +55,15 @@ QString MarkerListHeaderRow() {
          t[2].rightJustified(8, QLatin1Char(' '));
 }
 
+QPoint NewChildWindowPosition(int shown, QSize window, QSize workspace, int step) {
+  if (step <= 0) return QPoint(0, 0);
+  const int across = (workspace.width() - window.width()) / step;
+  const int down = (workspace.height() - window.height()) / step;
+  const int places = std::max(1, std::min(across, down) + 1);
+  const int k = std::max(0, shown) % places;
+  return QPoint(k * step, k * step);
+}
+
 int32_t TwipsPerPixelForDpi(double dpi) { return dpi > 0 ? Round(1440.0 / dpi) : 15; }
 
 LayoutMetrics ComputeLayoutMetrics(double screenTwipsPerPixelX, double screenTwipsPerPixelY,

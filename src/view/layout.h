@@ -5,6 +5,8 @@
 // the narrowest). The window places its child widgets with absolute geometry from these
 // rectangles (converted to pixels with its twips per pixel).
 
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -228,5 +230,12 @@ class LimiterRegistry {
 };
 // The program's registry.
 LimiterRegistry& WindowLimiters();
+
+// Where a new child window of `window` pixels (frame included) opens in a workspace of
+// `workspace` pixels that already shows `shown` child windows: a cascade from the top
+// left corner, one `step` (the height of a title bar) down and right per window, that
+// starts over at the corner where the next step would reach past the workspace. A window
+// larger than the workspace opens in the corner, and the workspace scrolls to the rest.
+QPoint NewChildWindowPosition(int shown, QSize window, QSize workspace, int step);
 
 }  // namespace tq

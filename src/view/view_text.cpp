@@ -1,7 +1,5 @@
 #include "view/view_text.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 namespace tq {
@@ -12,30 +10,6 @@ QString FormatGeneralSigned(double v) {
   QString text = QString::number(v, 'g', 15);
   if (text.contains(QLatin1Char('e'))) text = text.toUpper();
   return v < 0 ? text : QLatin1Char(' ') + text;
-}
-
-std::optional<QDateTime> ParseDateText(const QString& text) {
-  static const QRegularExpression re(QStringLiteral(
-      R"(^\s*(\d{4})[/\-.](\d{1,2})[/\-.](\d{1,2})(?:[ T]+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
-  const QRegularExpressionMatch match = re.match(text);
-  if (!match.hasMatch()) return std::nullopt;
-  const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
-                   match.captured(3).toInt());
-  if (!date.isValid()) return std::nullopt;
-  QTime time(0, 0, 0);
-  if (match.hasCaptured(4) && !match.captured(4).isEmpty()) {
-    time = QTime(match.captured(4).toInt(), match.captured(5).toInt(),
-                 match.captured(6).isEmpty() ? 0 : match.captured(6).toInt());
-    if (!time.isValid()) return std::nullopt;
-  }
-  // The text is only shown again, never converted: UTC spares a time-zone lookup.
-  return QDateTime(date, time, Qt::UTC);
-}
-
-QString GeneralDateText(const QDateTime& dateTime) {
-  const QString date = dateTime.date().toString(QStringLiteral("yyyy/MM/dd"));
-  if (dateTime.time() == QTime(0, 0, 0)) return date;
-  return date + QLatin1Char(' ') + dateTime.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 }  // namespace tq

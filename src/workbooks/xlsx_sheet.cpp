@@ -5,15 +5,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <tuple>
+#include <unordered_set>
 
 #include "platform/messages.h"
 #include "view/coordinates.h"
@@ -29,7 +33,77 @@ WorkbookError XlsxFailure(lxw_error e) {
   return WorkbookError{int32_t(e), QString::fromUtf8(lxw_strerror(e))};
 }
 
+bool InSheet(int32_t row, int32_t column) {
+  return row >= 1 && row <= int32_t(LXW_ROW_MAX) && column >= 1 && column <= int32_t(LXW_COL_MAX);
+}
+
+// Takes the cells of a block into `taken` when none of them is taken yet; false (and
+// nothing taken) otherwise.
+bool ClaimCells(std::unordered_set<int64_t>& taken, const SheetBlock& block) {
+  auto key = [](int32_t row, int32_t column) { return (int64_t(row) << 16) | int64_t(column); };
+  for (int32_t r = 0; r < block.rows; ++r) {
+    for (int32_t c = 0; c < block.columns; ++c) {
+      if (taken.count(key(block.value.row + r, block.value.column + c))) return false;
+    }
+  }
+  for (int32_t r = 0; r < block.rows; ++r) {
+    for (int32_t c = 0; c < block.columns; ++c) taken.insert(key(block.value.row + r, block.value.column + c));
+  }
+  return true;
+}
+
+// The page set-up, the column widths and the row height of the content.
+void SetUpSheet(lxw_worksheet* sheet, const SheetContent& content) {
+  if (content.orientation == SheetOrientation::Portrait) worksheet_set_portrait(sheet);
+  if (content.orientation == SheetOrientation::Landscape) worksheet_set_landscape(sheet);
+  if (content.paperSize > 0) worksheet_set_paper(sheet, uint8_t(content.paperSize));
+  if (content.columnWidth > 0) worksheet_set_column(sheet, 0, LXW_COL_MAX - 1, content.columnWidth, nullptr);
+  if (content.defaultRowHeightPt > 0) worksheet_set_default_row(sheet, content.defaultRowHeightPt, LXW_FALSE);
+}
+
+// Writes one block: merged (its value in the top-left cell) or cell by cell, each cell
+// with the block's format.
+lxw_error WriteBlock(lxw_worksheet* sheet, const SheetBlock& block, lxw_format* format) {
+  const SheetCell& v = block.value;
+  const lxw_row_t top = lxw_row_t(v.row - 1), bottom = lxw_row_t(v.row + block.rows - 2);
+  const lxw_col_t left = lxw_col_t(v.column - 1), right = lxw_col_t(v.column + block.columns - 2);
+  const QByteArray text = v.text.toUtf8();
+  const bool single = block.rows == 1 && block.columns == 1;
+  if (block.merge && !single) {
+    lxw_error e = worksheet_merge_range(sheet, top, left, bottom, right, v.isNumber ? "" : text.constData(), format);
+    if (e == LXW_NO_ERROR && v.isNumber) e = worksheet_write_number(sheet, top, left, v.number, format);
+    return e;
+  }
+  for (lxw_row_t r = top; r <= bottom; ++r) {
+    for (lxw_col_t c = left; c <= right; ++c) {
+      lxw_error e;
+      if (r == top && c == left && v.isNumber) {
+        e = worksheet_write_number(sheet, r, c, v.number, format);
+      } else if (r == top && c == left && !v.text.isEmpty()) {
+        e = worksheet_write_string(sheet, r, c, text.constData(), format);
+      } else {
+        e = format ? worksheet_write_blank(sheet, r, c, format) : LXW_NO_ERROR;
+      }
+      if (e != LXW_NO_ERROR) return e;
+    }
+  }
+  return LXW_NO_ERROR;
+}
+
 }  // namespace
+
+int32_t UnmergeOverlappingBlocks(std::vector<SheetBlock>& blocks) {
+  std::unordered_set<int64_t> taken;
+  int32_t unmerged = 0;
+  for (SheetBlock& block : blocks) {
+    if (block.merge && !ClaimCells(taken, block)) {
+      block.merge = false;
+      ++unmerged;
+    }
+  }
+  return unmerged;
+}
+
 
 std::optional<SheetPicture> PlacePicture(const QImage& image, int32_t firstRow, int32_t lastRow) {
   if (image.isNull() || image.width() <= 0 || image.height() <= 0 || lastRow < firstRow) return std::nullopt;
@@ -61,6 +135,22 @@ void AddText(SheetContent& c, int32_t row, int32_t column, const QString& text) 
   cell.column = column;
   cell.text = text;
   c.cells.push_back(std::move(cell));
+}
+
+SheetCell TextOrNumberCell(int32_t row, int32_t column, const QString& text) {
+  static const QRegularExpression plainNumber(QStringLiteral("^ *[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+) *$"));
+  SheetCell cell;
+  cell.row = row;
+  cell.column = column;
+  bool ok = false;
+  const double value = plainNumber.match(text).hasMatch() ? text.trimmed().toDouble(&ok) : 0.0;
+  if (ok && std::isfinite(value)) {
+    cell.isNumber = true;
+    cell.number = value;
+  } else {
+    cell.text = text;
+  }
+  return cell;
 }
 
 void AddNumber(SheetContent& c, int32_t row, int32_t column, double value, const QString& numberFormat) {
@@ -110,16 +200,23 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
     return XlsxFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
   }
 
-  std::map<std::pair<QString, QString>, lxw_format*> formats;  // by number format and font
-  auto formatFor = [&](const QString& numberFormat, const QString& cellFont) -> lxw_format* {
+  SetUpSheet(sheet, content);
+
+  // Formats by number format, font and border (thin black lines around the cell).
+  std::map<std::tuple<QString, QString, bool>, lxw_format*> formats;
+  auto formatFor = [&](const QString& numberFormat, const QString& cellFont, bool border = false) -> lxw_format* {
     const QString& font = cellFont.isEmpty() ? content.fontName : cellFont;
-    if (numberFormat.isEmpty() && font.isEmpty()) return nullptr;
-    auto it = formats.find({numberFormat, font});
+    if (numberFormat.isEmpty() && font.isEmpty() && !border) return nullptr;
+    auto it = formats.find({numberFormat, font, border});
     if (it != formats.end()) return it->second;
     lxw_format* f = workbook_add_format(workbook);
     if (!font.isEmpty()) format_set_font_name(f, font.toUtf8().constData());
     if (!numberFormat.isEmpty()) format_set_num_format(f, numberFormat.toUtf8().constData());
-    formats.emplace(std::make_pair(numberFormat, font), f);
+    if (border) {
+      format_set_border(f, LXW_BORDER_THIN);
+      format_set_border_color(f, LXW_COLOR_BLACK);
+    }
+    formats.emplace(std::make_tuple(numberFormat, font, border), f);
     return f;
   };
 
@@ -139,6 +236,23 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
     }
     if (error != LXW_NO_ERROR) break;
   }
+  // Blocks: inside the sheet, and no cell in two merged blocks (Excel refuses such a file).
+  std::unordered_set<int64_t> mergedCells;
+  for (const SheetBlock& block : content.blocks) {
+    if (block.rows < 1 || block.columns < 1 || !InSheet(block.value.row, block.value.column) ||
+        !InSheet(block.value.row + block.rows - 1, block.value.column + block.columns - 1)) {
+      error = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
+      break;
+    }
+    if (block.merge && !ClaimCells(mergedCells, block)) {
+      error = LXW_ERROR_PARAMETER_VALIDATION;
+      break;
+    }
+  }
+  for (const SheetBlock& block : content.blocks) {
+    if (error != LXW_NO_ERROR) break;
+    error = WriteBlock(sheet, block, formatFor(block.value.numberFormat, block.value.fontName, block.thinBorder));
+  }
   // libxlsxwriter places each picture by a stand-in of its size; the package step puts
   // the PNG in.
   std::vector<PackagePicture> packaged;
@@ -147,7 +261,8 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
   for (const SheetPicture& picture : content.pictures) {
     if (error != LXW_NO_ERROR) break;
     if (picture.firstRow < 1 || picture.firstRow > int32_t(LXW_ROW_MAX) || picture.pixelWidth <= 0 ||
-        picture.pixelHeight <= 0 || (picture.png.isEmpty() && !picture.stored)) {
+        picture.pixelHeight <= 0 || picture.column < 1 || picture.column > int32_t(LXW_COL_MAX) ||
+        (picture.png.isEmpty() && !picture.stored)) {
       error = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
       break;
     }
@@ -155,8 +270,9 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
     options.x_scale = picture.widthPt * kPixelsPerPoint / picture.pixelWidth;
     options.y_scale = picture.heightPt * kPixelsPerPoint / picture.pixelHeight;
     options.description = const_cast<char*>("");
+    if (picture.moveAndSizeWithCells) options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
     standIns.push_back(PlaceholderPng(picture.pixelWidth, picture.pixelHeight, int32_t(packaged.size())));
-    error = worksheet_insert_image_buffer_opt(sheet, lxw_row_t(picture.firstRow - 1), 1,
+    error = worksheet_insert_image_buffer_opt(sheet, lxw_row_t(picture.firstRow - 1), lxw_col_t(picture.column - 1),
                                               reinterpret_cast<const unsigned char*>(standIns.back().constData()),
                                               size_t(standIns.back().size()), &options);
     packaged.push_back(PackagePicture{picture.png, picture.stored});

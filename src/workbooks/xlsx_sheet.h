@@ -4,8 +4,9 @@
 // target folder and renamed over the target only when it is complete, so a failed write
 // leaves no file (or the older file of that name) behind.
 //
-// Rows and columns count from 1 as the sheet shows them (A = 1). Rows keep the standard
-// height of 15 points and column A its standard width of 48 points (64 pixels).
+// Rows and columns count from 1 as the sheet shows them (A = 1). Unless the content says
+// otherwise, rows keep the standard height of 15 points and columns their standard width
+// of 48 points (64 pixels).
 
 #include <QByteArray>
 #include <QImage>
@@ -39,13 +40,36 @@ struct SheetPicture {
   std::optional<StoredPng> stored;
   int32_t pixelWidth = 0, pixelHeight = 0;  // of the image
   int32_t widthPt = 0, heightPt = 0;        // placed size
+  int32_t column = 2;                       // the column of the top-left corner (B)
+  bool moveAndSizeWithCells = false;        // else the default placement of pictures
 };
+
+// A block of rows x columns cells whose top-left cell holds the value (value.row and
+// value.column). The block is merged unless `merge` is false; with `thinBorder` every
+// cell edge of the block is drawn as a thin black line.
+struct SheetBlock {
+  SheetCell value;
+  int32_t rows = 1, columns = 1;
+  bool merge = true;
+  bool thinBorder = false;
+};
+
+enum class SheetOrientation { Default, Portrait, Landscape };
 
 struct SheetContent {
   std::vector<SheetCell> cells;
   std::vector<SheetPicture> pictures;
   QString fontName;  // empty: the standard font of the workbook
+  std::vector<SheetBlock> blocks;
+  double columnWidth = 0;          // every column's width in character units; 0: standard
+  double defaultRowHeightPt = 0;   // every row's height; 0: standard
+  SheetOrientation orientation = SheetOrientation::Default;
+  int32_t paperSize = 0;           // the paper code of the page set-up (9 A4, 8 A3); 0: default
 };
+
+// Keeps merged ranges apart: a merged block that shares a cell with an earlier merged
+// block is written unmerged instead. Gives the number of blocks so changed.
+int32_t UnmergeOverlappingBlocks(std::vector<SheetBlock>& blocks);
 
 constexpr double kStandardRowHeightPt = 15.0;
 
@@ -55,6 +79,10 @@ constexpr double kStandardRowHeightPt = 15.0;
 std::optional<SheetPicture> PlacePicture(const QImage& image, int32_t firstRow, int32_t lastRow);
 
 void AddText(SheetContent& c, int32_t row, int32_t column, const QString& text);
+// The cell of an outside text: a plain decimal number ("12", "-0.50", "1.2500", blanks
+// around it allowed) becomes that number, anything else stays text as it stands. Nothing
+// is ever read as a formula.
+SheetCell TextOrNumberCell(int32_t row, int32_t column, const QString& text);
 void AddNumber(SheetContent& c, int32_t row, int32_t column, double value,
                const QString& numberFormat = QString());
 
@@ -65,10 +93,11 @@ struct WorkbookError {
 };
 
 // Writes content as the first worksheet of a new workbook at fileName (replacing an
-// existing file of that name without asking). The pictures are stored in the package as
-// their PNGs are (see xlsx_package.h); a picture without bytes is copied from the file
-// being replaced, where an earlier write put it. placed receives where each picture now
-// lies, for the next write of the same workbook.
+// existing file of that name without asking). Content whose merged blocks share a cell is
+// refused (see UnmergeOverlappingBlocks). The pictures are stored in the package as their
+// PNGs are (see xlsx_package.h); a picture without bytes is copied from the file being
+// replaced, where an earlier write put it. placed receives where each picture now lies,
+// for the next write of the same workbook.
 std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetContent& content,
                                            std::vector<StoredPng>* placed = nullptr);
 

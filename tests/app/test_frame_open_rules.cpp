@@ -1,7 +1,13 @@
 // The headless rules of the open roads: the queue, the window slots, the paths of each
 // source, the load's progress milestones and the close prompt.
 
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +18,7 @@
 #include "app/open_paths.h"
 #include "app/open_progress.h"
 #include "app/open_queue.h"
+#include "measurement/file_type.h"
 #include "measurement/measurement.h"
 #include "platform/messages.h"
 #include "platform/wait_cursor.h"
@@ -103,6 +110,31 @@ TEST(OpenPaths, DialogFilterOffersDeviceFilesInBothCasesAndAllFiles) {
   for (const char* p : {"*.??0", "*.??9", "*.WQD", "*.wqd", "*.TXD", "*.txd", "*.ZTX", "*.ztx"})
     EXPECT_TRUE(f[0].contains(QString::fromLatin1(p))) << p;
   EXPECT_EQ(f[1], QStringLiteral("All files|*"));
+}
+
+// The sample scans are named as the devices name their files, so the open dialog's
+// device filter shows every one of them.
+TEST(OpenPaths, DialogFilterShowsEverySampleScan) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QProcess samples;
+  samples.start(QStringLiteral(TQ_BIN_DIR "/make-samples"), {dir.path(), QStringLiteral("--traces"), QStringLiteral("20")});
+  ASSERT_TRUE(samples.waitForFinished(60000));
+  ASSERT_EQ(samples.exitCode(), 0);
+  const QString filter = OpenDialogFilters(QStringLiteral("All files"))[0];
+  QList<QRegularExpression> patterns;
+  for (const QString& p : filter.mid(filter.indexOf(QLatin1Char('|')) + 1).split(QLatin1Char(';')))
+    patterns << QRegularExpression::fromWildcard(p, Qt::CaseSensitive);
+  const QStringList names = QDir(dir.path()).entryList(QDir::Files);
+  EXPECT_EQ(names.size(), 7);
+  int m30Text = 0;
+  for (const QString& name : names) {
+    EXPECT_TRUE(std::any_of(patterns.begin(), patterns.end(),
+                            [&name](const QRegularExpression& re) { return re.match(name).hasMatch(); }))
+        << name.toStdString();
+    m30Text += ClassifyMeasurementFile(dir.filePath(name)) == kFileTypeM30Text;
+  }
+  EXPECT_EQ(m30Text, 2);
 }
 
 TEST(OpenPaths, ArgumentsAreOnePathEachAndASecondStartMakesThemAbsolute) {

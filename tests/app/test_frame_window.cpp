@@ -7,11 +7,14 @@
 #include <QFile>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +32,7 @@
 #include "platform/messages.h"
 #include "platform/shell_open.h"
 #include "view/ui/frm_main.h"
+#include "view/ui/picture_box.h"
 
 namespace tq {
 namespace {
@@ -97,7 +101,7 @@ TEST_F(FrameTest, StartWithoutFilesEndsMaximisedWithTheFrameMenus) {
   EXPECT_EQ(bar[2]->text(), gLanguageTexts.Menu1[12]);
   EXPECT_FALSE(frame->menu2[10]->isVisible());
   EXPECT_TRUE(frame->menu2[1]->isEnabled());
-  EXPECT_FALSE(frame->menu2[7]->isEnabled());  // report: not offered yet
+  EXPECT_TRUE(frame->menu2[7]->isEnabled());  // report
   EXPECT_TRUE(frame->menu2[9]->isEnabled());  // convert files
   EXPECT_EQ(frame->Menu9[1]->text(), MessageText(37));
   EXPECT_TRUE(boxes.shown().empty());
@@ -225,6 +229,133 @@ TEST_F(FrameTest, ALanguageChangeRecaptionsTheFrameOnItsNextActivation) {
   EXPECT_EQ(frame->Menu1[0]->title(), gLanguageTexts.Menu1[0]);
   EXPECT_EQ(frame->windowTitle(), gLanguageTexts.WindowTitle);
   EXPECT_TRUE(boxes.shown().empty());
+}
+
+// What a data window shows beside its picture, caption by caption.
+QStringList ShownTexts(const FrmMain* w) {
+  QStringList out{w->windowTitle(), w->lblCursor->text(), w->lbl_GPSDate->text(), w->lbl_Location->text(),
+                  w->mklist->count() ? w->mklist->item(0)->text() : QString()};
+  for (const auto* pair : {&w->lblCursorX, &w->lblCursorY, &w->lblYuudenritu, &w->lblTire, &w->lblSpeed})
+    for (const QLabel* l : *pair) out << l->text();
+  for (const QLabel* l : w->lblMaker) out << l->text();
+  return out;
+}
+
+// Closes the settings dialog with Esc as soon as it shows.
+void EscapeTheNextDialog() {
+  QTimer::singleShot(0, [] {
+    if (QWidget* d = QApplication::activeModalWidget()) QTest::keyClick(d, Qt::Key_Escape);
+  });
+}
+
+TEST_F(FrameTest, EveryWindowShowsItsReadoutAgainAfterTheSettingsDialogAndInTheNewLanguage) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({files.ztx(QStringLiteral("R.ZTX"), 60), files.ztx(QStringLiteral("S.ZTX"), 60)}));
+  QList<FrmMain*> windows;
+  for (QMdiSubWindow* s : frame->dataSubWindows()) windows << qobject_cast<FrmMain*>(s->widget());
+  ASSERT_EQ(windows.size(), 2);
+  const QStringList japanese = ShownTexts(windows[1]);
+  ASSERT_TRUE(windows[1]->lbl_GPSDate->text().startsWith(QStringLiteral("GPS測位時刻")));
+
+  // Left with Esc: nothing changes on either window.
+  EscapeTheNextDialog();
+  windows[0]->Menu7Click(0);
+  EXPECT_EQ(ShownTexts(windows[1]), japanese);
+  EXPECT_EQ(ShownTexts(windows[0]).mid(1), ShownTexts(windows[1]).mid(1));
+
+  // The dialog chose English: both windows and the frame speak it at once.
+  QTemporaryDir copy;
+  QDir(copy.path()).mkpath(QStringLiteral("Laini"));
+  for (const char* f : {"Laini/JP.ini", "Laini/EN.ini"})
+    QFile::copy(QStringLiteral(TQ_SYSTEMDATA_DIR "/") + QString::fromLatin1(f), copy.filePath(QString::fromLatin1(f)));
+  auto writeLanguage = [&](const char* language) {
+    QFile ini(copy.filePath(QStringLiteral("Default.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QByteArray("[Language]\r\nLanguage=") + language + "\r\n");
+  };
+  writeLanguage("EN");
+  SetSystemDataDir(copy.path());
+  EscapeTheNextDialog();
+  windows[0]->Menu7Click(0);
+  ASSERT_EQ(gDefaultSettings.LanguageLoaded, QStringLiteral("EN"));
+  for (FrmMain* w : windows) {
+    const QStringList english = ShownTexts(w);
+    ASSERT_EQ(english.size(), japanese.size());
+    for (int i = 0; i < english.size(); ++i) {
+      EXPECT_FALSE(english[i].isEmpty() && !japanese[i].isEmpty()) << i;
+      // Every text but the numbers is now another, none of it Japanese.
+      for (QChar c : english[i]) EXPECT_LT(c.unicode(), 0x2000) << english[i].toStdString();
+    }
+    EXPECT_EQ(w->lblTire[1]->text(), gLanguageTexts.Tire[size_t(w->dataInfo.TireOp + 1)]);
+    EXPECT_TRUE(w->lblMaker[12]->text().startsWith(gLanguageTexts.MarkerList[2] + QLatin1Char('(')));
+    EXPECT_TRUE(w->mklist->item(0)->text().contains(gLanguageTexts.MarkerList[1] + QLatin1Char('(')));
+  }
+  EXPECT_EQ(frame->Menu1[0]->title(), gLanguageTexts.Menu1[0]);
+
+  // Back to Japanese from the frame's own settings road (the dialog chose it).
+  writeLanguage("JP");
+  gDefaultSettings.Language = QStringLiteral("JP");
+  EscapeTheNextDialog();
+  frame->Menu7Click(0);
+  EXPECT_EQ(ShownTexts(windows[1]), japanese);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(FrameTest, NewWindowsOpenInsideTheWorkspaceWhichScrollsToWhatReachesPast) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({}));
+  frame->showNormal();
+  frame->resize(1800, 1400);
+  QCoreApplication::processEvents();
+  QStringList paths;
+  for (int i = 0; i < 5; ++i) paths << files.ztx(QStringLiteral("W%1.ZTX").arg(i), 60);
+  frame->openPaths(paths);
+  const QRect workspace = frame->mdiArea()->viewport()->rect();
+  QList<QPoint> corners;
+  for (QMdiSubWindow* s : frame->dataSubWindows()) {
+    // Each window stands wholly inside the workspace, below and right of the one before
+    // it until the cascade starts over.
+    EXPECT_TRUE(workspace.contains(s->geometry())) << s->geometry().x() << "," << s->geometry().y();
+    EXPECT_FALSE(corners.contains(s->pos()));
+    corners << s->pos();
+  }
+  EXPECT_EQ(corners.first(), QPoint(0, 0));
+  ASSERT_EQ(corners.size(), 5);
+  EXPECT_GT(corners[1].y(), 0);
+  EXPECT_FALSE(frame->mdiArea()->verticalScrollBar()->isVisible());
+  // A workspace smaller than a window scrolls to the rest of it.
+  frame->resize(500, 400);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame->mdiArea()->verticalScrollBar()->isVisible());
+  EXPECT_TRUE(frame->mdiArea()->horizontalScrollBar()->isVisible());
+  EXPECT_GT(frame->mdiArea()->verticalScrollBar()->maximum(), 0);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(FrameTest, F10OrAltSelectsTheMenuBarAndTheArrowsWalkIt) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({files.ztx(QStringLiteral("K.ZTX"))}));
+  QApplication::setActiveWindow(frame.get());
+  QMdiSubWindow* sub = frame->dataSubWindows()[0];
+  frame->mdiArea()->setActiveSubWindow(sub);
+  FrmMain* w = qobject_cast<FrmMain*>(sub->widget());
+  QMenuBar* bar = frame->menuBar();
+  const QList<QMenu*> menus = w->menuBarMenus();
+  ASSERT_GE(menus.size(), 3);
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::NoModifier}, std::pair{Qt::Key_Alt, Qt::AltModifier}}) {
+    w->picb->setFocus();
+    ASSERT_TRUE(w->picb->hasFocus());
+    QTest::keyClick(w->picb, key, modifiers);
+    EXPECT_EQ(bar->activeAction(), menus[0]->menuAction()) << key;
+    EXPECT_FALSE(menus[0]->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(bar->activeAction(), menus[1]->menuAction()) << key;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(menus[1]->isVisible()) << key;
+    QTest::keyClick(menus[1], Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(bar->activeAction(), nullptr) << key;
+  }
 }
 
 TEST_F(FrameTest, HelpMenuOpensTheHomePageAndTheAboutBoxClosesWithEscOrEnter) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end: the real program under Xvfb. A first start opens a sample; a second start
-# hands over another file and exits at once, and the first opens it; a corrupt file
-# handed over shows message 21 and the first keeps running; SIGTERM closes it cleanly.
+# hands over another file and exits at once, and the first opens it; files whose date
+# text is no date open without a message; a corrupt file handed over shows message 21
+# and the first keeps running; SIGTERM closes it cleanly.
 #
 # The program's test hooks: TQ_EVENT_LOG (every message box and opened or closed window
 # as a line of a log file), TQ_TEST_DISMISS_MS (message boxes close themselves) and
@@ -67,6 +68,16 @@ start=$(date +%s)
 wait_for "^opened	$work/samples/W0001\.WQD$" 30 || fail "the first did not open the handed-over file"
 shot 2-handed-over
 
+# Files whose measurement date text is no date open like any other: no message 21.
+"$bin/make-samples" "$work/undated" --traces 300 --date "NO DATE" >/dev/null
+"$bin/make-samples" "$work/undated-jp" --traces 300 --date "測定日不明" >/dev/null
+timeout 10 "$bin/tessaline" "$work/undated/W0001.WQD" "$work/undated-jp/B0001.TXD" ||
+  fail "the start with undated files failed"
+wait_for "^opened	$work/undated/W0001\.WQD$" 30 || fail "the WQD file without a date did not open"
+wait_for "^opened	$work/undated-jp/B0001\.TXD$" 30 || fail "the TXD file with a Japanese date text did not open"
+grep -q "^message	" "$work/events.log" && fail "a message was shown for the undated files"
+shot 2-undated
+
 # A second start without files says so and ends; the first is not disturbed.
 timeout 10 "$bin/tessaline" || fail "the start without files failed"
 wait_for "^message	Already running\.$" 10 || fail "no 'Already running.' message"
@@ -90,5 +101,5 @@ wait "$first_pid" && status=0 || status=$?
 first_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 grep -q "^frame	closed$" "$work/events.log" || fail "the frame did not close"
-grep -c "^closed	" "$work/events.log" | grep -qx 2 || fail "not every data window closed"
+grep -c "^closed	" "$work/events.log" | grep -qx 4 || fail "not every data window closed"
 echo "e2e frame: OK"

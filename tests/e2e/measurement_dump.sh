@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # measurement-dump on the samples of make-samples: every format reads, the JSON carries
 # its keys, cells outside a matrix are null, usage errors exit 2, failures exit 1, and a
-# WQD read and saved again is byte-identical.
+# WQD read and saved again is byte-identical, also when its date text is no date.
 set -euo pipefail
 bin="$1"
 work="$(mktemp -d)"
@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$bin/make-samples" "$work/s" --traces 300 > /dev/null || fail "make-samples"
 
-declare -A types=([Z0001.ZTX]=10 [Z0002.ZTX]=9 [B0001.TXD]=8 [T0001.TXD]=8 [W0001.WQD]=7 [M0001.DAT]=6 [T0001.DAT]=6)
+declare -A types=([Z0001.ZTX]=10 [Z0002.ZTX]=9 [B0001.TXD]=8 [T0001.TXD]=8 [W0001.WQD]=7 [M0001.001]=6 [T0001.002]=6)
 for name in "${!types[@]}"; do
   out="$("$bin/measurement-dump" --cell raw768M50:1:0 --cell raw512M30:99999:1 "$work/s/$name")" ||
     fail "$name: exit $?"
@@ -23,6 +23,16 @@ done
 out="$("$bin/measurement-dump" --save-wqd "$work/again.wqd" "$work/s/W0001.WQD")" || fail "save-wqd"
 grep -qF '"saved": true' <<< "$out" || fail "save-wqd not saved"
 cmp -s "$work/again.wqd" "$work/s/W0001.WQD" || fail "WQD round trip differs"
+
+# A date text that is no date is read and saved back as it stands.
+"$bin/make-samples" "$work/u" --traces 50 --date "2024/13/45" > /dev/null || fail "make-samples --date"
+out="$("$bin/measurement-dump" --save-wqd "$work/u-again.wqd" "$work/u/W0001.WQD")" || fail "undated save-wqd"
+grep -qF '"Date": "2024/13/45"' <<< "$out" || fail "undated WQD: date not kept"
+cmp -s "$work/u-again.wqd" "$work/u/W0001.WQD" || fail "undated WQD round trip differs"
+for name in M0001.001 T0001.002 B0001.TXD T0001.TXD Z0001.ZTX; do
+  out="$("$bin/measurement-dump" "$work/u/$name")" || fail "undated $name: exit $?"
+  grep -qE '"Date": "2024/13/45 *"' <<< "$out" || fail "undated $name: date not kept"
+done
 
 out="$("$bin/measurement-dump" --save-ztx "$work/conv.ztx" "$work/s/B0001.TXD")" || fail "save-ztx"
 grep -qF '"saved": true' <<< "$out" || fail "save-ztx not saved"

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QPainter>
 
 #include "systemdata/language_texts.h"
 #include "systemdata/system_tables.h"
+#include "export/caption_line.h"
 #include "export/compose.h"
 #include "export/export_fixture.h"
 #include "view/bmode_image.h"
@@ -332,6 +335,78 @@ TEST_F(Compose, TextLinesKeepTheirRows) {
   EXPECT_FALSE(inkInRows(r->image, Y0 + 40, r->image.height()));
 }
 
+TEST_F(Compose, TheCaptionLineStandsWholeInItsBand) {
+  // Descenders and CJK glyphs, whose font has a tall line.
+  Measurement m = MakeExportMeasurement(true, 300);
+  gLanguageTexts.PrcsCap[size_t(m.dataInfo.Processing)] = QStringLiteral("Typography gjpqy 深さ");
+  const int top = 768 + 24 + 3;
+  for (int16_t dates : {1, 0}) {
+    SCOPED_TRACE(dates);
+    ExportOptions o;
+    o.UsedCom = 0;
+    o.MjDChk = dates;
+    o.MkDChk = 1;
+    const auto r = Run(m, o);
+    ASSERT_TRUE(r);
+    // The band ends at the picture's bottom, or where the date line begins.
+    const int end = dates ? r->image.height() : top + 19;
+    const QFont font = CaptionLineFont(end - top);
+    const QFontMetrics fm(font);
+    EXPECT_LE(fm.ascent() + fm.descent(), end - top);
+    // With a second line the caption keeps the picture's own 12 pixels.
+    if (!dates) {
+      EXPECT_EQ(font.pixelSize(), 12);
+    }
+    // The caption drawn alone with that font shows every one of its pixels in the band.
+    QImage alone(r->image.width(), 40, QImage::Format_RGB32);
+    alone.fill(kWhite);
+    QPainter p(&alone);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(10, fm.ascent(), *SetTitleText2(m, o.SensPrint, o.UseModelPrint, o.UseSpeedPrint));
+    p.end();
+    int ink = 0;
+    for (int y = 0; y < alone.height(); ++y) {
+      for (int x = 0; x < alone.width(); ++x) {
+        if (alone.pixel(x, y) == kWhite) continue;
+        ++ink;
+        ASSERT_LT(top + y, end) << "row " << y;
+        ASSERT_EQ(r->image.pixel(x, top + y), alone.pixel(x, y)) << x << "," << y;
+      }
+    }
+    EXPECT_GT(ink, 100);
+  }
+}
+
+TEST_F(Compose, DateLinesShowAMeasurementDateThatIsNoDateAsItStands) {
+  struct Case {
+    const char* stored;
+    QDate MjD;
+    const char* line;
+  } cases[] = {
+      {"2024/05/01 10:20:30", QDate(), "J9：2024/05/01 No：7"},
+      {"2024/05/01 10:20:30", QDate(2030, 1, 2), "J9：2030/01/02 No：7"},
+      {"NO DATE", QDate(), "J9：NO DATE No：7"},
+      {"", QDate(), "J9： No：7"},
+      {"測定日不明", QDate(), "J9：測定日不明 No：7"},
+      {"2024/13/45", QDate(2024, 6, 9), "J9：2024/06/09 No：7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Measurement m = MakeExportMeasurement(false, 100);
+    m.dataInfo.Date = QString::fromUtf8(c.stored);
+    EXPECT_EQ(MeasurementDateLine(m.dataInfo, c.MjD), QString::fromUtf8(c.line));
+    // The composer keeps a null MjD null when the text is no date, and draws the line.
+    ExportOptions o;
+    o.MjDChk = 0;
+    o.MjD = c.MjD;
+    const auto r = Run(m, o);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->MjD, c.MjD.isNull() ? MeasurementDate(m.dataInfo) : c.MjD);
+  }
+  EXPECT_EQ(CreationDateLine(QDate(2025, 3, 4)), QStringLiteral("J8：2025/03/04"));
+}
+
 TEST_F(Compose, FailuresComposeNothing) {
   Measurement m = MakeExportMeasurement(false, 100);
   ExportOptions o;
@@ -345,10 +420,8 @@ TEST_F(Compose, FailuresComposeNothing) {
   m.dataInfo.Processing = 9;
   EXPECT_FALSE(Run(m, withCaption));
   m.dataInfo.Processing = 1;
-  // A measurement date that is no date, asked for as the default.
+  // A measurement date that is no date, asked for as the default, is no failure.
   m.dataInfo.Date = QStringLiteral("not a date");
-  EXPECT_FALSE(Run(m, withCaption));
-  withCaption.MjD = QDate(2024, 1, 1);
   EXPECT_TRUE(Run(m, withCaption));
   // A start after the end.
   ExportOptions reversed;

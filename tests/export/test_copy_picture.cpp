@@ -73,6 +73,11 @@ TEST_F(CopyPictureTest, TextLinesFollowTheSettings) {
   ASSERT_EQ(r->lines.size(), 3);
   EXPECT_EQ(r->lines[1], QStringLiteral("J9：2024/05/01 No：7"));
   EXPECT_EQ(r->lines[2], QStringLiteral("J8：2025/03/04"));
+  // A measurement date text that is no date as it stands.
+  m.dataInfo.Date = QStringLiteral("NO DATE");
+  r = Run(m, s);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->lines[1], QStringLiteral("J9：NO DATE No：7"));
   // Both dates left out: the caption alone, the 60-row text band kept.
   s.MeasurementDatePrint = 1;
   s.CreationDatePrint = 1;

@@ -144,11 +144,20 @@ TEST_F(JpegFile, Failures) {
   EXPECT_FALSE(SaveJPGFileM30(m, picture, list, form0).ok);
   EXPECT_TRUE(QFile::exists(Path(QStringLiteral("B0001_TXD.jpg"))));
 
-  // A measurement date text that is no date fails after the files were written.
+  // A measurement date text that is no date saves like any other and stays as it stands
+  // when the export keeps the measurement's own date (a null MjD).
   QDir(dir.path()).rmdir(QStringLiteral("B0001_TXD.csv"));
   m.dataInfo.Date = QStringLiteral("??");
-  EXPECT_FALSE(SaveJPGFileM30(m, picture, list, form0).ok);
+  form0.MjD = QDate();
+  const SaveJpgOutcome kept = SaveJPGFileM30(m, picture, list, form0);
+  EXPECT_TRUE(kept.ok);
+  EXPECT_FALSE(kept.dateChanged);
+  EXPECT_EQ(m.dataInfo.Date, QStringLiteral("??"));
   EXPECT_TRUE(QFile::exists(Path(QStringLiteral("B0001_TXD.csv"))));
+  // A date chosen for it replaces it.
+  form0.MjD = QDate(2024, 6, 9);
+  EXPECT_TRUE(SaveJPGFileM30(m, picture, list, form0).dateChanged);
+  EXPECT_EQ(m.dataInfo.Date, QStringLiteral("2024/06/09"));
 }
 
 TEST_F(JpegFile, AFailedWriteLeavesTheOldFile) {

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QTest>
 
 #include "app/frame_samples.h"
 #include "app/frame_startup.h"
@@ -268,6 +269,20 @@ TEST_F(ConvertAll, EveryWindowIntoTheChosenFolder) {
   // The next run opens at the chosen folder.
   frmSaveFolder again;
   EXPECT_EQ(again.Dir1->text(), out());
+}
+
+TEST_F(ConvertAll, TheFolderBoxTakesNoTypingAndLooksReadOnly) {
+  frmSaveFolder dialog;
+  dialog.Dir1->setText(out());
+  dialog.show();
+  dialog.Dir1->setFocus();
+  QTest::keyClicks(dialog.Dir1, QStringLiteral("typed"));
+  EXPECT_EQ(dialog.Dir1->text(), out());
+  // The box shows the dialog's background, not the white of a field that takes typing.
+  const QImage look = dialog.Dir1->grab().toImage();
+  const QColor background = dialog.palette().color(QPalette::Window);
+  EXPECT_EQ(QColor(look.pixel(look.width() - 6, look.height() / 2)), background);
+  EXPECT_NE(background, QColor(Qt::white));
 }
 
 TEST_F(ConvertAll, CancelWritesNothingAndAFailureEndsTheRun) {

@@ -13,7 +13,7 @@
 #include "app/frame_startup.h"
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
-#include "export/export_fixture.h"
+#include "export/export_window_fixture.h"
 #include "export/print_picture.h"
 #include "export/ui/frm_main_export.h"
 #include "measurement/file_type.h"
@@ -28,45 +28,7 @@ namespace {
 
 using namespace tq::testing;
 
-class DataWindowFileMenu : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InstallExportTables();
-    UseProgramSystemData();
-    ASSERT_TRUE(ReadMessageWithBox());
-    gOpenForReport = 0;
-    gDataWindows.assign(4, nullptr);
-    InstallExportCommands();
-    area.resize(1400, 1100);
-    area.show();
-  }
-  void TearDown() override {
-    for (int i : {4, 5}) SetFileMenuCommand(i, {});
-    for (int i : {0, 1}) SetPrintMenuCommand(i, {});
-    if (w) {
-      w->modified = 0;
-      delete w->parentWidget();
-    }
-    gDefaultSettings = DefaultSettingsDefaults();
-    gDataWindows.clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  void Open(const QString& path) {
-    w = new FrmMain;
-    area.addSubWindow(w);
-    w->Tag = QStringLiteral("1");
-    gDataWindows[1] = w;
-    ASSERT_TRUE(w->SetFile2(path));
-    w->Activate();
-  }
-  bool Shown(int message) const { return boxes.texts().contains(MessageText(message)); }
-
-  QMdiArea area;
-  SampleFiles files;
-  ScriptedMessages boxes;
-  ScriptedFileDialogs dialogs;
-  QPointer<FrmMain> w;
-};
+using DataWindowFileMenu = ExportWindowTest;
 
 TEST_F(DataWindowFileMenu, ItemsInOrderWithTheirStatesAndThePrintSubmenu) {
   Open(files.ztx(QStringLiteral("LINE01.ZTX"), 60));

@@ -129,6 +129,37 @@ TEST_F(JpegDialog, DatesMustBeDates) {
   EXPECT_TRUE(dialogs.requests().empty());
 }
 
+TEST_F(JpegDialog, AMeasurementDateThatIsNoDateIsKeptUnlessChanged) {
+  w->dataInfo.Date = QStringLiteral("NO DATE");
+  frmJpeg* d = Open();
+  ASSERT_TRUE(d);
+  d->Option1[4]->click();
+  EXPECT_EQ(d->Text2[0]->text(), QStringLiteral("NO DATE"));
+  // Changed to another text that is no date: message 30, the dialog stays.
+  d->Text2[0]->setText(QStringLiteral("NO DATE YET"));
+  d->Command2Click(0);
+  EXPECT_TRUE(Shown(30));
+  EXPECT_TRUE(dialogs.requests().empty());
+  // Left as given: exported, the text and the window untouched.
+  boxes.clear();
+  d->Text2[0]->setText(QStringLiteral("NO DATE"));
+  dialogs.answerNext({Out(QStringLiteral("kept"))});
+  d->Command2Click(0);
+  EXPECT_TRUE(Shown(3));
+  EXPECT_EQ(w->dataInfo.Date, QStringLiteral("NO DATE"));
+  EXPECT_EQ(w->modified, 0);
+  // A date typed over it replaces it and marks the window.
+  d = Open();
+  ASSERT_TRUE(d);
+  d->Option1[4]->click();
+  d->Text2[0]->setText(QStringLiteral("2030/01/02"));
+  dialogs.answerNext({Out(QStringLiteral("dated"))});
+  d->Command2Click(0);
+  EXPECT_EQ(w->dataInfo.Date, QStringLiteral("2030/01/02"));
+  EXPECT_EQ(w->modified, -1);
+  w->modified = 0;  // no save prompt at tear-down
+}
+
 TEST_F(JpegDialog, SavesAJpegUnderTheTypedName) {
   frmJpeg* d = Open();
   ASSERT_TRUE(d);

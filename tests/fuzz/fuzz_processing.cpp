@@ -38,10 +38,10 @@ bool Same(const tq::TraceMatrix& a, const tq::TraceMatrix& b) {
   return a.byteSize() == b.byteSize() && std::memcmp(a.data(), b.data(), a.byteSize()) == 0;
 }
 
-// Sample values: mostly small, sometimes any 32-bit value.
-int32_t Sample(Bytes& in) {
+// Sample values: mostly near centre, sometimes any 32-bit value.
+int32_t Sample(Bytes& in, int32_t centre) {
   const uint8_t kind = in.take<uint8_t>();
-  return kind < 200 ? int32_t(in.take<int16_t>()) : in.take<int32_t>();
+  return kind < 200 ? centre + int32_t(in.take<int16_t>()) : in.take<int32_t>();
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.processed1536M50.resize(1, displayRows, tq::kSamplesM50x2);
     for (tq::TraceMatrix* t : {&m.raw768M50, &m.raw1536M50})
       for (int r = -3; r <= n; ++r)
-        for (int s = 0; s <= t->lastCol(); ++s) t->at(r, s) = Sample(in);
+        for (int s = 0; s <= t->lastCol(); ++s) t->at(r, s) = Sample(in, 0);
     tq::ComputeAutoGainCurve(m);
     for (int i = 0; i < tq::kSamplesM50; ++i) stcA.push_back(factor());
     for (int i = 0; i < tq::kSamplesM50x2; ++i) stcB.push_back(factor());
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.processed1024M30.resize(1, displayRows, tq::kSamplesM30x2);
     for (tq::TraceMatrix* t : {&m.raw512M30, &m.raw1024M30})
       for (int r = -1; r <= n; ++r)
-        for (int s = 0; s <= t->lastCol(); ++s) t->at(r, s) = 2048 + Sample(in);
+        for (int s = 0; s <= t->lastCol(); ++s) t->at(r, s) = Sample(in, 2048);
     for (int i = 0; i < tq::kSamplesM30; ++i) stcC.push_back(float(factor()));
     for (int i = 0; i < tq::kSamplesM30x2; ++i) stcD.push_back(float(factor()));
     const tq::Measurement before = m;

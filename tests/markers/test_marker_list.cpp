@@ -1,11 +1,13 @@
 // The marker list rows, the selected row and the statistics captions of both models.
 
+#include <QFile>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include "systemdata/language_texts.h"
 #include "markers/marker_list.h"
+#include "systemdata/settings.h"
 
 namespace tq {
 namespace {
@@ -185,6 +187,32 @@ TEST_F(MarkerListTest, UnitsInchTimeAxisAndUnknownUnits) {
   EXPECT_EQ(l.rows[1].text, QStringLiteral(" 001    12.3cm"));
   EXPECT_FALSE(l.labels[7].has_value());
   EXPECT_EQ(Label(l, 13), QStringLiteral("ピッチ(ft)"));
+}
+
+TEST_F(MarkerListTest, EnglishColumnHeadersFitTheirColumns) {
+  // The program's English texts: each column's caption with its unit stands whole and
+  // apart from the next, whatever the units and axes.
+  const auto messages = gMessageTexts;
+  QFile english(QStringLiteral(TQ_SYSTEMDATA_DIR "/Laini/EN.ini"));
+  ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+  ASSERT_NE(ReadLanguageTexts(english.readAll()), 0);
+  for (const char* x : {"m", "cm", "mm", "inch"}) {
+    for (const char* y : {"m", "cm", "mm", "inch"}) {
+      for (int32_t timeAxis : {0, 1}) {
+        for (double er : {8.0, 0.0}) {
+          m.dataInfo.XUnit = QLatin1String(x);
+          m.dataInfo.YUnit = QLatin1String(y);
+          m.dataInfo.XScale = timeAxis;
+          m.dataInfo.Er = er;
+          const QString header = M30({}).rows[0].text;
+          const QStringList columns = header.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+          ASSERT_EQ(columns.size(), 4) << header.toStdString();
+          for (int i = 1; i < 4; ++i) EXPECT_TRUE(columns[i].endsWith(QLatin1Char(')'))) << header.toStdString();
+        }
+      }
+    }
+  }
+  gMessageTexts = messages;
 }
 
 TEST(MarkerCode, DecodesEntriesAndSlots) {

@@ -37,6 +37,7 @@ TEST(FileType, ClassifiesByExtensionNameAndFirstLine) {
       {"trail.dat", "\x81" + sig, kFileTypeUnknown, false},  // 'Q' is the trail byte of a kanji
       {"kanji.dat", "\x8C\x76\x91\xAA " + sig, kFileTypeM30Text, false},
       {"long.dat", QByteArray(65530, 'x') + sig, kFileTypeM30Text, false},  // across read pieces
+      {"too-long.dat", QByteArray(kM30FirstLineMaxBytes, 'x') + sig, kFileTypeUnknown, false},
       {"empty.dat", "", kFileTypeUnknown, false},
       {"missing.dat", QByteArray(), kFileTypeUnknown, false},
   };
@@ -51,6 +52,16 @@ TEST(FileType, ClassifiesByExtensionNameAndFirstLine) {
     EXPECT_EQ(ClassifyMeasurementFile(path, &stage), c.type) << c.name;
     EXPECT_EQ(stage, c.stage ? QStringLiteral("  FType001") : QStringLiteral("before")) << c.name;
   }
+}
+
+// A first line without end is searched no further than its bound.
+TEST(FileType, FirstLineSearchIsBounded) {
+  QByteArray bytes(4 * kM30FirstLineMaxBytes, 'x');
+  bytes.append(kM30TextSignature);
+  QBuffer device(&bytes);
+  ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(FirstLineHasM30Signature(device));
+  EXPECT_LE(device.pos(), kM30FirstLineMaxBytes);
 }
 
 TEST(FileType, FolderOrNameWithoutSeparator) {

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -315,6 +316,52 @@ TEST_F(TxdFileTest, FilesCutAtEverySectionBoundary) {
       EXPECT_EQ(m.loadErrorStage, stage);
     }
   }
+}
+
+// A file whose rest is zero bytes (an interrupted copy, a bad card) fails in the stage
+// the zeros begin in, after reading no more than one field's worth of them.
+TEST_F(TxdFileTest, ZeroFilledRestFailsWithinOneField) {
+  TxdFixture f = SmallTxd(false, 2);
+  SetKey(f, "Marks", "1");
+  f.markers = {{1, 2, 3}};
+  const QByteArray full = TxdBytes(f);
+  const int headerEnd = int(full.indexOf("END,\r\n")) + 6;
+  const struct {
+    const char* what;
+    TxdTail tail;
+    int cut;
+    const char* stage;
+  } cases[] = {
+      {"inside a key", TxdTail::Text, int(full.indexOf("X Data")) + 3, "  Header001"},
+      {"inside a key, binary tail", TxdTail::Binary, int(full.indexOf("X Data")) + 3, "  Header001"},
+      {"inside a value", TxdTail::Text, int(full.indexOf("X Data Size,")) + 12, "  Header001"},
+      {"after END", TxdTail::Text, headerEnd, "  Data101"},
+      {"inside a trace", TxdTail::Text, headerEnd + 5000, "  Data101"},
+      {"inside the markers", TxdTail::Text, int(full.size()) - 3, "  Data102"},
+  };
+  constexpr qsizetype kZeros = 1 << 20;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray bytes = full.left(c.cut) + QByteArray(kZeros, '\0');
+    QBuffer device(&bytes);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    Measurement m;
+    EXPECT_FALSE(ReadTxdDevice(device, c.tail, m));
+    EXPECT_EQ(m.loadErrorStage, c.stage);
+    // At most one field and one read-ahead piece of the zeros.
+    EXPECT_LT(device.pos(), c.cut + kTxdMaxFieldBytes + (qint64(1) << 16) + 1);
+  }
+
+  // Blanks count as well; a field of what the device writes still reads.
+  QByteArray blanks = full;
+  blanks.insert(headerEnd, QByteArray(kTxdMaxFieldBytes + 1, ' '));
+  Measurement m;
+  EXPECT_FALSE(ReadTxdFile(put(blanks, QStringLiteral("T0003.TXD")), m));
+  EXPECT_EQ(m.loadErrorStage, "  Data101");
+  TxdFixture note = SmallTxd(true);
+  SetKey(note, "NOTE", std::string(kTxdMaxFieldBytes, 'n'));
+  EXPECT_TRUE(ReadTxdFile(put(note), m));
+  EXPECT_EQ(m.dataInfo.Note.size(), kTxdMaxFieldBytes);
 }
 
 TEST_F(TxdFileTest, ReportsTracesAndRows) {

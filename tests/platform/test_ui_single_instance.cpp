@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 #include "platform/ui/single_instance.h"
 
 namespace tq {
@@ -106,6 +110,42 @@ TEST(SingleInstance, DefaultNameIsPerUserAndCanBeReplacedForTests) {
   qputenv("TQ_INSTANCE_NAME", "tq-forced");
   EXPECT_EQ(DefaultInstanceName(), QStringLiteral("tq-forced"));
   qunsetenv("TQ_INSTANCE_NAME");
+}
+
+// The name of the channel per desktop session: another display gets a program of its
+// own, a second start on the same display hands over to the first.
+TEST(SingleInstance, DefaultNameIsPerDisplayOrSession) {
+  const char* const vars[] = {"TQ_INSTANCE_NAME", "WAYLAND_DISPLAY", "DISPLAY", "XDG_SESSION_ID"};
+  std::vector<std::pair<QByteArray, bool>> saved;
+  for (const char* v : vars) saved.emplace_back(qgetenv(v), qEnvironmentVariableIsSet(v));
+  const auto nameWith = [&vars](std::initializer_list<const char*> values) {
+    auto value = values.begin();
+    for (const char* v : vars) {
+      const char* x = *value++;
+      if (x) qputenv(v, x);
+      else qunsetenv(v);
+    }
+    return DefaultInstanceName();
+  };
+  const QString x1 = nameWith({nullptr, nullptr, ":1", "7"});
+  EXPECT_EQ(x1, nameWith({nullptr, nullptr, ":1", "7"}));
+  EXPECT_EQ(x1, nameWith({nullptr, nullptr, ":1.0", "7"}));  // another screen of that display
+  EXPECT_EQ(x1, nameWith({nullptr, nullptr, ":1", "8"}));    // a start from a remote shell
+  EXPECT_NE(x1, nameWith({nullptr, nullptr, ":2", "7"}));
+  EXPECT_NE(x1, nameWith({nullptr, nullptr, "otherhost:1", "7"}));
+  const QString wayland = nameWith({nullptr, "wayland-0", ":1", "7"});
+  EXPECT_NE(wayland, x1);
+  EXPECT_EQ(wayland, nameWith({nullptr, "wayland-0", ":0", "7"}));
+  EXPECT_NE(wayland, nameWith({nullptr, "wayland-1", ":1", "7"}));
+  const QString session = nameWith({nullptr, nullptr, nullptr, "7"});
+  EXPECT_EQ(session, nameWith({nullptr, nullptr, nullptr, "7"}));
+  EXPECT_NE(session, nameWith({nullptr, nullptr, nullptr, "8"}));
+  EXPECT_EQ(nameWith({"tq-forced", nullptr, ":2", "8"}), QStringLiteral("tq-forced"));
+
+  for (size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i].second) qputenv(vars[i], saved[i].first);
+    else qunsetenv(vars[i]);
+  }
 }
 
 }  // namespace

@@ -274,17 +274,17 @@ TEST(ReportMarkerGrid, SheetBlocksOfATable) {
     MarkerGrid g;
     DataItem item;
     FillMarkerGridM30(g, item, ScanM30(14), 14, kDepth);
-    const std::vector<SheetBlock> b = MarkerTableBlocks(g, 14, false, 14, 2, 30);
+    const std::vector<MarkerTableBlock> b = MarkerTableBlocks(g, 14, false, 14, 2, 30);
     ASSERT_EQ(b.size(), 4u + 14 * 4 + 3 + 3);
     // The first two columns of a line stay empty; labels are 4 wide, markers 3.
-    EXPECT_EQ(b[0], (SheetBlock{4, 30, 4, 1, QStringLiteral("ID")}));
-    EXPECT_EQ(b[3], (SheetBlock{4, 33, 4, 1, QStringLiteral("ピッチ(m)")}));
-    EXPECT_EQ(b[4], (SheetBlock{8, 30, 3, 1, QStringLiteral("001")}));
-    EXPECT_EQ(b[4 + 13 * 4], (SheetBlock{8 + 13 * 3, 30, 3, 1, QStringLiteral("014")}));
+    EXPECT_EQ(b[0], (MarkerTableBlock{4, 30, 4, 1, QStringLiteral("ID")}));
+    EXPECT_EQ(b[3], (MarkerTableBlock{4, 33, 4, 1, QStringLiteral("ピッチ(m)")}));
+    EXPECT_EQ(b[4], (MarkerTableBlock{8, 30, 3, 1, QStringLiteral("001")}));
+    EXPECT_EQ(b[4 + 13 * 4], (MarkerTableBlock{8 + 13 * 3, 30, 3, 1, QStringLiteral("014")}));
     // Closing line: labels (empty, depth, pitch) and the three average cells.
-    EXPECT_EQ(b[60], (SheetBlock{4, 34, 4, 1, QString()}));
-    EXPECT_EQ(b[61], (SheetBlock{4, 35, 4, 1, QStringLiteral("深さ(cm)")}));
-    EXPECT_EQ(b[63], (SheetBlock{8, 34, 3, 1, QStringLiteral("平均")}));
+    EXPECT_EQ(b[60], (MarkerTableBlock{4, 34, 4, 1, QString()}));
+    EXPECT_EQ(b[61], (MarkerTableBlock{4, 35, 4, 1, QStringLiteral("深さ(cm)")}));
+    EXPECT_EQ(b[63], (MarkerTableBlock{8, 34, 3, 1, QStringLiteral("平均")}));
     EXPECT_EQ(b[65].row, 36);
   }
   {
@@ -294,15 +294,15 @@ TEST(ReportMarkerGrid, SheetBlocksOfATable) {
     std::array<MarkerGrid, 3> grids;
     DataItem item;
     FillMarkerGridM50(grids, item, m, 14, kDepth);
-    const std::vector<SheetBlock> b = MarkerTableBlocks(grids[0], 15, true, 14, 2, 10);
+    const std::vector<MarkerTableBlock> b = MarkerTableBlocks(grids[0], 15, true, 14, 2, 10);
     ASSERT_EQ(b.size(), (1u + 4 + 14 * 4) + (1 + 4 + 4) + 4);
-    EXPECT_EQ(b[0], (SheetBlock{2, 10, 2, 4, QStringLiteral("Gr0 ")}));
-    EXPECT_EQ(b[1], (SheetBlock{4, 10, 4, 1, QStringLiteral("ID")}));
+    EXPECT_EQ(b[0], (MarkerTableBlock{2, 10, 2, 4, QStringLiteral("Gr0 ")}));
+    EXPECT_EQ(b[1], (MarkerTableBlock{4, 10, 4, 1, QStringLiteral("ID")}));
     const size_t second = 1 + 4 + 14 * 4;
-    EXPECT_EQ(b[second], (SheetBlock{2, 14, 2, 4, QStringLiteral("Gr0  ")}));
-    EXPECT_EQ(b[second + 5], (SheetBlock{8, 14, 3, 1, QStringLiteral("015")}));
-    EXPECT_EQ(b[second + 9], (SheetBlock{11, 14, 3, 1, QString()}));
-    EXPECT_EQ(b[second + 10], (SheetBlock{11, 15, 3, 1, QStringLiteral("平均")}));
+    EXPECT_EQ(b[second], (MarkerTableBlock{2, 14, 2, 4, QStringLiteral("Gr0  ")}));
+    EXPECT_EQ(b[second + 5], (MarkerTableBlock{8, 14, 3, 1, QStringLiteral("015")}));
+    EXPECT_EQ(b[second + 9], (MarkerTableBlock{11, 14, 3, 1, QString()}));
+    EXPECT_EQ(b[second + 10], (MarkerTableBlock{11, 15, 3, 1, QStringLiteral("平均")}));
     EXPECT_EQ(b.back().row, 17);
   }
   MarkerGrid empty;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -233,6 +234,45 @@ TEST_F(GeneratedTables, ColourScalesAreOrderedAndContrastGrowsWithTheGradation) 
   EXPECT_EQ(gColorPaletteM30[0], 0);
   EXPECT_LT(Lightness(gGreyPaletteM30[1]), 1.0);
   EXPECT_GT(Lightness(gGreyPaletteM30[128]), 99.0);
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+// A rebuild runs the generator again over the program's folder: the tables and language
+// files are made anew, the files holding the user's choices stay as the user left them.
+TEST(SystemDataFiles, GeneratorKeepsTheUsersSettingsFiles) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const QString dir = tmp.path() + QStringLiteral("/SystemData");
+  ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/Laini")));
+  const auto put = [&dir](const char* relative, const QByteArray& bytes) {
+    QFile f(dir + QLatin1Char('/') + QLatin1String(relative));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  const auto get = [&dir](const char* relative) {
+    QFile f(dir + QLatin1Char('/') + QLatin1String(relative));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+  };
+  const QByteArray settings = "[Language]\r\nLanguage=EN\r\n";
+  const QByteArray layout = "[Layout]\r\nPages=3\r\n";
+  put("Default.ini", settings);
+  put("ReportLayout.ini", layout);
+  put("Laini/EN.ini", "stale");
+
+  QProcess gen;
+  gen.start(QStringLiteral(TQ_GEN_SYSTEMDATA), {dir});
+  ASSERT_TRUE(gen.waitForFinished(120000));
+  ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+
+  EXPECT_EQ(get("Default.ini"), settings);
+  EXPECT_EQ(get("ReportLayout.ini"), layout);
+  EXPECT_EQ(get("Laini/EN.ini"), Bytes(QStringLiteral("Laini/EN.ini")));
+  EXPECT_EQ(get(kM30PaletteFile), Bytes(QLatin1String(kM30PaletteFile)));
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST_F(Cursor, GpsLabelsOfADeviceFile) {
   CursorUpdate u = UpdateCursorM50(m, Controls(), 1, 1, true, true);
   EXPECT_EQ(u.gps, GpsLabels::Shown);
   EXPECT_EQ(u.gpsLocation, "Lat: 35.5 Long: 139.25");
-  EXPECT_EQ(u.gpsDate, "GPS positioning time 2024/05/01 09:30:00");
+  EXPECT_EQ(u.gpsDate, "GPS fix time 2024/05/01 09:30:00");
   EXPECT_EQ(UpdateCursorM50(m, Controls(), 1, 1, true, false).gps, GpsLabels::Hidden);
   gDefaultSettings.Language = "JP";
   SetField(m.ztxHeader.GPS_Keido, "-0.5");
@@ -236,6 +236,11 @@ TEST_F(Cursor, GpsLabelsOfADeviceFile) {
   u = UpdateCursorM50(m, Controls(), 1, 1, true, true);
   EXPECT_EQ(u.gpsLocation, QString::fromUtf8("緯度: 35.5 経度:-0.5"));
   EXPECT_EQ(u.gpsDate, QString::fromUtf8("GPS測位時刻 2024/05/01"));
+  // A date text that is no date as it stands, without the padding of the device's field.
+  m.dataInfo.Date = "NO DATE             ";
+  u = UpdateCursorM50(m, Controls(), 1, 1, true, true);
+  EXPECT_EQ(u.gps, GpsLabels::Shown);
+  EXPECT_EQ(u.gpsDate, QString::fromUtf8("GPS測位時刻 NO DATE"));
   SetField(m.ztxHeader.GPS_Ido, "0.0");
   EXPECT_EQ(UpdateCursorM50(m, Controls(), 1, 1, true, true).gps, GpsLabels::Hidden);
   for (const char* keep : {" 35.5", "-35.5", "N35"}) {

@@ -40,6 +40,20 @@ TEST_F(DataWindowLook, TheGpsLocationIsAnUnderlinedBlueLinkInsideItsLabel) {
   }
 }
 
+TEST_F(DataWindowLook, TheGpsLinesStandWholeLeftOfTheDepthScale) {
+  // The depth scale lies over the rest of the wide GPS labels: their texts end before it.
+  for (const QString& language : {QStringLiteral("JP"), QStringLiteral("EN")}) {
+    gDefaultSettings.Language = language;
+    FrmMain* w = Open(int(windows.size()), 60);
+    for (QLabel* label : {w->lbl_GPSDate, w->lbl_Location}) {
+      ASSERT_TRUE(label->isVisible());
+      const int room = w->picd->x() - label->x() - label->contentsMargins().left();
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), room)
+          << language.toStdString() << ": " << label->text().toStdString();
+    }
+  }
+}
+
 TEST_F(DataWindowLook, TheStatisticsGridShowsItsCaptionsWhole) {
   FrmMain* w = Open(1, 60);
   // A caption stands whole inside its label: a label that centres the tall line box of

@@ -94,7 +94,7 @@ TEST_F(ViewMenus, WindowCaption) {
   EXPECT_TRUE(SetTitleText(m, "A")->contains("[DATACAP/0 : MENU3/0]"));
   m.dataInfo.Stc = 3;
   EXPECT_EQ(SetTitleText(m, "A"), QString());
-  // Errors: an index outside its texts, a date that does not convert.
+  // Errors: an index outside its texts. A date that is no date is shown as it stands.
   const auto fails = [](auto change) {
     Measurement f = TitleMeasurement();
     change(f);
@@ -104,7 +104,11 @@ TEST_F(ViewMenus, WindowCaption) {
   EXPECT_TRUE(fails([](Measurement& f) { f.dataInfo.Processing = 9; }));
   EXPECT_TRUE(fails([](Measurement& f) { f.dataInfo.ViewRange = 6; }));
   EXPECT_TRUE(fails([](Measurement& f) { f.dataInfo.TireOp = 3; }));
-  EXPECT_TRUE(fails([](Measurement& f) { f.dataInfo.Date = "yesterday"; }));
+  m = TitleMeasurement();
+  for (const QString date : {QString(), QString("yesterday"), QString("2024/13/45"), QString("測定日不明")}) {
+    m.dataInfo.Date = date;
+    EXPECT_TRUE(SetTitleText(m, "A")->startsWith("A  [DATACAP/2 : " + date + "]  [DATACAP/3 : 12]"));
+  }
   EXPECT_FALSE(fails([](Measurement& f) { f.dataInfo.TireOp = 2; }));
 }
 

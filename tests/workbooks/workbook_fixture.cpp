@@ -97,6 +97,7 @@ std::optional<XlsxContent> ReadXlsx(const QString& path) {
   }
   const auto sheet = Entry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
   if (!sheet) return std::nullopt;
+  out.sheetXml = QString::fromUtf8(*sheet);
   {
     QXmlStreamReader r(*sheet);
     QString ref, type;
@@ -108,6 +109,8 @@ std::optional<XlsxContent> ReadXlsx(const QString& path) {
         if (r.attributes().hasAttribute(QLatin1String("s"))) {
           out.styles[ref] = r.attributes().value(QLatin1String("s")).toInt();
         }
+      } else if (r.isStartElement() && r.name() == QLatin1String("mergeCell")) {
+        out.merges << r.attributes().value(QLatin1String("ref")).toString();
       } else if (r.isStartElement() && r.name() == QLatin1String("v")) {
         const QString v = r.readElementText();
         if (type == QLatin1String("s")) {
@@ -147,6 +150,7 @@ std::optional<XlsxContent> ReadXlsx(const QString& path) {
   if (names.contains(QStringLiteral("xl/drawings/drawing1.xml"))) {
     const auto xml = Entry(path, QStringLiteral("xl/drawings/drawing1.xml"));
     if (!xml) return std::nullopt;
+    out.drawingXml = QString::fromUtf8(*xml);
     QXmlStreamReader r(*xml);
     bool inFrom = false;
     while (!r.atEnd()) {

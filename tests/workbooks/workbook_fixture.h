@@ -37,6 +37,8 @@ struct XlsxContent {
   QMap<QString, QString> fonts;  // "B38" -> the font name of its style
   std::vector<XlsxPicture> pictures;
   QString stylesXml;
+  QString sheetXml, drawingXml;
+  QStringList merges;  // "B2:P2", in the sheet's order
   int mediaCount = 0;
   int sheetCount = 0;
 };

@@ -68,10 +68,12 @@ const std::vector<TagTexts>& Tags() {
       {"MENU12", {"等倍", "1/2倍"}, {"Full", "1/2"}},
       {"MENU19", {"初めから", "終わりから"}, {"From the start", "From the end"}},
       {"MENU21", {"スクリーン印刷", "測定データ印刷"}, {"Print screen", "Print measurement"}},
+      // Slots 1..4 and 9 head the list's columns of 10 characters with their unit,
+      // "(in)" or "(ns)" the longest: the English words keep a blank before the next column.
       {"MARKERLIST",
        {"No", "距離", "深さ", "経過時間", "時間", "削除", "整列", "昇順", "降順", "ピッチ", "平均", "最小",
         "最大", "マーカ数"},
-       {"No", "Distance", "Depth", "Elapsed", "Time", "Delete", "Compact", "Ascending",
+       {"No", "Dist", "Depth", "Time", "Time", "Delete", "Compact", "Ascending",
         "Descending", "Pitch", "Average", "Minimum", "Maximum", "Markers"}},
       {"CURSOR", {"カーソル位置", "距離", "深さ", "比誘電率"},
        {"Cursor position", "Distance", "Depth", "Permittivity"}},

@@ -1,6 +1,8 @@
 // gen-systemdata <folder>: writes the SystemData folder that the program reads at
 // start-up: Default.ini, ReportLayout.ini, the language files and the tables of both
-// device models.
+// device models. The tables and language files are written anew on every run; the files
+// the user's choices are saved in (kUserFiles) are written only when they do not exist
+// yet, so a rebuild never takes the user's settings back to the defaults.
 //
 // How the table values are made:
 // - Depth. A row of the doubled trace lies at t = row / 128 ns after the transmit pulse
@@ -58,8 +60,19 @@ constexpr double kStcDbPerNs = 2.0;
 constexpr double kColourContrast[3] = {1.5, 3.0, 6.0};
 constexpr double kGreyContrast[2] = {1.5, 4.0};
 
+// Files the program saves the user's choices in: created with their defaults, never
+// overwritten.
+const char* const kUserFiles[] = {"Default.ini", "ReportLayout.ini"};
+
 QString gOut;
 int gFiles = 0;
+int gKept = 0;
+
+bool IsUserFile(const QString& relative) {
+  for (const char* name : kUserFiles)
+    if (relative.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
 
 void Fail(const QString& why) {
   std::fprintf(stderr, "gen-systemdata: %s\n", qPrintable(why));
@@ -68,6 +81,10 @@ void Fail(const QString& why) {
 
 void Write(const QString& relative, const QByteArray& bytes) {
   const QString path = gOut + QLatin1Char('/') + relative;
+  if (IsUserFile(relative) && QFileInfo::exists(path)) {
+    ++gKept;
+    return;
+  }
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) Fail(QStringLiteral("cannot make the folder of ") + path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -114,10 +131,9 @@ void WriteDefaultIni() {
 
 // ---- ReportLayout.ini -------------------------------------------------------------
 
-// The report layout at its defaults, only where none exists: the format dialog writes the
-// user's layout into this file, and a new build must not undo it.
+// The report layout at its defaults, only where none exists (a user file): the format
+// dialog writes the user's layout into this file, and a new build must not undo it.
 void WriteReportLayoutIni() {
-  if (QFileInfo::exists(tq::ReportLayoutPath(gOut))) return;
   Write(QStringLiteral("ReportLayout.ini"), tq::DefaultReportLayoutBytes());
 }
 
@@ -242,6 +258,7 @@ int main(int argc, char** argv) {
   WriteLanguages();
   WriteM30();
   WriteM50();
-  std::printf("gen-systemdata: %d files in %s\n", gFiles, qPrintable(gOut));
+  std::printf("gen-systemdata: %d files in %s (%d settings files kept as they were)\n", gFiles,
+              qPrintable(gOut), gKept);
   return 0;
 }

@@ -1,9 +1,12 @@
-// make-samples OUTDIR [--traces N] [--seed S]
+// make-samples OUTDIR [--traces N] [--seed S] [--date TEXT]
 //
 // Writes realistic scans of every format and variant into OUTDIR: a surface-wave band,
 // rebar hyperbolas at known traces and depths, and noise, N traces each (default 1000;
-// M50 files up to 8000, TXD files up to their capacity of 6000). Prints one line per file:
-// name, format, traces, and the rebars as trace@sample of the raw trace.
+// M50 files up to 8000, TXD files up to their capacity of 6000). --date gives every file
+// that measurement date text instead of the formats' usual date (any text, a date or not,
+// written in the system code page). Prints one line per file: name, format, traces, and
+// the rebars as trace@sample of the raw trace. The M30 text files are named as the device
+// names them, with a numbered extension (".001").
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,13 +24,16 @@
 #include "fixtures/wqd_fixture.h"
 #include "fixtures/ztx_fixture.h"
 #include "measurement/measurement.h"
+#include "platform/codepage.h"
 
 namespace {
 
 using namespace tq::fixtures;
 
+constexpr char kUsage[] = "usage: make-samples OUTDIR [--traces N] [--seed S] [--date TEXT]\n";
+
 int Usage(const char* why) {
-  std::fprintf(stderr, "make-samples: %s\nusage: make-samples OUTDIR [--traces N] [--seed S]\n", why);
+  std::fprintf(stderr, "make-samples: %s\n%s", why, kUsage);
   return 2;
 }
 
@@ -71,8 +78,16 @@ int main(int argc, char** argv) {
   QString outDir;
   int traces = 1000;
   uint32_t seed = 1;
+  std::optional<QByteArray> date;
   for (qsizetype i = 1; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--traces") || args[i] == QLatin1String("--seed")) {
+    if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
+      std::printf("%s", kUsage);
+      return 0;
+    }
+    if (args[i] == QLatin1String("--date")) {
+      if (i + 1 >= args.size()) return Usage("option without its value");
+      date = tq::AnsiEncode(args[++i]);
+    } else if (args[i] == QLatin1String("--traces") || args[i] == QLatin1String("--seed")) {
       if (i + 1 >= args.size()) return Usage("option without its value");
       bool ok = false;
       const int v = args[i + 1].toInt(&ok);
@@ -84,6 +99,8 @@ int main(int argc, char** argv) {
         seed = uint32_t(v);
       }
       ++i;
+    } else if (args[i].startsWith(QLatin1Char('-'))) {
+      return Usage(qPrintable(QStringLiteral("unknown option ") + args[i]));
     } else if (outDir.isEmpty()) {
       outDir = args[i];
     } else {
@@ -101,6 +118,7 @@ int main(int argc, char** argv) {
   {
     const auto rebars = RebarLayout(traces, tq::kSamplesM50);
     ZtxFixture ztx = RealisticZtx(M50Scene(traces, seed, rebars));
+    if (date) ztx.Date = date->toStdString();
     for (size_t i = 0; i < rebars.size() && i < 3 * 99; ++i) {
       const int group = int(i / 99), slot = int(i % 99) + 1;
       ztx.markerSlots.push_back({ZtxSlotOf(group, slot), rebars[i].first, int16_t(rebars[i].second), 0});
@@ -118,6 +136,7 @@ int main(int argc, char** argv) {
       for (size_t i = 0; i < txdRebars.size() && i < 3 * 99; ++i)
         txd.markers.push_back({int32_t(100 * (i / 99) + i % 99 + 1), txdRebars[i].first, txdRebars[i].second});
       txd.header = TxdHeader(txdTraces, int(txd.markers.size()));
+      if (date) SetTxdHeaderValue(txd, "Date", date->toStdString());
       const QString name = binary ? QStringLiteral("B0001.TXD") : QStringLiteral("T0001.TXD");
       all &= Report(WriteTxdFixture(dir.filePath(name), txd), name, binary ? "TXD (binary tail)" : "TXD (text tail)",
                     txdTraces, txdRebars);
@@ -129,15 +148,17 @@ int main(int argc, char** argv) {
     const auto rebars = RebarLayout(traces, tq::kSamplesM30);
     std::vector<M30Rebar> m30Rebars;
     for (const auto& [t, d] : rebars) m30Rebars.push_back({t, d});
-    all &= Report(WriteFixtureFile(dir.filePath("W0001.WQD"), MakeWqdFile(RealisticWqd(traces, m30Rebars, seed + 2))),
-                  "W0001.WQD", "WQD", traces, rebars);
+    WqdDescription wqd = RealisticWqd(traces, m30Rebars, seed + 2);
+    if (date) wqd.date = *date;
+    all &= Report(WriteFixtureFile(dir.filePath("W0001.WQD"), MakeWqdFile(wqd)), "W0001.WQD", "WQD", traces, rebars);
     const auto textRebars = std::vector<std::pair<int, int>>(rebars.begin(), rebars.begin() + std::min<size_t>(rebars.size(), 43));
-    all &= Report(WriteFixtureFile(dir.filePath("M0001.DAT"),
-                                   MakeM30TextFile(RealisticM30Text(traces, m30Rebars, false, seed + 3))),
-                  "M0001.DAT", "M30 text (binary traces)", traces, textRebars);
-    all &= Report(WriteFixtureFile(dir.filePath("T0001.DAT"),
-                                   MakeM30TextFile(RealisticM30Text(traces, m30Rebars, true, seed + 4))),
-                  "T0001.DAT", "M30 text (hexadecimal)", traces, textRebars);
+    for (bool hex : {false, true}) {
+      M30TextDescription text = RealisticM30Text(traces, m30Rebars, hex, seed + (hex ? 4 : 3));
+      if (date) SetM30TextDate(text, *date);
+      const QString name = hex ? QStringLiteral("T0001.002") : QStringLiteral("M0001.001");
+      all &= Report(WriteFixtureFile(dir.filePath(name), MakeM30TextFile(text)), name,
+                    hex ? "M30 text (hexadecimal)" : "M30 text (binary traces)", traces, textRebars);
+    }
   }
   return all ? 0 : 1;
 }

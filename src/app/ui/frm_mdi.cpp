@@ -26,10 +26,12 @@
 #include "measurement/header_texts.h"
 #include "app/ui/frm_splash.h"
 #include "export/ui/batch_convert.h"
+#include "report/ui/report_dialogs.h"
 #include "platform/event_log.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/shell_open.h"
+#include "platform/ui/menu_bar_keys.h"
 #include "platform/ui/progress_window.h"
 #include "platform/wait_cursor.h"
 #include "view/ui/frm_main.h"
@@ -42,9 +44,13 @@ FrmMDI::FrmMDI(Options options)
   setAcceptDrops(true);
   mdiArea_ = new QMdiArea(this);
   mdiArea_->setBackground(palette().brush(QPalette::Dark));
+  // A child window reaching past the workspace is reached by scrolling.
+  mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdiArea_);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &FrmMDI::onSubWindowActivated);
   CreateMenus();
+  InstallMenuBarKeys(this);
 }
 
 FrmMDI::~FrmMDI() {
@@ -91,8 +97,7 @@ void FrmMDI::CaptionMenus() {
   Menu9[1]->setText(MessageText(37));
   menu2[1]->setEnabled(true);
   menu2[11]->setEnabled(true);
-  // The report builder is not part of this program yet.
-  menu2[7]->setEnabled(false);
+  menu2[7]->setEnabled(true);
   menu2[9]->setEnabled(true);
   Menu7[0]->setVisible(true);
 }
@@ -211,6 +216,9 @@ void FrmMDI::menu2Click(int index) {
     case 1:
       openFromDialog();
       break;
+    case 7:
+      ShowExcelFormSetup(mdiArea_);
+      break;
     case 9:
       ShowAllJpeg(mdiArea_);
       break;
@@ -244,7 +252,11 @@ void FrmMDI::openFromDialog() {
 }
 
 void FrmMDI::Menu7Click(int index) {
-  if (index == 0) showSettingsDialog(this);
+  if (index != 0) return;
+  showSettingsDialog(this);
+  // A new language reaches the frame and the open windows now, not only when the
+  // frame is next activated.
+  FrameActivate();
 }
 
 void FrmMDI::Menu9Click(int index) {
@@ -293,7 +305,12 @@ void FrmMDI::RefreshLanguage() {
     QCoreApplication::exit(1);
     return;
   }
+  textsReloaded();
+}
+
+void FrmMDI::textsReloaded() {
   CaptionMenus();
+  RefreshEveryDataWindowText();
 }
 
 void FrmMDI::changeEvent(QEvent* event) {

@@ -55,6 +55,7 @@ class FrmMDI : public QMainWindow, public FrameServices {
   void openHomePage() override;
   void showNoteEditor(FrmMain* window) override;
   void adoptDataWindow(QWidget* window) override;
+  void textsReloaded() override;
 
   // Opens paths one by one in new data windows (queued behind a running open).
   void openPaths(const QStringList& paths, OpenQueue::Done done = {});

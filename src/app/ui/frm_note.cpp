@@ -10,14 +10,10 @@
 #include "app/frame_state.h"
 #include "systemdata/language_texts.h"
 #include "measurement/header_texts.h"
+#include "view/ui/form_metrics.h"
 #include "view/ui/frm_main.h"
 
 namespace tq {
-
-namespace {
-int Px(int twips) { return twips / 15; }
-QRect Twips(int left, int top, int width, int height) { return QRect(Px(left), Px(top), Px(width), Px(height)); }
-}  // namespace
 
 LimitedLineEdit::LimitedLineEdit(int limitBytes, QWidget* parent) : QLineEdit(parent), limit_(limitBytes) {}
 
@@ -41,31 +37,32 @@ frmNote::frmNote(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint) {
   setObjectName(QStringLiteral("frmNote"));
   setModal(true);
-  setFixedSize(Px(7890), Px(5400));
+  const FormMetrics fm(this);
+  setFixedSize(fm.size(7890, 5400));
   const int labelTops[6] = {240, 720, 1200, 1680, 2160, 3000};
   for (int i = 0; i < 6; ++i) {
     Label[size_t(i)] = new QLabel(gLanguageTexts.NoteCap[size_t(i)], this);
-    Label[size_t(i)]->setGeometry(Twips(240, labelTops[i], 1335 + 400, 330));
+    Label[size_t(i)]->setGeometry(fm.rect(240, labelTops[i], 1335 + 400, 330));
   }
   Text2 = new LimitedLineEdit(kCompanyTypingLimit, this);
-  Text2->setGeometry(Twips(2160, 240, 4000, 325));
+  Text2->setGeometry(fm.rect(2160, 240, 4000, 325));
   Text3 = new LimitedLineEdit(kLocationTypingLimit, this);
-  Text3->setGeometry(Twips(2160, 720, 4000, 325));
+  Text3->setGeometry(fm.rect(2160, 720, 4000, 325));
   Text4 = new LimitedLineEdit(kUserTypingLimit, this);
-  Text4->setGeometry(Twips(2160, 1200, 2000, 325));
+  Text4->setGeometry(fm.rect(2160, 1200, 2000, 325));
   Text5 = new LimitedLineEdit(kRegionTypingLimit, this);
-  Text5->setGeometry(Twips(2160, 1680, 2000, 325));
+  Text5->setGeometry(fm.rect(2160, 1680, 2000, 325));
   const QPoint optionAt[5] = {{2160, 2160}, {3600, 2160}, {5160, 2160}, {3600, 2640}, {5160, 2640}};
   for (int i = 0; i < 5; ++i) {
     Option1[size_t(i)] = new QRadioButton(gLanguageTexts.PartCap[size_t(i)], this);
-    Option1[size_t(i)]->setGeometry(Twips(optionAt[i].x(), optionAt[i].y(), 1575, 255 + 60));
+    Option1[size_t(i)]->setGeometry(fm.rect(optionAt[i].x(), optionAt[i].y(), 1575, 255 + 60));
   }
   Text1 = new QPlainTextEdit(this);
-  Text1->setGeometry(Twips(120, 3360, 7695 - 200, 1200));
+  Text1->setGeometry(fm.rect(120, 3360, 7695 - 200, 1200));
   Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
   for (int i = 0; i < 2; ++i) {
     Command1[size_t(i)] = new QPushButton(gLanguageTexts.SaveCap[size_t(i)], this);
-    Command1[size_t(i)]->setGeometry(Twips(120 + i * 1800, 4680, 1575, 495));
+    Command1[size_t(i)]->setGeometry(fm.rect(120 + i * 1800, 4680, 1575, 495));
     connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1Click(i); });
   }
   // Editor load: the comment boxes start empty.

@@ -8,13 +8,9 @@
 
 #include "app/frame_startup.h"
 #include "systemdata/language_texts.h"
+#include "view/ui/form_metrics.h"
 
 namespace tq {
-
-namespace {
-// Twips to pixels at the splash's design scale.
-int Px(int twips) { return twips / 15; }
-}  // namespace
 
 QPixmap ProgramLogo(int size) {
   QPixmap pm(size, size);
@@ -41,18 +37,19 @@ QPixmap ProgramLogo(int size) {
 frmSplash::frmSplash(QWidget* owner) : QDialog(owner, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("frmSplash"));
   setModal(true);
-  setFixedSize(Px(6720), Px(3075));
+  const FormMetrics fm(this);
+  setFixedSize(fm.size(6720, 3075));
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(128, 128, 128));
   setPalette(pal);
   setAutoFillBackground(true);
 
   auto* frame = new QFrame(this);
-  frame->setGeometry(Px(60), Px(60), Px(6510), Px(2940));
+  frame->setGeometry(fm.rect(60, 60, 6510, 2940));
   frame->setFrameShape(QFrame::NoFrame);
 
   Label1 = new QLabel(QStringLiteral("ZND"), frame);
-  Label1->setGeometry(Px(300), Px(540), Px(945) + 20, Px(435));
+  Label1->setGeometry(fm.rect(300, 540, 945 + 300, 435));
   QFont f1 = Label1->font();
   f1.setBold(true);
   f1.setItalic(true);
@@ -61,7 +58,7 @@ frmSplash::frmSplash(QWidget* owner) : QDialog(owner, Qt::SplashScreen | Qt::Fra
   Label1->setStyleSheet(QStringLiteral("color: blue"));
 
   imgLogo = new QLabel(frame);
-  imgLogo->setGeometry(Px(5550), Px(285), Px(735), Px(705));
+  imgLogo->setGeometry(fm.rect(5550, 285, 735, 705));
   imgLogo->setScaledContents(true);
   imgLogo->setPixmap(ProgramLogo(96));
 
@@ -73,7 +70,7 @@ frmSplash::frmSplash(QWidget* owner) : QDialog(owner, Qt::SplashScreen | Qt::Fra
   lblVersion->setFont(system);
   lblVersion->setAlignment(Qt::AlignRight);
   lblVersion->adjustSize();
-  lblVersion->move(Px(2160), Px(2520));
+  lblVersion->move(fm.x(2160), fm.y(2520));
 
   lblProductName = new QLabel(gLanguageTexts.WindowTitle, frame);
   QFont big = font();
@@ -82,12 +79,12 @@ frmSplash::frmSplash(QWidget* owner) : QDialog(owner, Qt::SplashScreen | Qt::Fra
   lblProductName->setFont(big);
   lblProductName->setAlignment(Qt::AlignCenter);
   lblProductName->adjustSize();
-  lblProductName->move(qMax(0, (Px(6510) - lblProductName->width()) / 2), Px(1680));
+  lblProductName->move(qMax(0, (fm.x(6510) - lblProductName->width()) / 2), fm.y(1680));
 
   lblCompanyProduct = new QLabel(gLanguageTexts.Cpn, frame);
   lblCompanyProduct->setFont(system);
   lblCompanyProduct->setAlignment(Qt::AlignCenter);
-  lblCompanyProduct->setGeometry(Px(60), Px(1185), Px(6420), lblCompanyProduct->sizeHint().height());
+  lblCompanyProduct->setGeometry(fm.x(60), fm.y(1185), fm.x(6420), lblCompanyProduct->sizeHint().height());
 
   ticks_ = 0;
   Tmr1 = new QTimer(this);

@@ -130,6 +130,10 @@ frmSaveFolder::frmSaveFolder(QWidget* parent) : QDialog(parent) {
   Dir1 = new QLineEdit(this);
   Dir1->setObjectName(QStringLiteral("Dir1"));
   Dir1->setReadOnly(true);
+  // ... and it looks so: the dialog's background instead of a typing field's white.
+  QPalette look = Dir1->palette();
+  look.setColor(QPalette::Base, look.color(QPalette::Window));
+  Dir1->setPalette(look);
   Drive1 = Button(this, QStringLiteral("..."), QStringLiteral("Drive1"));
   chk_Excel1sheet = new QCheckBox(MessageText(11), this);
   cmd1[0] = Button(this, QStringLiteral("OK"), QStringLiteral("cmd1_0"));

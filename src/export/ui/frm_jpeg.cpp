@@ -18,6 +18,7 @@
 #include "view/coordinates.h"
 #include "view/ui/frm_main.h"
 #include "view/view_text.h"
+#include "measurement/date_text.h"
 
 namespace tq {
 
@@ -157,7 +158,9 @@ void frmJpeg::SetData(FrmMain& window, int id, int32_t EL, const QDate& MjD, con
   n = 0;
   GetPos(window.measurement, x, y, n, type, range);
   Label3[1]->setText(PositionText(x));
-  Text2[0]->setText(ShortDateText(MjD));
+  measurementDateText =
+      MjD.isValid() ? ShortDateText(MjD) : MeasurementDateText(window.dataInfo.Date, DateForm::Short);
+  Text2[0]->setText(measurementDateText);
   Text2[1]->setText(ShortDateText(MkD));
   setWindowTitle(QStringLiteral("SaveJpeg   ") + frmTitle);
 }
@@ -197,14 +200,16 @@ void frmJpeg::Command2Click(int index) {
     return;
   }
   ExportOptions o;
-  // Dates: a printed date must be one; a date without a time.
+  // Dates: a printed date must be one; a date without a time. A measurement date text
+  // that is no date, left in its box as given, stays the measurement's own (null MjD).
   auto dateOf = [](const QLineEdit* box) -> QDate {
     const std::optional<QDateTime> dt = ParseDateText(box->text().trimmed());
     return dt ? dt->date() : QDate();
   };
   if (Checked(4)) {
     o.MjD = dateOf(Text2[0]);
-    if (!o.MjD.isValid()) {
+    const bool ownText = measurementDate.isNull() && Text2[0]->text() == measurementDateText;
+    if (!o.MjD.isValid() && !ownText) {
       ShowMessage(MessageText(30), MessageTitle(), MsgIcon::Exclamation);
       return;
     }

@@ -28,7 +28,9 @@ class frmJpeg : public QDialog {
   explicit frmJpeg(QWidget* parent = nullptr);
 
   // Hands the dialog its window and data: the window's index, its trace count, the
-  // measurement date, the creation date, the file title and the data file's folder.
+  // measurement date (null when the measurement's date text is no date: the box then
+  // shows that text, and an export with the box unchanged keeps it), the creation date,
+  // the file title and the data file's folder.
   void SetData(FrmMain& window, int windowIndex, int32_t EL, const QDate& MjD, const QDate& MkD,
                const QString& frmTitle, const QString& strFPath);
 
@@ -43,6 +45,7 @@ class frmJpeg : public QDialog {
   int32_t rangeEnd = 0;
   int32_t traceLimit = 0;
   QDate measurementDate;
+  QString measurementDateText;  // what the measurement date box was given
   int windowIndex = 0;
   QString fileTitle;
   QString dataFolder;

@@ -208,11 +208,8 @@ void ShowJpegDialog(FrmMain& w) {
     w.jpegForm->activateWindow();
     return;
   }
+  // A date text that is no date gives a null date: the dialog shows the text as it stands.
   const QDate measured = MeasurementDate(w.dataInfo);
-  if (!measured.isValid()) {
-    ShowMessage(MessageText(30), w.fileName[0], MsgIcon::Exclamation);
-    return;
-  }
   auto* dialog = new frmJpeg(w.window());
   w.jpegDialogOpen = -1;
   w.jpegForm = dialog;

@@ -23,14 +23,32 @@ QString UserKey() {
   return qEnvironmentVariable("USERNAME");
 #endif
 }
+
+// "host:display.screen" without its screen: the screens of one X server are one desktop.
+QString XDisplayKey(QString display) {
+  const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+  const qsizetype dot = display.indexOf(QLatin1Char('.'), colon + 1);
+  if (colon >= 0 && dot > colon) display.truncate(dot);
+  return display;
+}
 }  // namespace
+
+QString GraphicalSessionKey() {
+  const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+  if (!wayland.isEmpty()) return QStringLiteral("wayland:") + wayland;
+  const QString x = qEnvironmentVariable("DISPLAY");
+  if (!x.isEmpty()) return QStringLiteral("x11:") + XDisplayKey(x);
+  const QString session = qEnvironmentVariable("XDG_SESSION_ID");
+  if (!session.isEmpty()) return QStringLiteral("session:") + session;
+  return {};
+}
 
 QString DefaultInstanceName() {
   const QString forced = qEnvironmentVariable("TQ_INSTANCE_NAME");
   if (!forced.isEmpty()) return forced;
   const QByteArray link = QByteArrayLiteral("DqTessalineM50|TessalineM50");
-  const QByteArray hash =
-      QCryptographicHash::hash(link + '\0' + UserKey().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+  const QByteArray key = link + '\0' + UserKey().toUtf8() + '\0' + GraphicalSessionKey().toUtf8();
+  const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16);
   return QStringLiteral("DqTessalineM50-TessalineM50-") + QString::fromLatin1(hash);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// One running program per user. The first start listens on a per-user local server; a
-// later start finds it, hands over its argument list (one path per argument) and ends.
+// One running program per user and desktop session. The first start listens on a local
+// server of its own user and session; a later start in the same session finds it, hands
+// over its argument list (one path per argument) and ends. A start on another display
+// runs a program of its own, whose windows its user can see.
 //
-// The server name is derived from the link name "DqTessalineM50|TessalineM50" and the
-// user; the environment variable TQ_INSTANCE_NAME replaces it (tests use it to keep
-// their instances apart from a program the user is running).
+// The server name is derived from the link name "DqTessalineM50|TessalineM50", the user
+// and the graphical session; the environment variable TQ_INSTANCE_NAME replaces it (tests
+// use it to keep their instances apart from a program the user is running).
 
 #include <QObject>
 #include <QStringList>
@@ -12,6 +14,11 @@
 class QLocalServer;
 
 namespace tq {
+
+// The desktop session the program shows its windows in: the Wayland display, else the X
+// display (its screen left out), else the login session (XDG_SESSION_ID); empty when
+// none of them is set.
+QString GraphicalSessionKey();
 
 QString DefaultInstanceName();
 

@@ -7,29 +7,26 @@
 #include <QScrollBar>
 
 #include "systemdata/language_texts.h"
+#include "view/ui/form_metrics.h"
 
 namespace tq {
-
-namespace {
-constexpr int kTpp = 15;  // the dialog's design geometry is in twips at 96 dpi
-QRect Tw(int l, int t, int w, int h) { return QRect(l / kTpp, t / kTpp, w / kTpp, h / kTpp); }
-}  // namespace
 
 FrmDielectric::FrmDielectric(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmDielectric"));
   setWindowTitle(QStringLiteral("Form1"));
-  setFixedSize(5355 / kTpp, 2565 / kTpp - 30);
+  const FormMetrics fm(this);
+  setFixedSize(fm.size(5355, 2565));
   Label1 = new QLabel(MessageText(17), this);
-  Label1->setGeometry(Tw(360, 240, 3855, 615));
+  Label1->setGeometry(fm.rect(360, 240, 3855, 615));
   Label1->setWordWrap(true);
   auto* frame = new QGroupBox(this);
   frame->setObjectName(QStringLiteral("NumFrm"));
-  frame->setGeometry(Tw(120, 600, 5160, 1000));
+  frame->setGeometry(fm.rect(120, 600, 5160, 1000));
   NumText = new QLabel(frame);
-  NumText->setGeometry(Tw(120, 240, 2500, 240));
+  NumText->setGeometry(fm.rect(120, 240, 2500, 240));
   NumScale = new QScrollBar(Qt::Horizontal, frame);
   NumScale->setObjectName(QStringLiteral("NumScale"));
-  NumScale->setGeometry(Tw(120, 600, 4935, 255));
+  NumScale->setGeometry(fm.rect(120, 600, 4935, 255));
   NumScale->setRange(20, 200);
   NumScale->setSingleStep(1);
   NumScale->setPageStep(1);
@@ -37,7 +34,7 @@ FrmDielectric::FrmDielectric(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 3; ++i) {
     OkCancel[size_t(i)] = new QPushButton(gLanguageTexts.OkNgCap[size_t(i)], this);
     OkCancel[size_t(i)]->setObjectName(QStringLiteral("OkCancel%1").arg(i));
-    OkCancel[size_t(i)]->setGeometry(Tw(lefts[i], 1920, 1455, 495));
+    OkCancel[size_t(i)]->setGeometry(fm.rect(lefts[i], 1920, 1455, 495));
     connect(OkCancel[size_t(i)], &QPushButton::clicked, this,
             [this, i] { finish(PermittivityDialogModel::Button(i)); });
   }

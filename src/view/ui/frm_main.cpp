@@ -23,6 +23,7 @@
 #include "app/frame_state.h"
 #include "systemdata/language_texts.h"
 #include "app/open_paths.h"
+#include "measurement/date_text.h"
 #include "systemdata/settings.h"
 #include "platform/event_log.h"
 #include "platform/messages.h"
@@ -33,13 +34,6 @@ namespace tq {
 
 namespace {
 int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
-
-// The current date and time as the program writes a general date.
-QString NowText() {
-  const QDateTime now = QDateTime::currentDateTime();
-  if (now.time() == QTime(0, 0)) return now.toString(QStringLiteral("yyyy/MM/dd"));
-  return now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-}
 }  // namespace
 
 FrmMain* DataWindowAt(int index) {
@@ -58,6 +52,17 @@ bool CloseDataWindowsBySlot() {
     if (w && !w->isUnloaded()) return false;
   }
   return true;
+}
+
+bool InDataWindowList(const FrmMain* window) {
+  for (size_t i = 0; i < gDataWindows.size(); ++i)
+    if (DataWindowAt(int(i)) == window) return true;
+  return false;
+}
+
+void RefreshEveryDataWindowText() {
+  for (size_t i = 0; i < gDataWindows.size(); ++i)
+    if (FrmMain* w = DataWindowAt(int(i)); w && !w->isUnloaded()) w->RefreshTexts();
 }
 
 FrmMain::FrmMain(QWidget* parent) : QWidget(parent) {
@@ -131,7 +136,8 @@ void FrmMain::FormLoad() {
   dataInfo.Direction = s.DirectionM30;
   dataInfo.ProcessingLine = 0;
   dataInfo.DataNo = 0;
-  dataInfo.Date = NowText();
+  const QString now = FormatDate(QDateTime::currentDateTime(), DateForm::General);
+  dataInfo.Date = now;
   dataInfo.Er = 8.0;
   dataInfo.TraceCount = 0;
   dataInfo.Peak = 0;
@@ -146,7 +152,7 @@ void FrmMain::FormLoad() {
     dataInfo.Stc = 0;
     dataInfo.Gain = int16_t(s.SensitivityM30 + 1);
   }
-  dataInfo.Time = NowText();
+  dataInfo.Time = now;
   dataInfo.XAdjust = 0;
   dataInfo.XScale = 0;
   dataInfo.DepthIndex = 0;
@@ -228,9 +234,9 @@ void FrmMain::CreateMenus() {
     }
     menu2[size_t(i)] = add(file, [this, i] { menu2Click(i); });
   }
-  // Report creation (7) is hidden by the caption routine; the export submenu (10) is
-  // never offered.
-  menu2[7]->setVisible(false);
+  // Report creation (7) shows where the report builder supplies it; the export submenu
+  // (10) is never offered.
+  menu2[7]->setVisible(HasFileMenuCommand(7));
   menu2[10]->setVisible(false);
   menu2[10]->setEnabled(false);
   EnableSuppliedFileCommands();
@@ -239,7 +245,7 @@ void FrmMain::CreateMenus() {
 }
 
 void FrmMain::EnableSuppliedFileCommands() {
-  for (int i : {4, 5, 9}) menu2[size_t(i)]->setEnabled(HasFileMenuCommand(i));
+  for (int i : {4, 5, 7, 9}) menu2[size_t(i)]->setEnabled(HasFileMenuCommand(i));
   menu2[6]->setEnabled(HasPrintMenuCommand(0) || HasPrintMenuCommand(1));
   for (int k = 0; k < 2; ++k) Menu21_0[size_t(k)]->setEnabled(HasPrintMenuCommand(k));
 }
@@ -280,10 +286,17 @@ void FrmMain::Activate() {
     Menu7[2]->setVisible(true);
   else if (fileType == kFileTypeTxd || fileType == kFileTypeZtxConverted)
     Menu7[2]->setVisible(false);
-  if (Menu1[0]->title() != gLanguageTexts.Menu1[0]) {
-    if (SetMenuText() == 0) ShowMessage(QStringLiteral("FormOpenErr"), QString(), MsgIcon::Exclamation);
-    setWindowTitle(SetTitleText(fileName[1]));
-  }
+  if (Menu1[0]->title() != gLanguageTexts.Menu1[0]) RefreshTexts();
+}
+
+void FrmMain::RefreshTexts() {
+  if (SetMenuText() == 0) ShowMessage(QStringLiteral("FormOpenErr"), QString(), MsgIcon::Exclamation);
+  setWindowTitle(SetTitleText(fileName[1]));
+  ShowTireAndSpeed();
+  // A window still loading gets its list and readout from the load.
+  if (!viewReady) return;
+  RefreshMarkerList();
+  UpdateCursor();
 }
 
 void FrmMain::Deactivate() { isActive = 0; }
@@ -319,16 +332,23 @@ bool FrmMain::QueryUnloadAndUnload() {
   });
   if (!mayClose) return false;
   ReleasePictures();
-  ClearDataWindowSlotByTag(Tag);
+  ClearOwnDataWindowSlot();
   unloaded_ = true;
   LogEvent(QStringLiteral("closed"), fileName[0]);
   return true;
 }
 
+// A window opened for a report slot carries the slot number in its Tag: it clears the
+// entry that holds it; every other window the entry its Tag names.
+void FrmMain::ClearOwnDataWindowSlot() {
+  if (reportPickMode == -1) ClearDataWindowSlotOf(this);
+  else ClearDataWindowSlotByTag(Tag);
+}
+
 void FrmMain::UnloadSelf() {
   modified = 0;
   ReleasePictures();
-  ClearDataWindowSlotByTag(Tag);
+  ClearOwnDataWindowSlot();
   unloaded_ = true;
   QWidget* top = this;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) top = sub;
@@ -404,9 +424,8 @@ void FrmMain::menu2Click(int index) {
       break;
     }
     case 6:
-    case 7:
     case 10:
-      // Submenu parents and the hidden report item: nothing happens here.
+      // Submenu parents: nothing happens here.
       break;
     case 8: {
       // Close this window; a window with changes asks first.
@@ -430,8 +449,11 @@ void FrmMain::Menu7Click(int index) {
     case 0:
       if (gMdiFrame) gMdiFrame->showSettingsDialog(this);
       ReadMessageWithBox();
-      SetMenuText();
-      setWindowTitle(SetTitleText(fileName[1]));
+      // The frame and every open window take the texts read now, this one even when
+      // it was opened outside the window list.
+      if (gMdiFrame) gMdiFrame->textsReloaded();
+      else RefreshEveryDataWindowText();
+      if (!InDataWindowList(this)) RefreshTexts();
       break;
     case 1:
       ShowWindowOptions();

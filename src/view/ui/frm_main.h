@@ -78,6 +78,11 @@ class FrmMain : public QWidget, public LoadObserver {
   // Form.Activate / Form.Deactivate, run by the frame when the window (de)activates.
   void Activate();
   void Deactivate();
+  // Every text of the window in the language loaded now: the captions, the window
+  // caption, and what the captions stand in for until then: the cursor readout, the
+  // tire and speed values, the statistics captions with their units, the marker list's
+  // header and the GPS lines.
+  void RefreshTexts();
   // Unloads the window as the load's failure does: no prompt (nothing is modified yet).
   void UnloadSelf();
   // Form.OLEDragDrop: a drop on the window goes to the frame, which opens every dropped
@@ -370,6 +375,7 @@ class FrmMain : public QWidget, public LoadObserver {
   void BeginProgress();
   void EndProgress();
   bool QueryUnloadAndUnload();
+  void ClearOwnDataWindowSlot();
 
   bool loading_ = false;
   bool detecting_ = false;
@@ -387,6 +393,10 @@ FrmMain* DataWindowAt(int index);
 // first). False when a window stayed open (its question was cancelled); the windows
 // before it stay closed and the later ones are not asked.
 bool CloseDataWindowsBySlot();
+// True when window holds a slot of gDataWindows.
+bool InDataWindowList(const FrmMain* window);
+// RefreshTexts of every data window in gDataWindows.
+void RefreshEveryDataWindowText();
 
 // The report hand-off (the decide button of a window opened for a report slot): run at
 // the end of a successful load when reportPickMode is -1. Installed by the report builder.

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 
@@ -67,6 +68,15 @@ void FrmMain::ShowWindow() {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
     // The sub-window wraps the window's own size (set by its layout) in its frame.
     const QSize wanted = size();
+    if (QMdiArea* area = sub->mdiArea(); area && sub->isHidden()) {
+      // First shown: inside the workspace, below and right of the windows shown before
+      // it (the work area placed it by its size before the load).
+      int shown = 0;
+      for (QMdiSubWindow* other : area->subWindowList())
+        if (other != sub && other->isVisible() && !other->isMinimized()) ++shown;
+      const QSize border = WindowBorder();
+      sub->move(NewChildWindowPosition(shown, wanted + border, area->viewport()->size(), border.height()));
+    }
     sub->show();
     const QSize frame = sub->size() - sub->widget()->size();
     sub->resize(wanted + frame);

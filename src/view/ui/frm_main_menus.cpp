@@ -215,9 +215,7 @@ void FrmMain::Menu5Click(int index) {
       QCoreApplication::processEvents();
     }
     // A window outside the window list (opened on its own) still takes its own value.
-    bool listed = false;
-    for (size_t i = 0; i < gDataWindows.size(); ++i) listed = listed || DataWindowAt(int(i)) == this;
-    if (!listed) SetDielectric(c.er, 8);
+    if (!InDataWindowList(this)) SetDielectric(c.er, 8);
     return;
   }
   dataInfo.Er = c.er;

@@ -91,7 +91,8 @@ int16_t FrmMain::SetMenuText() {
       SetTextAt(lblMaker, c.index, c.text);
     }
   }
-  if (menu2[7]) menu2[7]->setVisible(false);
+  // Report creation shows only where the report builder supplies it.
+  if (menu2[7]) menu2[7]->setVisible(HasFileMenuCommand(7));
   Menu7[0]->setVisible(true);
   return -1;
 }

@@ -6,21 +6,16 @@
 #include <QRadioButton>
 
 #include "systemdata/language_texts.h"
+#include "view/ui/form_metrics.h"
 #include "view/ui/frm_main.h"
 
 namespace tq {
 
-namespace {
-constexpr int kTpp = 15;
-QRect Tw(int l, int t, int w, int h) { return QRect(l / kTpp, t / kTpp, w / kTpp, h / kTpp); }
-}  // namespace
-
 FrmWindowOption::FrmWindowOption(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmWindowOption"));
   setWindowTitle(QStringLiteral("WindowOption"));
-  // 4200 x 8895 twips with its title bar and borders; the inside keeps at least room for
-  // the buttons' row.
-  setFixedSize(4200 / kTpp - 6, qMax(8895 / kTpp - 30, (8280 + 345) / kTpp + 8));
+  const FormMetrics fm(this);
+  setFixedSize(fm.size(4200, 8895));
   struct FrameDef {
     int k;
     int top;
@@ -33,12 +28,12 @@ FrmWindowOption::FrmWindowOption(QWidget* parent) : QDialog(parent) {
   for (const FrameDef& f : frames) {
     auto* box = new QGroupBox(QString::fromUtf8(f.caption), this);
     box->setObjectName(QStringLiteral("Option%1Frame").arg(f.k));
-    box->setGeometry(Tw(240, f.top, 3800, f.k == 7 ? 1440 : 600));
+    box->setGeometry(fm.rect(240, f.top, 3800, f.k == 7 ? 1440 : 600));
     auto* group = new QButtonGroup(box);
     OptionFrame[size_t(f.k)] = box;
     auto add = [&](const QString& text, int l, int t) {
       auto* b = new QRadioButton(text, box);
-      b->setGeometry(Tw(l, t, f.k == 7 ? 3400 : 1700, 300));
+      b->setGeometry(fm.rect(l, t, f.k == 7 ? 3400 : 1700, 300));
       group->addButton(b);
       OptionSW[size_t(f.k)].push_back(b);
     };
@@ -58,7 +53,7 @@ FrmWindowOption::FrmWindowOption(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 2; ++i) {
     OkCancel[size_t(i)] = new QPushButton(gLanguageTexts.OkNgCap[size_t(i)], this);
     OkCancel[size_t(i)]->setObjectName(QStringLiteral("OkCancel%1").arg(i));
-    OkCancel[size_t(i)]->setGeometry(Tw(i == 0 ? 360 : 2760, 8280, 1100, 345));
+    OkCancel[size_t(i)]->setGeometry(fm.rect(i == 0 ? 360 : 2760, 8280, 1100, 345));
   }
   connect(OkCancel[0], &QPushButton::clicked, this, [this] { Ok(); });
   connect(OkCancel[1], &QPushButton::clicked, this, &QDialog::reject);

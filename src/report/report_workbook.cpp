@@ -1,0 +1,169 @@
+#include "report/report_workbook.h"
+
+#include <QColor>
+
+#include "report/pagination.h"
+
+namespace tq {
+
+namespace {
+
+// The standard font of the workbook and the height of its rows.
+const QString kReportFont = QStringLiteral("ＭＳ Ｐゴシック");
+constexpr double kReportRowHeightPt = 13.5;
+constexpr double kReportColumnWidth = 2;
+
+// Cell widths in columns.
+constexpr int32_t kNoColumns = 6;
+constexpr int32_t kTitleColumns = 24;
+constexpr int32_t kRemarkColumns = 30;
+
+// Points per column of a data item's image width limit.
+constexpr float kDataPointsPerColumn = 15.63f;
+
+// Run-time error number of a picture that cannot be made.
+constexpr int32_t kErrorPicture = 481;
+
+class SheetBuilder {
+ public:
+  explicit SheetBuilder(SheetContent& sheet) : sheet_(sheet) {}
+
+  // One bordered merged block of rows x columns cells at (row, column).
+  void block(int32_t column, int32_t row, int32_t columns, int32_t rows, const QString& text) {
+    SheetBlock b;
+    b.value = TextOrNumberCell(row, column, text);
+    b.rows = rows;
+    b.columns = columns;
+    b.thinBorder = true;
+    sheet_.blocks.push_back(std::move(b));
+  }
+
+  // The picture of a holder (a white picture of the box when empty) at (row, column).
+  bool picture(const QImage& holder, int32_t row, int32_t column, std::array<float, 2> box, bool moveAndSize) {
+    QImage image = holder;
+    if (image.isNull()) {
+      // An empty holder: white, filling the box (96 pixels to 72 points).
+      image = QImage(qMax(1, int(box[0] * 4.0f / 3.0f)), qMax(1, int(box[1] * 4.0f / 3.0f)), QImage::Format_RGB32);
+      image.fill(Qt::white);
+    }
+    std::optional<SheetPicture> p = PlacePicture(image, 1, 1);
+    if (!p) return false;
+    const QSize size = FitPictureSize(image.width() * kReportTwipsPerPixel, image.height() * kReportTwipsPerPixel,
+                                      box[0], box[1]);
+    p->firstRow = row;
+    p->lastRow = row;
+    p->column = column;
+    p->widthPt = size.width();
+    p->heightPt = size.height();
+    p->moveAndSizeWithCells = moveAndSize;
+    sheet_.pictures.push_back(std::move(*p));
+    return true;
+  }
+
+  // One marker table copied from its grid.
+  void markerTable(const MarkerGrid& grid, int32_t column, int32_t row, int32_t markers, int32_t perLine, bool m50) {
+    for (const MarkerTableBlock& b : MarkerTableBlocks(grid, markers, m50, perLine, column, row)) {
+      block(b.column, b.row, b.columns, b.rows, b.text);
+    }
+  }
+
+ private:
+  SheetContent& sheet_;
+};
+
+std::optional<SheetContent> PictureFailure(WorkbookError* error) {
+  if (error) *error = WorkbookError{kErrorPicture, QStringLiteral("The picture could not be made.")};
+  return std::nullopt;
+}
+
+// With no page breaks the data items follow each other from the first one's row.
+void StackDataItems() {
+  int32_t running = -1;
+  for (DataItem& item : gDataItems) {
+    if (item.Used != 1) continue;
+    if (running < 0) running = item.Row;
+    item.Row = running;
+    running = item.Row + item.ItemHeight + 1;
+  }
+}
+
+}  // namespace
+
+float ReportDataImageWidthLimit(const QString& sheet) {
+  const std::optional<SheetGeometry> g = SheetGeometryOf(sheet);
+  return g ? kDataPointsPerColumn * float(g->dataCellWidth) : 0.0f;
+}
+
+std::array<float, 2> ReportPhotoBox(int16_t direction) {
+  if (direction != 0) return {kReportPhotoBoxLong, kReportPhotoBoxShort};
+  return {kReportPhotoBoxShort, kReportPhotoBoxLong};
+}
+
+std::array<float, 2> ReportDataImageBox(const QString& sheet, int16_t imageRows) {
+  return {ReportDataImageWidthLimit(sheet), float(imageRows) * kReportPointsPerImageRow};
+}
+
+std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, WorkbookError* error) {
+  SheetContent sheet;
+  sheet.fontName = kReportFont;
+  sheet.columnWidth = kReportColumnWidth;
+  sheet.defaultRowHeightPt = kReportRowHeightPt;
+  if (const std::optional<SheetGeometry> g = SheetGeometryOf(gSheet)) {
+    sheet.orientation = g->orientation == 2 ? SheetOrientation::Landscape : SheetOrientation::Portrait;
+    sheet.paperSize = g->paperSize;
+  }
+  SheetBuilder out(sheet);
+
+  for (const HeaderItem& h : gHeaderItems) {
+    if (h.Show == 1) out.block(h.Column, h.Row, h.Width, 1, h.Text);
+  }
+
+  for (int32_t i = 0; i < kPhotoSlots; ++i) {
+    const PhotoItem& p = gPhotoItems[size_t(i)];
+    if (p.Used != 1) continue;
+    if (p.ShowTitle == 1) out.block(p.Column, p.Row + p.TitleRow, p.PictureWidth, 1, p.TitleText);
+    if (!out.picture(pictures.photos[size_t(i)], p.Row + p.PictureRow, p.Column, ReportPhotoBox(p.Direction), false)) {
+      return PictureFailure(error);
+    }
+    if (p.ShowRemark == 1) out.block(p.Column, p.Row + p.RemarkRow, p.PictureWidth, 1, p.RemarkText);
+  }
+
+  if (gPageBreak == 2) StackDataItems();
+  for (int32_t i = 0; i < kDataSlots; ++i) {
+    const DataItem& d = gDataItems[size_t(i)];
+    if (d.Used != 1) continue;
+    if (d.ShowNo == 1) out.block(d.Column, d.Row + d.NoRow, kNoColumns, 1, d.NoText);
+    if (d.ShowTitle == 1) out.block(d.Column + kNoColumns, d.Row + d.TitleRow, kTitleColumns, 1, d.TitleText);
+    if (!out.picture(pictures.dataImages[size_t(i)], d.Row + d.ImageRow, d.Column,
+                     ReportDataImageBox(gSheet, d.ImageRows), true)) {
+      return PictureFailure(error);
+    }
+    // Every table that holds markers and has its place in the item, also in an item
+    // added after the window's load.
+    if (d.ShowMarkers == 1) {
+      const std::array<int16_t, 3> markers = {d.Table0Markers, d.Table1Markers, d.Table2Markers};
+      const std::array<int16_t, 3> placed = {d.Table0, d.Table1, d.Table2};
+      const std::array<int32_t, 3> rows = {d.Table0Row, d.Table1Row, d.Table2Row};
+      for (size_t t = 0; t < 3; ++t) {
+        if (markers[t] <= 0 || placed[t] != 1) continue;
+        out.markerTable(gMarkerGrids[size_t(i)][t], d.Column, d.Row + rows[t], markers[t], gMarkersPerLine,
+                        d.Model == kReportModelM50);
+      }
+    }
+    if (d.ShowRemark == 1) out.block(d.Column, d.Row + d.RemarkRow, kRemarkColumns, 1, d.RemarkText);
+  }
+
+  UnmergeOverlappingBlocks(sheet.blocks);
+  return sheet;
+}
+
+std::optional<WorkbookError> SaveExcelReport(ReportWorkState& w, const ReportPictures& pictures,
+                                             const QString& fileName) {
+  PaginateReport(w);
+  WorkbookError error;
+  const std::optional<SheetContent> sheet = ReportWorkbookSheet(pictures, &error);
+  if (!sheet) return error;
+  return WriteXlsxFile(fileName, *sheet);
+}
+
+}  // namespace tq

@@ -1,0 +1,61 @@
+#pragma once
+// The report as one worksheet: which text goes into which bordered merged block, which
+// picture sits at which cell with which size, the page set-up of the sheet, and the
+// save that writes it. Built from the records of the page model (their text fields hold
+// the texts of the report window's boxes), the marker grids and the pictures of the
+// window's hidden holders.
+//
+// Sheet: every column 2 characters wide, rows of 13.5 points (the row of the workbook's
+// standard font), the paper and orientation of gSheet. Outside texts go in as text, a
+// plain decimal number as a number, never as a formula; no two merged blocks share a
+// cell (a block that would is written unmerged).
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "report/marker_grid.h"
+#include "report/page_model.h"
+#include "workbooks/xlsx_sheet.h"
+
+namespace tq {
+
+// The pictures of the report window's hidden holders: a photo as loaded, a data image as
+// delivered. A null image is an empty holder.
+struct ReportPictures {
+  std::array<QImage, kPhotoSlots> photos;
+  std::array<QImage, kDataSlots> dataImages;
+};
+
+// The holders measure in twips at a fixed 15 twips per pixel.
+constexpr int32_t kReportTwipsPerPixel = 15;
+
+// Boxes of the pictures in points.
+constexpr float kReportPhotoBoxLong = 171.45f;
+constexpr float kReportPhotoBoxShort = 120.15f;
+constexpr float kReportPointsPerImageRow = 13.33f;
+// The width limit of a data image on a sheet: 15.63 points for each of the data item's
+// columns (468.9 "A4L", 750.24 "A4W", 1125.36 "A3W"); 0 for any other sheet text.
+float ReportDataImageWidthLimit(const QString& sheet);
+
+// The photo box of a direction (0 portrait, else landscape) and the data image box of
+// an item on a sheet, width and height in points. A holder of w x h pixels goes in at
+// FitPictureSize(w x 15, h x 15, box) points.
+std::array<float, 2> ReportPhotoBox(int16_t direction);
+std::array<float, 2> ReportDataImageBox(const QString& sheet, int16_t imageRows);
+
+// The worksheet of the report as the records, the grids and the pictures are now; with
+// gPageBreak 2 the data items are first stacked one after the other from the first one's
+// row (their new rows stay in the records). Empty when a picture cannot be encoded.
+std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, WorkbookError* error = nullptr);
+
+// The report's save: paginates the report, builds its worksheet and writes it to
+// fileName through a temporary file renamed over it. Empty when written; else why not
+// (an older file of that name is left as it was).
+std::optional<WorkbookError> SaveExcelReport(ReportWorkState& w, const ReportPictures& pictures,
+                                             const QString& fileName);
+
+}  // namespace tq

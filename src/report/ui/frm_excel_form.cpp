@@ -1,0 +1,788 @@
+#include "report/ui/frm_excel_form.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+
+#include "app/frame_state.h"
+#include "app/open_paths.h"
+#include "platform/event_log.h"
+#include "platform/file_dialogs.h"
+#include "platform/messages.h"
+#include "platform/ui/popup_menu.h"
+#include "platform/wait_cursor.h"
+#include "report/layout_engine.h"
+#include "report/marker_grid.h"
+#include "report/pagination.h"
+#include "report/slot_delivery.h"
+#include "report/ui/report_dialogs.h"
+#include "report/ui/report_widgets.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
+
+namespace tq {
+
+namespace {
+
+QPointer<frmExcelForm> gExcelForm;
+
+int Px(int32_t twips) { return int(std::lround(double(twips) / frmExcelForm::kTwipsPerPixel)); }
+
+bool Japanese() { return gDefaultSettings.Language == QStringLiteral("JP"); }
+
+struct DefaultTexts {
+  const char* jp;
+  const char* en;
+};
+constexpr DefaultTexts kHeaderDefaults[kHeaderItemCount] = {
+    {"タイトル", "TiTle:"},       {"工事件名：", "Name:"},   {"現場名：", "Site name:"},
+    {"測定日：", "Date:"},         {"測定者：", "Measurer:"}, {"測定位置：", "Position:"},
+    {"使用機器：", "Equipment:"}, {"測定設定：", "Setting:"}, {"備考：", "Remarks:"},
+};
+
+QString Pick(const DefaultTexts& t) { return QString::fromUtf8(Japanese() ? t.jp : t.en); }
+
+QLineEdit* NewBox(QWidget* parent, const QString& name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  QFont f = e->font();
+  f.setPixelSize(10);
+  e->setFont(f);
+  e->setFrame(false);
+  e->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #808080; padding: 0px; background: white; }"));
+  e->hide();
+  return e;
+}
+
+// Round to the nearest whole, halves to even.
+int32_t RoundEven(double v) { return int32_t(std::nearbyint(v)); }
+
+}  // namespace
+
+frmExcelForm* ExcelForm() { return gExcelForm; }
+
+frmExcelForm::frmExcelForm(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("frmExcelForm"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setAcceptDrops(true);
+  CreateControls();
+  FormLoad();
+}
+
+frmExcelForm::~frmExcelForm() {
+  if (!unloaded_) UnloadReportModel();
+}
+
+void frmExcelForm::CreateControls() {
+  menuBar = new QMenuBar(this);
+  menuBar->setNativeMenuBar(false);
+  for (int i = 0; i < 3; ++i) {
+    menu[size_t(i)] = menuBar->addAction(QString());
+    connect(menu[size_t(i)], &QAction::triggered, this, [this, i] { menuClick(i); });
+  }
+  for (int i = 0; i < 4; ++i) {
+    Command1[size_t(i)] = new QPushButton(this);
+    Command1[size_t(i)]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+    connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1Click(i); });
+  }
+  for (int i = 0; i < 2; ++i) {
+    PageLabel[size_t(i)] = new QLabel(this);
+    PageLabel[size_t(i)]->setObjectName(QStringLiteral("PageLabel_%1").arg(i));
+  }
+  canvas = new QWidget(this);
+  canvas->setObjectName(QStringLiteral("pages"));
+  canvas->setAutoFillBackground(true);
+  QPalette p = canvas->palette();
+  p.setColor(QPalette::Window, QColor(250, 250, 250));
+  canvas->setPalette(p);
+  canvas->setMouseTracking(true);
+  canvas->installEventFilter(this);
+  PLine = new QFrame(canvas);
+  PLine->setObjectName(QStringLiteral("PLine"));
+  PLine->setStyleSheet(QStringLiteral("background: black;"));
+
+  auto watch = [this](QWidget* w) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  };
+  for (int i = 0; i < kHeaderItemCount; ++i) H_Text[size_t(i)] = NewBox(canvas, QStringLiteral("H_Text_%1").arg(i));
+  for (int i = 0; i < kPhotoSlots; ++i) {
+    PText1[size_t(i)] = NewBox(canvas, QStringLiteral("PText1_%1").arg(i));
+    PText3[size_t(i)] = NewBox(canvas, QStringLiteral("PText3_%1").arg(i));
+    Picture1[size_t(i)] = new ReportPictureBox(canvas);
+    Picture1[size_t(i)]->setObjectName(QStringLiteral("Picture1_%1").arg(i));
+    Picture1[size_t(i)]->hide();
+    for (QWidget* w : {static_cast<QWidget*>(PText1[size_t(i)]), static_cast<QWidget*>(PText3[size_t(i)]),
+                       static_cast<QWidget*>(Picture1[size_t(i)])})
+      watch(w);
+  }
+  for (int i = 0; i < kDataSlots; ++i) {
+    DText1[size_t(i)] = NewBox(canvas, QStringLiteral("DText1_%1").arg(i));
+    DText2[size_t(i)] = NewBox(canvas, QStringLiteral("DText2_%1").arg(i));
+    DText7[size_t(i)] = NewBox(canvas, QStringLiteral("DText7_%1").arg(i));
+    Picture2[size_t(i)] = new ReportPictureBox(canvas);
+    Picture2[size_t(i)]->setObjectName(QStringLiteral("Picture2_%1").arg(i));
+    Picture2[size_t(i)]->hide();
+    for (int k = 0; k < 3; ++k) {
+      auto* g = new ReportGridView(canvas);
+      g->setObjectName(QStringLiteral("MK%1_%2").arg(k).arg(i));
+      g->setGrid(&gMarkerGrids[size_t(i)][size_t(k)]);
+      g->hide();
+      MK[size_t(i)][size_t(k)] = g;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(DText1[size_t(i)]), static_cast<QWidget*>(DText2[size_t(i)]),
+                       static_cast<QWidget*>(DText7[size_t(i)]), static_cast<QWidget*>(Picture2[size_t(i)]),
+                       static_cast<QWidget*>(MK[size_t(i)][0])})
+      watch(w);
+  }
+  Move_Picture1 = new ReportPictureBox(canvas);
+  Move_Picture1->setObjectName(QStringLiteral("Move_Picture1"));
+  Move_Picture2 = new ReportPictureBox(canvas);
+  Move_Picture2->setObjectName(QStringLiteral("Move_Picture2"));
+  for (ReportPictureBox* m : {Move_Picture1, Move_Picture2}) {
+    m->hide();
+    watch(m);
+  }
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(50);
+  connect(Timer1, &QTimer::timeout, this, &frmExcelForm::Timer1Timer);
+  Timer1->start();
+
+  // The item menus keep their design captions in every language.
+  MenuP = new QMenu(this);
+  MenuP->setObjectName(QStringLiteral("MenuP"));
+  const char* photoItems[] = {"追加", "削除", "移動", "向き変更"};
+  for (int i = 0; i < 4; ++i) {
+    if (i == 3) {
+      QMenu* sub = MenuP->addMenu(QString::fromUtf8(photoItems[i]));
+      MenuP1[3] = sub->menuAction();
+      const char* dirs[] = {"縦", "横"};
+      for (int k = 0; k < 2; ++k) {
+        MenuP2[size_t(k)] = sub->addAction(QString::fromUtf8(dirs[k]));
+        connect(MenuP2[size_t(k)], &QAction::triggered, this, [this, k] { MenuP2Click(k); });
+      }
+      continue;
+    }
+    MenuP1[size_t(i)] = MenuP->addAction(QString::fromUtf8(photoItems[i]));
+    connect(MenuP1[size_t(i)], &QAction::triggered, this, [this, i] { MenuP1Click(i); });
+  }
+  MenuD = new QMenu(this);
+  MenuD->setObjectName(QStringLiteral("MenuD"));
+  const char* dataItems[] = {"追加", "削除", "移動", "幅変更"};
+  for (int i = 0; i < 4; ++i) {
+    if (i == 3) {
+      QMenu* sub = MenuD->addMenu(QString::fromUtf8(dataItems[i]));
+      MenuD1[3] = sub->menuAction();
+      const char* sizes[] = {"小", "標準", "大"};
+      for (int k = 0; k < 3; ++k) {
+        MenuD2[size_t(k)] = sub->addAction(QString::fromUtf8(sizes[k]));
+        connect(MenuD2[size_t(k)], &QAction::triggered, this, [this, k] { MenuD2Click(k); });
+      }
+      continue;
+    }
+    MenuD1[size_t(i)] = MenuD->addAction(QString::fromUtf8(dataItems[i]));
+    connect(MenuD1[size_t(i)], &QAction::triggered, this, [this, i] { MenuD1Click(i); });
+  }
+}
+
+void frmExcelForm::CaptionControls() {
+  const LanguageTexts& t = gLanguageTexts;
+  for (int i = 0; i < 3; ++i) menu[size_t(i)]->setText(t.EMenu1[size_t(i)]);
+  setWindowTitle(t.Menu2[6]);
+  Command1[0]->setText(t.SaveCap[0]);
+  Command1[1]->setText(t.SaveCap[1]);
+  Command1[2]->setText(t.SetLogo3[9]);
+  Command1[3]->setText(t.SetLogo3[10]);
+  for (int i = 0; i < kHeaderItemCount; ++i) H_Text[size_t(i)]->setText(Pick(kHeaderDefaults[i]));
+  for (int i = 0; i < kPhotoSlots; ++i) {
+    PText1[size_t(i)]->setText(Pick({"写真タイトル", "Photo Title"}));
+    PText3[size_t(i)]->setText(Pick({"備考：", "Remarks："}));
+  }
+  for (int i = 0; i < kDataSlots; ++i) {
+    DText1[size_t(i)]->setText(QStringLiteral("No."));
+    DText2[size_t(i)]->setText(Pick({"データタイトル", "Data Title"}));
+    DText7[size_t(i)]->setText(Pick({"備考：", "Remarks："}));
+  }
+}
+
+void frmExcelForm::FormLoad() {
+  gPhotoDialogBusy = 0;
+  gReportPicking = 0;
+  gHeaderSetupChanged = gPhotoSetupChanged = gDataSetupChanged = 0;
+  CaptionControls();
+  LoadReportModel(work);
+  // Geometry of the sheet, below the strip of the menu bar, the buttons and the labels.
+  const int bar = menuBar->sizeHint().height();
+  const int strip = bar + 30;
+  canvas->setGeometry(0, strip, Px(work.windowWidth), Px(work.windowHeight));
+  PLine->setGeometry(Px(work.dividerX), Px(15), 1, Px(work.windowHeight) - 2);
+  setFixedSize(Px(work.windowWidth), strip + Px(work.windowHeight));
+  menuBar->setGeometry(0, 0, width(), bar);
+  const int buttonTop = bar + 3;
+  for (int i = 0; i < 4; ++i) Command1[size_t(i)]->setGeometry(8 + i * 96, buttonTop, 90, 24);
+  PageLabel[0]->setGeometry(std::max(400, Px(work.rightLabelLeft - work.dividerX)), buttonTop, 120, 24);
+  PageLabel[1]->setGeometry(Px(work.rightLabelLeft), buttonTop, 120, 24);
+  for (int i = 0; i < kDataSlots; ++i) {
+    MK[size_t(i)][1]->hide();
+    MK[size_t(i)][2]->hide();
+  }
+  FitPhotoPreview(0);
+  for (int16_t s = 0; s < kDataSlots; ++s) FitDataPreview(s);
+  ShowPreviewPages(1);
+}
+
+void frmExcelForm::Activate() {
+  if (TakeInDeliveredSlots(work)) ShowPreviewPages(work.currentPage);
+  if (ApplyHeaderSetup(work)) ShowPreviewPages(work.currentPage);
+  bool directionChanged = false;
+  if (ApplyPhotoSetup(work, &directionChanged)) {
+    if (directionChanged) FitPhotoPreview(0);
+    ShowPreviewPages(work.currentPage);
+  }
+  std::array<bool, kDataSlots> resized{};
+  if (ApplyDataSetup(work, &resized)) {
+    for (int16_t s = 0; s < kDataSlots; ++s)
+      if (resized[size_t(s)]) FitDataPreview(s);
+    ShowPreviewPages(work.currentPage);
+  }
+}
+
+void frmExcelForm::closeEvent(QCloseEvent* event) {
+  // Unload: the marker counts go; data windows still open for a slot stay open.
+  if (!unloaded_) {
+    UnloadReportModel();
+    unloaded_ = true;
+    LogEvent(QStringLiteral("closed"), QStringLiteral("report"));
+  }
+  event->accept();
+}
+
+void frmExcelForm::Command1Click(int index) {
+  switch (index) {
+    case 0: {
+      QString why;
+      const int16_t result = SaveExcelReport(&why);
+      if (result == 0) {
+        ShowMessage(MessageText(3), QString(), MsgIcon::Information);
+        QWidget* top = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+        top->close();
+      } else if (result != 1) {
+        ShowPreviewPages(work.currentPage);  // the save paginated the report
+        ShowMessage(QStringLiteral("エクセル保存に失敗しました") + (why.isEmpty() ? QString() : QStringLiteral("\r\r") + why),
+                    QString(), MsgIcon::Critical);
+      }
+      break;
+    }
+    case 1: {
+      QWidget* top = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+      top->close();
+      break;
+    }
+    case 2:
+      if (work.currentPage >= 2) ShowPreviewPages(--work.currentPage);
+      break;
+    case 3:
+      if (work.currentPage < 15) ShowPreviewPages(++work.currentPage);
+      break;
+    default:
+      break;
+  }
+}
+
+int16_t frmExcelForm::SaveExcelReport(QString* why) {
+  StoreBoxTexts();
+  FileDialogRequest req;
+  req.kind = FileDialogRequest::Save;
+  req.owner = this;
+  req.filters = {QStringLiteral("*.xlsx|*.xlsx")};
+  req.defaultSuffix = QStringLiteral("xlsx");
+  const auto chosen = RunFileDialog(req);
+  if (!chosen || chosen->isEmpty()) return 1;
+  const QString name = chosen->first();
+  if (name.trimmed().isEmpty()) {
+    ShowMessage(MessageText(2), QString(), MsgIcon::Exclamation);
+    return -1;
+  }
+  WaitCursor wait;
+  if (const auto error = tq::SaveExcelReport(work, pictures, name)) {
+    if (why) *why = error->description;
+    return -1;
+  }
+  LogEvent(QStringLiteral("saved"), name);
+  return 0;
+}
+
+void frmExcelForm::StoreBoxTexts() {
+  for (int i = 0; i < kHeaderItemCount; ++i) gHeaderItems[size_t(i)].Text = H_Text[size_t(i)]->text();
+  for (int i = 0; i < kPhotoSlots; ++i) {
+    gPhotoItems[size_t(i)].TitleText = PText1[size_t(i)]->text();
+    gPhotoItems[size_t(i)].RemarkText = PText3[size_t(i)]->text();
+  }
+  for (int i = 0; i < kDataSlots; ++i) {
+    gDataItems[size_t(i)].NoText = DText1[size_t(i)]->text();
+    gDataItems[size_t(i)].TitleText = DText2[size_t(i)]->text();
+    gDataItems[size_t(i)].RemarkText = DText7[size_t(i)]->text();
+  }
+}
+
+int frmExcelForm::SideOfRow(int32_t row) const {
+  const int32_t t = work.currentPage, n = work.rowsPerPage;
+  if (row >= (t - 1) * n + 1 && row <= t * n) return 1;
+  if (row >= t * n + 1 && row <= (t + 1) * n) return 2;
+  return 0;
+}
+
+// A part on side k at column C + c and sheet row R + p: left ((k - 1) cellsAcross + C + c)
+// x 210, top (R + p - (k + t - 2) rowsPerPage) x 210 twips.
+void frmExcelForm::PlaceBox(QWidget* box, int side, int32_t column, int32_t row, int32_t widthCells,
+                            int32_t heightCells) {
+  const int32_t left = ((side - 1) * work.cellsAcross + column) * kCellTwips;
+  const int32_t top = (row - (side + work.currentPage - 2) * work.rowsPerPage) * kCellTwips;
+  const int w = widthCells > 0 ? Px(widthCells * kCellTwips) : box->width();
+  const int h = heightCells > 0 ? Px(heightCells * kCellTwips) : box->height();
+  box->setGeometry(Px(left), Px(top), w, h);
+  box->show();
+}
+
+void frmExcelForm::ShowPreviewPages(int32_t t) {
+  work.currentPage = int16_t(t);
+  PageLabel[0]->setText(QStringLiteral("P%1 / %2").arg(t).arg(work.pageCount));
+  PageLabel[1]->setText(QStringLiteral("P%1 / %2").arg(t + 1).arg(work.pageCount));
+  Command1[2]->setEnabled(t != 1);
+  Command1[3]->setEnabled(t < work.pageCount);
+
+  for (int i = 0; i < kHeaderItemCount; ++i) {
+    const HeaderItem& h = gHeaderItems[size_t(i)];
+    QLineEdit* box = H_Text[size_t(i)];
+    if (t == 1 && h.Show == 1) {
+      box->setGeometry(Px(h.Column * kCellTwips), Px(h.Row * kCellTwips), Px(h.Width * kCellTwips),
+                       Px(kCellTwips));
+      box->show();
+    } else {
+      box->hide();
+    }
+  }
+  for (int i = 0; i < kPhotoSlots; ++i) {
+    const PhotoItem& p = gPhotoItems[size_t(i)];
+    PText1[size_t(i)]->hide();
+    Picture1[size_t(i)]->hide();
+    PText3[size_t(i)]->hide();
+    if (p.Used != 1) continue;
+    const int side = SideOfRow(p.Row);
+    if (side == 0) continue;
+    if (p.ShowTitle == 1) PlaceBox(PText1[size_t(i)], side, p.Column, p.Row + p.TitleRow, p.PictureWidth, 1);
+    PlaceBox(Picture1[size_t(i)], side, p.Column, p.Row + p.PictureRow, 0, 0);
+    if (p.ShowRemark == 1) PlaceBox(PText3[size_t(i)], side, p.Column, p.Row + p.RemarkRow, p.PictureWidth, 1);
+  }
+  for (int i = 0; i < kDataSlots; ++i) {
+    const DataItem& d = gDataItems[size_t(i)];
+    for (QWidget* w : {static_cast<QWidget*>(DText1[size_t(i)]), static_cast<QWidget*>(DText2[size_t(i)]),
+                       static_cast<QWidget*>(Picture2[size_t(i)]), static_cast<QWidget*>(DText7[size_t(i)])})
+      w->hide();
+    for (ReportGridView* g : MK[size_t(i)]) g->hide();
+    if (d.Used != 1) continue;
+    const int side = SideOfRow(d.Row);
+    if (side > 0) {
+      if (d.ShowNo == 1) PlaceBox(DText1[size_t(i)], side, d.Column, d.Row + d.NoRow, 6, 1);
+      if (d.ShowTitle == 1) PlaceBox(DText2[size_t(i)], side, d.Column + d.TitleColumn, d.Row + d.TitleRow, 24, 1);
+      PlaceBox(Picture2[size_t(i)], side, d.Column, d.Row + d.ImageRow, 0, 0);
+    }
+    const std::array<std::pair<int16_t, int32_t>, 3> tables = {
+        {{d.Table0, d.Table0Row}, {d.Table1, d.Table1Row}, {d.Table2, d.Table2Row}}};
+    const std::array<int16_t, 3> heights = {d.Table0Rows, d.Table1Rows, d.Table2Rows};
+    for (size_t k = 0; k < 3; ++k) {
+      const int s = SideOfRow(d.Row + tables[k].second);
+      if (d.ShowMarkers == 1 && tables[k].first == 1 && s > 0) {
+        const int32_t rows = heights[k] > 0 ? heights[k] : std::max<int32_t>(d.DefaultTableRows, 1);
+        ReportGridView* grid = MK[size_t(i)][k];
+        PlaceBox(grid, s, d.Column, d.Row + tables[k].second, d.Width, rows);
+        grid->resize(std::clamp(grid->contentWidth() + 1, 20, grid->width()), grid->height());
+      }
+    }
+    const int rs = SideOfRow(d.Row + d.RemarkRow);
+    if (d.ShowRemark == 1 && rs > 0) PlaceBox(DText7[size_t(i)], rs, d.Column, d.Row + d.RemarkRow, 30, 1);
+  }
+  for (ReportPictureBox* m : {Move_Picture1, Move_Picture2}) m->raise();
+}
+
+void frmExcelForm::FitInto(ReportPictureBox* box, const QImage& picture, int32_t boxWidth, int32_t boxHeight) {
+  box->hide();
+  // The full-size picture measured in twips at the window's scale.
+  const double W = double(picture.width()) * kTwipsPerPixel, H = double(picture.height()) * kTwipsPerPixel;
+  const double fh = H > boxHeight ? H / boxHeight : 1.0;
+  const double fw = W > boxWidth ? W / boxWidth : 1.0;
+  const double f = std::max(fh, fw);
+  const int32_t w = RoundEven(W / f), h = RoundEven(H / f);
+  box->resize(Px(w + 65), Px(h + 60));
+  box->setPicture(picture, QSize(Px(w), Px(h)));
+}
+
+void frmExcelForm::FitPhotoPreview(int32_t selector) {
+  for (int i = 0; i < kPhotoSlots; ++i) {
+    if (selector != 0 && selector != i + 1) continue;
+    PhotoItem& p = gPhotoItems[size_t(i)];
+    ReportPictureBox* box = Picture1[size_t(i)];
+    box->resize(Px(p.PictureWidth * kCellTwips), Px(p.PictureHeight * kCellTwips));
+    if (p.PictureLoaded != 1) {
+      box->clearPicture();
+      continue;
+    }
+    gPhotoBoxWidth = p.PictureWidth * kCellTwips - 65;
+    gPhotoBoxHeight = p.PictureHeight * kCellTwips - 60;
+    FitInto(box, pictures.photos[size_t(i)], gPhotoBoxWidth, gPhotoBoxHeight);
+    if (p.Used == 1 && SideOfRow(p.Row) > 0) box->show();
+  }
+}
+
+void frmExcelForm::FitDataPreview(int16_t slot) {
+  DataItem& d = gDataItems.at(size_t(slot));
+  ReportPictureBox* box = Picture2[size_t(slot)];
+  box->resize(Px(d.Width * kCellTwips), Px(d.ImageRows * kCellTwips));
+  if (d.HasImage != 1 || pictures.dataImages[size_t(slot)].isNull()) {
+    box->clearPicture();
+    return;
+  }
+  gDataBoxWidth = d.Width * kCellTwips - 65;
+  gDataBoxHeight = d.ImageRows * kCellTwips - 60;
+  FitInto(box, pictures.dataImages[size_t(slot)], gDataBoxWidth, gDataBoxHeight);
+  if (d.Used == 1 && SideOfRow(d.Row) > 0) box->show();
+}
+
+bool frmExcelForm::LoadPhotoFile(int16_t slot, const QString& path) {
+  ReportPictureBox* box = Picture1.at(size_t(slot));
+  box->hide();
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  QImage picture = reader.read();
+  if (picture.isNull()) return false;
+  pictures.photos[size_t(slot)] = picture;
+  FitInto(box, picture, gPhotoBoxWidth, gPhotoBoxHeight);
+  box->show();
+  gPhotoItems[size_t(slot)].PictureLoaded = 1;
+  return true;
+}
+
+void frmExcelForm::BeginMovePhoto() {
+  work.photoMoveActive = -1;
+  work.photoMoveIndex = work.menuPhotoIndex;
+  ReportPictureBox* from = Picture1[size_t(work.photoMoveIndex)];
+  Move_Picture1->resize(from->size());
+  if (gPhotoItems[size_t(work.photoMoveIndex)].PictureLoaded == 1) {
+    work.photoMoveHasCopy = -1;
+    Move_Picture1->setPicture(from->picture(), from->innerSize());
+  }
+  Move_Picture1->move(from->pos());
+  Move_Picture1->show();
+  Move_Picture1->raise();
+}
+
+void frmExcelForm::BeginMoveData() {
+  work.dataMoveActive = -1;
+  work.dataMoveIndex = work.menuDataIndex;
+  ReportPictureBox* from = Picture2[size_t(work.dataMoveIndex)];
+  Move_Picture2->resize(from->size());
+  if (gDataItems[size_t(work.dataMoveIndex)].HasImage == 1) {
+    work.dataMoveHasCopy = -1;
+    Move_Picture2->setPicture(from->picture(), from->innerSize());
+  }
+  Move_Picture2->move(from->pos());
+  Move_Picture2->show();
+  Move_Picture2->raise();
+}
+
+// ---------------------------------------------------------------------------------
+// Editing.
+
+void frmExcelForm::ShowChangedLayout(bool clampPage) {
+  PaginateReport(work);
+  if (clampPage && work.pageCount < work.currentPage) work.currentPage = work.pageCount;
+  if (work.currentPage < 1) work.currentPage = 1;
+  ShowPreviewPages(work.currentPage);
+}
+
+void frmExcelForm::OLEDragDrop(const QStringList& paths) {
+  if (gPhotoDialogBusy == -1 || gReportPicking == -1) return;
+  std::array<bool, kDataSlots> taken{};
+  for (int i = 0; i < kDataSlots; ++i) taken[size_t(i)] = gDataItems[size_t(i)].HasImage != 0;
+  WaitCursor wait;
+  for (const QString& path : paths) {
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot >= 0 ? name.mid(dot + 1).toUpper() : QString();
+    if (ext == QStringLiteral("BMP") || ext == QStringLiteral("JPG") || ext == QStringLiteral("PNG")) {
+      int16_t slot = -1;
+      for (int i = 0; i < kPhotoSlots; ++i) {
+        if (gPhotoItems[size_t(i)].PictureLoaded == 0) {
+          slot = int16_t(i);
+          break;
+        }
+      }
+      if (slot < 0) continue;
+      if (gPhotoItems[size_t(slot)].Used == 0) {
+        const int16_t added = AddReportItem(work, kReportPhoto, int16_t(slot - 1));
+        if (added >= 0) FitPhotoPreview(added + 1);
+      }
+      if (!LoadPhotoFile(slot, path)) return;  // a file that is no picture ends the drop
+      ShowChangedLayout(true);
+      continue;
+    }
+    int16_t slot = -1;
+    for (int i = 0; i < kDataSlots; ++i) {
+      if (!taken[size_t(i)]) {
+        slot = int16_t(i);
+        break;
+      }
+    }
+    if (slot < 0) continue;
+    taken[size_t(slot)] = true;
+    if (!OpenDataWindowForDrop(slot, path)) return;
+  }
+}
+
+void frmExcelForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void frmExcelForm::dropEvent(QDropEvent* event) {
+  const QStringList paths = PathsFromDroppedUrls(event->mimeData()->urls());
+  event->acceptProposedAction();
+  if (!paths.isEmpty()) OLEDragDrop(paths);
+}
+
+void frmExcelForm::ChoosePhotoFile(int16_t slot) {
+  if (gPhotoDialogBusy == -1) return;
+  gPhotoDialogBusy = -1;
+  FileDialogRequest req;
+  req.kind = FileDialogRequest::OpenOne;
+  req.owner = this;
+  req.filters = {MessageText(33) + QStringLiteral("(*.jpg;*.bmp;*.png)|*.jpg;*.bmp;*.png;*.JPG;*.BMP;*.PNG")};
+  const auto chosen = RunFileDialog(req);
+  if (chosen && !chosen->isEmpty() && !chosen->first().trimmed().isEmpty()) {
+    if (LoadPhotoFile(slot, chosen->first())) ShowPreviewPages(work.currentPage);
+  }
+  gPhotoDialogBusy = 0;
+}
+
+void frmExcelForm::Picture1MouseDown(int16_t slot, Qt::MouseButton button, const QPoint& globalPos) {
+  if (work.photoMoveActive != 0 || work.dataMoveActive != 0) {
+    FormMouseDown();
+    return;
+  }
+  if (button == Qt::LeftButton) {
+    ChoosePhotoFile(slot);
+  } else if (button == Qt::RightButton) {
+    MenuP1[0]->setEnabled(gPhotoNum != kPhotoSlots);
+    MenuP1[1]->setEnabled(gPhotoNum != 0);
+    work.menuPhotoIndex = slot;
+    PopupMenu(*MenuP, globalPos);
+  }
+}
+
+void frmExcelForm::Picture2MouseDown(int16_t slot, Qt::MouseButton button, const QPoint& globalPos) {
+  if (work.photoMoveActive != 0 || work.dataMoveActive != 0) {
+    FormMouseDown();
+    return;
+  }
+  if (button == Qt::LeftButton) {
+    OpenDataWindowForSlot(slot);
+  } else if (button == Qt::RightButton) {
+    MenuD1[0]->setEnabled(gDataNum != kDataSlots);
+    MenuD1[1]->setEnabled(gDataNum != 1);
+    work.menuDataIndex = slot;
+    PopupMenu(*MenuD, globalPos);
+  }
+}
+
+void frmExcelForm::ClearPhotoSlot(int16_t slot) {
+  pictures.photos[size_t(slot)] = QImage();
+  Picture1[size_t(slot)]->clearPicture();
+  FitPhotoPreview(slot + 1);
+}
+
+void frmExcelForm::ClearDataSlot(int16_t slot) {
+  pictures.dataImages[size_t(slot)] = QImage();
+  Picture2[size_t(slot)]->clearPicture();
+  FitDataPreview(slot);
+}
+
+void frmExcelForm::MenuP1Click(int index) {
+  const int16_t m = work.menuPhotoIndex;
+  if (index == 0) {
+    const int16_t added = AddReportItem(work, kReportPhoto, m);
+    if (added >= 0) FitPhotoPreview(added + 1);
+    ShowChangedLayout(true);
+  } else if (index == 1) {
+    DeleteReportItem(work, kReportPhoto, m);
+    ClearPhotoSlot(m);
+    ShowChangedLayout(true);
+  } else if (index == 2) {
+    BeginMovePhoto();
+  }
+}
+
+void frmExcelForm::MenuP2Click(int index) {
+  const int16_t m = work.menuPhotoIndex;
+  if (!TurnPhoto(work, m, int16_t(index))) return;
+  FitPhotoPreview(m + 1);
+  ShowChangedLayout(false);
+}
+
+void frmExcelForm::MenuD1Click(int index) {
+  const int16_t d = work.menuDataIndex;
+  if (index == 0) {
+    const int16_t added = AddReportItem(work, kReportData, d);
+    if (added >= 0) FitDataPreview(added);
+    ShowChangedLayout(true);
+  } else if (index == 1) {
+    DeleteReportItem(work, kReportData, d);
+    ClearDataSlot(d);
+    ShowChangedLayout(true);
+  } else if (index == 2) {
+    BeginMoveData();
+  }
+}
+
+void frmExcelForm::MenuD2Click(int index) {
+  const int16_t d = work.menuDataIndex;
+  if (!ResizeDataImage(work, d, int16_t(index))) return;
+  FitDataPreview(d);
+  ShowChangedLayout(false);
+}
+
+void frmExcelForm::menuClick(int index) { ShowReportItemDialog(index); }
+
+void frmExcelForm::FormMouseDown() {
+  bool moved = false;
+  if (work.photoMoveActive == -1) {
+    Move_Picture1->hide();
+    if (work.photoMoveHasCopy == -1) Move_Picture1->clearPicture();
+    work.photoMoveActive = work.photoMoveHasCopy = 0;
+    DropPhoto(work);
+    moved = true;
+  }
+  if (work.dataMoveActive == -1) {
+    Move_Picture2->hide();
+    if (work.dataMoveHasCopy == -1) Move_Picture2->clearPicture();
+    work.dataMoveActive = work.dataMoveHasCopy = 0;
+    DropData(work);
+    moved = true;
+  }
+  if (moved) {
+    FitPhotoPreview(0);
+    ShowPreviewPages(work.currentPage);
+  }
+}
+
+void frmExcelForm::RecordMouse(int32_t x, int32_t y) {
+  if (work.photoMoveActive == -1) {
+    work.photoMouseX = x;
+    work.photoMouseY = y;
+  }
+  if (work.dataMoveActive == -1) {
+    work.dataMouseX = x;
+    work.dataMouseY = y;
+  }
+}
+
+void frmExcelForm::Timer1Timer() {
+  // The floating box follows only when both coordinates changed.
+  if (work.photoMoveActive == -1 && work.photoMouseX != photoShownX && work.photoMouseY != photoShownY) {
+    Move_Picture1->move(Px(work.photoMouseX + 15), Px(work.photoMouseY + 15));
+    photoShownX = work.photoMouseX;
+    photoShownY = work.photoMouseY;
+  }
+  if (work.dataMoveActive == -1 && work.dataMouseX != dataShownX && work.dataMouseY != dataShownY) {
+    Move_Picture2->move(Px(work.dataMouseX + 15), Px(work.dataMouseY + 15));
+    dataShownX = work.dataMouseX;
+    dataShownY = work.dataMouseY;
+  }
+}
+
+QPoint frmExcelForm::TwipsOf(QWidget* control, const QPoint& pos) const {
+  const QPoint p = control == canvas ? pos : control->mapTo(canvas, pos);
+  return p * kTwipsPerPixel;
+}
+
+bool frmExcelForm::eventFilter(QObject* watched, QEvent* event) {
+  auto* control = qobject_cast<QWidget*>(watched);
+  if (!control || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove))
+    return QWidget::eventFilter(watched, event);
+  auto* me = static_cast<QMouseEvent*>(event);
+  const bool moving = work.photoMoveActive != 0 || work.dataMoveActive != 0;
+  if (event->type() == QEvent::MouseMove) {
+    if (moving) {
+      const QPoint t = TwipsOf(control, me->position().toPoint());
+      RecordMouse(t.x(), t.y());
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+  // Presses.
+  for (int16_t i = 0; i < kPhotoSlots; ++i) {
+    if (control == Picture1[size_t(i)]) {
+      Picture1MouseDown(i, me->button(), me->globalPosition().toPoint());
+      return true;
+    }
+  }
+  for (int16_t i = 0; i < kDataSlots; ++i) {
+    if (control == Picture2[size_t(i)]) {
+      Picture2MouseDown(i, me->button(), me->globalPosition().toPoint());
+      return true;
+    }
+  }
+  if (control == canvas || control == Move_Picture1 || control == Move_Picture2) {
+    FormMouseDown();
+    return control != canvas;
+  }
+  // The text boxes and marker grids forward a press only while a move is active.
+  if (moving) {
+    FormMouseDown();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------
+
+frmExcelForm* ShowExcelForm(QMdiArea* area) {
+  if (gExcelForm) {
+    QWidget* top = gExcelForm->parentWidget() ? gExcelForm->parentWidget() : gExcelForm.data();
+    top->show();
+    top->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(top); sub && area) area->setActiveSubWindow(sub);
+    return gExcelForm;
+  }
+  auto* form = new frmExcelForm;
+  gExcelForm = form;
+  if (area) {
+    QMdiSubWindow* sub = area->addSubWindow(form, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(area, &QMdiArea::subWindowActivated, form, [form, sub](QMdiSubWindow* active) {
+      if (active == sub) form->Activate();
+    });
+    sub->show();
+    area->setActiveSubWindow(sub);
+  } else {
+    form->show();
+  }
+  form->Activate();
+  LogEvent(QStringLiteral("opened"), QStringLiteral("report"));
+  return form;
+}
+
+}  // namespace tq

@@ -1,0 +1,352 @@
+#include "report/ui/report_dialogs.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <cmath>
+
+#include "app/frame_state.h"
+#include "platform/event_log.h"
+#include "platform/messages.h"
+#include "report/layout_file.h"
+#include "report/page_model.h"
+#include "report/ui/frm_excel_form.h"
+#include "systemdata/language_texts.h"
+
+namespace tq {
+
+namespace {
+
+constexpr int kTwips = 15;
+int Px(int twips) { return int(std::lround(double(twips) / kTwips)); }
+
+QPointer<QMdiArea> gReportArea;
+QPointer<frmExcelFormSetup> gFormatWindow;
+std::array<QPointer<ReportDialog>, 3> gItemDialogs;
+
+// The caption at load, or the design caption when the language texts leave it empty.
+QString Caption(const QString& loaded, const char* builtIn) {
+  return loaded.isEmpty() ? QString::fromUtf8(builtIn) : loaded;
+}
+
+// Shows a dialog as a child of the report area (brought forward when it is open).
+template <typename Dialog>
+Dialog* ShowOnce(QPointer<Dialog>& slot, const char* name) {
+  if (slot) {
+    QWidget* top = slot->parentWidget() ? slot->parentWidget() : slot.data();
+    top->show();
+    top->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(top); sub && gReportArea) gReportArea->setActiveSubWindow(sub);
+    return slot;
+  }
+  auto* dialog = new Dialog;
+  slot = dialog;
+  if (gReportArea) {
+    QMdiSubWindow* sub = gReportArea->addSubWindow(dialog, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    gReportArea->setActiveSubWindow(sub);
+  } else {
+    dialog->show();
+  }
+  LogEvent(QStringLiteral("opened"), QString::fromLatin1(name));
+  return dialog;
+}
+
+}  // namespace
+
+void SetReportArea(QMdiArea* area) { gReportArea = area; }
+QMdiArea* ReportArea() { return gReportArea; }
+
+void OptionFrame::select(int value) {
+  if (value >= 0 && value < int(options.size())) options[size_t(value)]->setChecked(true);
+}
+
+int OptionFrame::selected() const {
+  for (size_t i = 0; i < options.size(); ++i)
+    if (options[i]->isChecked()) return int(i);
+  return -1;
+}
+
+ReportDialog::ReportDialog(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  menuBar = new QMenuBar(this);
+  menuBar->setNativeMenuBar(false);
+  for (int i = 0; i < 3; ++i) {
+    menu[size_t(i)] = menuBar->addAction(gLanguageTexts.EMenu1[size_t(i)]);
+    connect(menu[size_t(i)], &QAction::triggered, this, [i] { ShowReportItemDialog(i); });
+  }
+  body = new QWidget(this);
+  for (int i = 0; i < 2; ++i) {
+    OkCancel[size_t(i)] = new QPushButton(Caption(gLanguageTexts.OkNgCap[size_t(i)], i == 0 ? "OK" : "キャンセル"), body);
+    OkCancel[size_t(i)]->setObjectName(QStringLiteral("OkCancel_%1").arg(i));
+  }
+  connect(OkCancel[0], &QPushButton::clicked, this, [this] { okClick(); });
+  connect(OkCancel[1], &QPushButton::clicked, this, [this] { cancelClick(); });
+}
+
+void ReportDialog::unloadSelf() {
+  QWidget* top = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+  top->close();
+}
+
+OptionFrame ReportDialog::addOptions(const QString& caption, int x, int y, int w, int h, const QStringList& captions,
+                                     const std::vector<int>& leftToRight, int step) {
+  OptionFrame f;
+  f.frame = new QGroupBox(caption, body);
+  f.frame->setGeometry(Px(x), Px(y), Px(w), Px(h));
+  f.group = new QButtonGroup(f.frame);
+  f.options.resize(size_t(captions.size()));
+  for (qsizetype i = 0; i < captions.size(); ++i) {
+    auto* b = new QRadioButton(captions[i], f.frame);
+    f.options[size_t(i)] = b;
+    f.group->addButton(b, int(i));
+  }
+  const int n = int(leftToRight.size());
+  for (int k = 0; k < n; ++k) {
+    QRadioButton* b = f.options[size_t(leftToRight[size_t(k)])];
+    if (step > 0) b->setGeometry(Px(240), Px(300 + k * step), Px(w - 360), Px(300));
+    else b->setGeometry(Px(120 + k * (w - 240) / n), Px(260), Px((w - 240) / n), Px(300));
+  }
+  return f;
+}
+
+void ReportDialog::finishLayout(int widthTwips, int heightTwips) {
+  const int bar = menuBar->sizeHint().height();
+  menuBar->setGeometry(0, 0, Px(widthTwips), bar);
+  body->setGeometry(0, bar, Px(widthTwips), Px(heightTwips));
+  OkCancel[0]->setGeometry(Px(600), Px(heightTwips - 470), Px(1100), Px(350));
+  OkCancel[1]->setGeometry(Px(widthTwips - 1700), Px(heightTwips - 470), Px(1100), Px(350));
+  setFixedSize(Px(widthTwips), bar + Px(heightTwips));
+}
+
+// ---------------------------------------------------------------------------------
+// The format window.
+
+frmExcelFormSetup::frmExcelFormSetup(QWidget* parent) : ReportDialog(parent) {
+  setObjectName(QStringLiteral("frmExcelFormSetup"));
+  const LanguageTexts& t = gLanguageTexts;
+  setWindowTitle(Caption(t.SetLogo1[0], "フォーマット選択"));
+  const int leftX = 240, rightX = 3360;
+  auto countFrame = [&](QGroupBox*& frame, QLabel*& label, QScrollBar*& scale, int x, const QString& caption,
+                        const QString& text, int lo, int hi, int value) {
+    frame = new QGroupBox(caption, body);
+    frame->setGeometry(Px(x), Px(120), Px(2755), Px(1000));
+    label = new QLabel(frame);
+    label->setGeometry(Px(240), Px(280), Px(2300), Px(260));
+    scale = new QScrollBar(Qt::Horizontal, frame);
+    scale->setGeometry(Px(240), Px(600), Px(2175), Px(255));
+    scale->setRange(lo, hi);
+    scale->setValue(value);
+    label->setText(text + QString::number(scale->value()));
+    connect(scale, &QScrollBar::valueChanged, label, [label, text](int v) { label->setText(text + QString::number(v)); });
+  };
+  countFrame(DataNumFrm, DataNum, DataNumScale, leftX, Caption(t.SetLogo1[1], "計測データ数"),
+             Caption(t.SetLogo1[2], "測定データ数："), 1, kDataSlots, gDataNum);
+  countFrame(PhotoNumFrm, PhotoNum, PhotoNumScale, rightX, Caption(t.SetLogo1[3], "写真数"),
+             Caption(t.SetLogo1[4], "写真数："), 0, kPhotoSlots, gPhotoNum);
+  DataNumScale->setObjectName(QStringLiteral("DataNumScale"));
+  PhotoNumScale->setObjectName(QStringLiteral("PhotoNumScale"));
+  wideSize = addOptions(Caption(t.SetLogo1[5], "エクセル横幅"), leftX, 1240, 2755, 1440,
+                        {Caption(t.SetLogo1[6], "A4縦"), Caption(t.SetLogo1[7], "A4横"), Caption(t.SetLogo1[8], "A3横")},
+                        {0, 1, 2}, 360);
+  PageBreak = addOptions(Caption(t.PageBreak[0], "ページ区切り"), rightX, 1240, 2775, 1455,
+                         {Caption(t.PageBreak[1], "通常"), Caption(t.PageBreak[2], "1ページに1データ"),
+                          Caption(t.PageBreak[3], "なし")},
+                         {0, 1, 2}, 360);
+  wideSize.frame->setObjectName(QStringLiteral("PrnSheetFrame"));
+  PageBreak.frame->setObjectName(QStringLiteral("PageBreakFrame"));
+  wideSize.select(0);
+  if (gSheet == QStringLiteral("A4L")) wideSize.select(0);
+  else if (gSheet == QStringLiteral("A4W")) wideSize.select(1);
+  else if (gSheet == QStringLiteral("A3W")) wideSize.select(2);
+  // A page-break value outside 0..2 selects none.
+  PageBreak.group->setExclusive(false);
+  for (QRadioButton* b : PageBreak.options) b->setChecked(false);
+  PageBreak.group->setExclusive(true);
+  PageBreak.select(gPageBreak);
+  finishLayout(6405, 3300);
+}
+
+void frmExcelFormSetup::okClick() {
+  // The counts stay those of the slots in use while a report window is open.
+  const ReportCounts counts = ConsistentReportCounts(
+      {int16_t(PhotoNumScale->value()), int16_t(DataNumScale->value())}, ExcelForm() != nullptr);
+  gPhotoNum = counts.photoNum;
+  gDataNum = counts.dataNum;
+  const int sheet = wideSize.selected();
+  gSheet = sheet == 0 ? QStringLiteral("A4L") : sheet == 1 ? QStringLiteral("A4W") : QStringLiteral("A3W");
+  const int pageBreak = PageBreak.selected();
+  gPageBreak = int16_t(pageBreak >= 0 ? pageBreak : 0);
+  ReportLayoutFailure failure;
+  if (WriteReportLayout(ReportLayoutPath(SystemDataDir()), &failure) == 0) {
+    // The settings hold for this run; the user learns that the file kept its old ones.
+    ShowMessage(failure.boxText, QString(), MsgIcon::Exclamation);
+  }
+  QMdiArea* area = ReportArea();
+  unloadSelf();
+  ShowExcelForm(area);
+}
+
+// ---------------------------------------------------------------------------------
+// The item dialogs: opening sets the flag to 0, every selection (the stored values'
+// included) sets it to -1; OK keeps it, Cancel sets it to 0.
+
+namespace {
+
+QStringList PresentAbsent() {
+  // Index 0 absent, 1 present; the present option stands on the left.
+  return {Caption(gLanguageTexts.SetLogo3[1], "無し"), Caption(gLanguageTexts.SetLogo3[0], "有り       ⇔")};
+}
+
+void RaiseOnSelect(const OptionFrame& f, int16_t& flag) {
+  QObject::connect(f.group, &QButtonGroup::idToggled, f.frame, [&flag](int, bool on) {
+    if (on) flag = -1;
+  });
+}
+
+int16_t PresentValue(const OptionFrame& f) { return f.selected() == 1 ? 1 : 0; }
+
+}  // namespace
+
+frmHeaderSetup::frmHeaderSetup(QWidget* parent) : ReportDialog(parent) {
+  setObjectName(QStringLiteral("frmHeaderSetup"));
+  const LanguageTexts& t = gLanguageTexts;
+  setWindowTitle(Caption(t.EMenu1[0], "ヘッダフォーム編集"));
+  static const char* shows[9] = {"タイトル欄有無", "工事件名欄有無", "現場名欄有無", "測定日欄有無", "測定者欄有無",
+                                 "測定位置欄有無", "使用機器欄有無", "測定設定欄有無", "備考欄有無"};
+  static const char* widths[9] = {"タイトル欄幅", "工事件名欄幅", "現場名欄幅", "測定日欄幅", "測定者欄幅",
+                                  "測定位置欄幅", "使用機器欄幅", "測定設定欄幅", "備考欄幅"};
+  gHeaderSetupChanged = 0;
+  for (int i = 0; i < 9; ++i) {
+    const int y = 60 + i * 660;
+    showOption[size_t(i)] = addOptions(Caption(t.SetLogo2[size_t(2 * i)], shows[i]), 120, y, 2775, 600,
+                                       PresentAbsent(), {1, 0});
+    wideOption[size_t(i)] = addOptions(
+        Caption(t.SetLogo2[size_t(2 * i + 1)], widths[i]), 3240, y, 2775, 600,
+        {Caption(t.SetLogo3[2], "標準幅     ⇔"), Caption(t.SetLogo3[3], "幅広")}, {0, 1});
+    RaiseOnSelect(showOption[size_t(i)], gHeaderSetupChanged);
+    RaiseOnSelect(wideOption[size_t(i)], gHeaderSetupChanged);
+    showOption[size_t(i)].select(gHeaderItems[size_t(i)].Show);
+    wideOption[size_t(i)].select(gHeaderItems[size_t(i)].Wide);
+  }
+  finishLayout(6405, 60 + 9 * 660 + 600);
+}
+
+void frmHeaderSetup::okClick() {
+  for (size_t i = 0; i < 9; ++i) {
+    gHeaderItems[i].Show = PresentValue(showOption[i]);
+    gHeaderItems[i].Wide = wideOption[i].selected() == 0 ? 0 : 1;
+  }
+  unloadSelf();
+}
+
+void frmHeaderSetup::cancelClick() {
+  gHeaderSetupChanged = 0;
+  unloadSelf();
+}
+
+frmPhotoSetup::frmPhotoSetup(QWidget* parent) : ReportDialog(parent) {
+  setObjectName(QStringLiteral("frmPhotoSetup"));
+  const LanguageTexts& t = gLanguageTexts;
+  setWindowTitle(Caption(t.EMenu1[1], "写真フォーム編集"));
+  gPhotoSetupChanged = 0;
+  PTitleOption = addOptions(Caption(t.SetLogo2[0], "タイトル欄有無"), 1700, 60, 2775, 600, PresentAbsent(), {1, 0});
+  PDirOption = addOptions(Caption(t.SetLogo4[0], "写真方向"), 1700, 720, 2775, 600,
+                          {Caption(t.SetLogo3[4], "縦"), Caption(t.SetLogo3[5], "横")}, {0, 1});
+  PText3Option = addOptions(Caption(t.SetLogo2[16], "備考欄有無"), 1700, 1380, 2775, 600, PresentAbsent(), {1, 0});
+  for (const OptionFrame* f : {&PTitleOption, &PDirOption, &PText3Option}) RaiseOnSelect(*f, gPhotoSetupChanged);
+  PTitleOption.select(gPTitle);
+  PText3Option.select(gPText1);
+  PDirOption.select(gPDir);
+  finishLayout(6405, 1380 + 600 + 600);
+}
+
+void frmPhotoSetup::okClick() {
+  gPTitle = PresentValue(PTitleOption);
+  gPText1 = PresentValue(PText3Option);
+  gPDir = PDirOption.selected() == 0 ? 0 : 1;
+  unloadSelf();
+}
+
+void frmPhotoSetup::cancelClick() {
+  gPhotoSetupChanged = 0;
+  unloadSelf();
+}
+
+frmDataSetup::frmDataSetup(QWidget* parent) : ReportDialog(parent) {
+  setObjectName(QStringLiteral("frmDataSetup"));
+  const LanguageTexts& t = gLanguageTexts;
+  setWindowTitle(Caption(t.EMenu1[2], "測定データフォーム編集"));
+  DNoOption = addOptions(Caption(t.SetLogo4[1], "DataNo"), 1700, 60, 2775, 600, PresentAbsent(), {1, 0});
+  DTitleOption = addOptions(Caption(t.SetLogo2[0], "タイトル欄有無"), 1700, 720, 2775, 600, PresentAbsent(), {1, 0});
+  DSizeOption = addOptions(Caption(t.SetLogo4[2], "Data縦サイズ"), 1700, 1380, 2775, 1500,
+                           {Caption(t.SetLogo3[6], "小"), Caption(t.SetLogo3[7], "標準"), Caption(t.SetLogo3[8], "大")},
+                           {0, 1, 2}, 400);
+  DMarkOption = addOptions(Caption(t.SetLogo4[3], "マーカ欄有無"), 1700, 2940, 2775, 600, PresentAbsent(), {1, 0});
+  DText7Option = addOptions(Caption(t.SetLogo2[16], "備考欄"), 1700, 3600, 2775, 600, PresentAbsent(), {1, 0});
+  gDataSetupChanged = 0;
+  for (const OptionFrame* f : {&DNoOption, &DTitleOption, &DSizeOption, &DMarkOption, &DText7Option})
+    RaiseOnSelect(*f, gDataSetupChanged);
+  DNoOption.select(gDNo);
+  DTitleOption.select(gDTitle);
+  DMarkOption.select(gDMark);
+  DText7Option.select(gDText1);
+  DSizeOption.select(gDSize);
+  finishLayout(6405, 3600 + 600 + 600);
+}
+
+void frmDataSetup::okClick() {
+  gDNo = PresentValue(DNoOption);
+  gDTitle = PresentValue(DTitleOption);
+  gDMark = PresentValue(DMarkOption);
+  gDText1 = PresentValue(DText7Option);
+  const int size = DSizeOption.selected();
+  gDSize = int16_t(size == 0 ? 0 : size == 1 ? 1 : 2);
+  unloadSelf();
+}
+
+void frmDataSetup::cancelClick() {
+  gDataSetupChanged = 0;
+  unloadSelf();
+}
+
+frmExcelFormSetup* ShowExcelFormSetup(QMdiArea* area) {
+  if (area) SetReportArea(area);
+  return ShowOnce(gFormatWindow, "format");
+}
+
+ReportDialog* ShowReportItemDialog(int index) {
+  switch (index) {
+    case 0: {
+      QPointer<frmHeaderSetup> p(qobject_cast<frmHeaderSetup*>(gItemDialogs[0].data()));
+      ReportDialog* d = ShowOnce(p, "header setup");
+      gItemDialogs[0] = d;
+      return d;
+    }
+    case 1: {
+      QPointer<frmPhotoSetup> p(qobject_cast<frmPhotoSetup*>(gItemDialogs[1].data()));
+      ReportDialog* d = ShowOnce(p, "photo setup");
+      gItemDialogs[1] = d;
+      return d;
+    }
+    case 2: {
+      QPointer<frmDataSetup> p(qobject_cast<frmDataSetup*>(gItemDialogs[2].data()));
+      ReportDialog* d = ShowOnce(p, "data setup");
+      gItemDialogs[2] = d;
+      return d;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace tq

@@ -1,0 +1,48 @@
+#pragma once
+// The report window's own controls: a picture box that paints its picture shrunk into
+// its inside (a fixed single border around it), and a view of a marker grid.
+
+#include <QFrame>
+#include <QImage>
+#include <QWidget>
+
+namespace tq {
+
+class MarkerGrid;
+
+class ReportPictureBox : public QFrame {
+  Q_OBJECT
+ public:
+  explicit ReportPictureBox(QWidget* parent = nullptr);
+  // The picture painted at (0, 0) of the inside with size `inner` (pixels); a null
+  // picture leaves the inside blank.
+  void setPicture(const QImage& picture, const QSize& inner);
+  void clearPicture();
+  const QImage& picture() const { return picture_; }
+  QSize innerSize() const { return inner_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage picture_;
+  QSize inner_;
+};
+
+class ReportGridView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ReportGridView(QWidget* parent = nullptr);
+  void setGrid(const MarkerGrid* grid) { grid_ = grid; update(); }
+  const MarkerGrid* grid() const { return grid_; }
+  // The width of the grid's columns in pixels.
+  int contentWidth() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const MarkerGrid* grid_ = nullptr;
+};
+
+}  // namespace tq

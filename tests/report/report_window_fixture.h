@@ -1,0 +1,91 @@
+#pragma once
+// The report window in a work area as the frame shows it, with the program's SystemData,
+// scripted message boxes and file dialogs, and sample measurement files and photos.
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include "app/frame_samples.h"
+#include "app/frame_startup.h"
+#include "app/frame_state.h"
+#include "platform/file_dialogs.h"
+#include "platform/messages.h"
+#include "report/layout_engine.h"
+#include "report/layout_file.h"
+#include "report/page_model.h"
+#include "report/ui/frm_excel_form.h"
+#include "report/ui/report_dialogs.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/settings.h"
+#include "systemdata/system_tables.h"
+
+namespace tq::testing {
+
+class ReportWindowTest : public ::testing::Test, public FrameServices {
+ protected:
+  void SetUp() override {
+    UseProgramSystemData();
+    ASSERT_TRUE(LoadSystemTables(QStringLiteral(TQ_SYSTEMDATA_DIR)));
+    ASSERT_TRUE(ReadMessageWithBox());
+    SetReportLayoutDefaults();
+    InstallReportCommands();
+    area.resize(1700, 1100);
+    area.show();
+    SetReportArea(&area);
+    gMdiFrame = this;
+    gDataWindows.assign(1, nullptr);
+  }
+  void TearDown() override {
+    for (QMdiSubWindow* sub : area.subWindowList()) delete sub;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gMdiFrame = nullptr;
+    gDataWindows.clear();
+    gOpenForReport = 0;
+    gDefaultSettings = DefaultSettingsDefaults();
+    SetReportLayoutDefaults();
+    SetReportArea(nullptr);
+  }
+  frmExcelForm* Open() {
+    frmExcelForm* form = ShowExcelForm(&area);
+    QCoreApplication::processEvents();
+    return form;
+  }
+  // A photo of w x h pixels in format ext ("jpg", "bmp", "png").
+  QString Photo(const QString& name, int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(QColor(40, 120, 200));
+    const QString p = files.path(name);
+    EXPECT_TRUE(img.save(p));
+    return p;
+  }
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // FrameServices: the work area stands in for the frame.
+  void openDroppedFiles(const QStringList&) override {}
+  void fileMenu(int index) override {
+    if (index == 7) ShowExcelFormSetup(&area);
+  }
+  void showSettingsDialog(QWidget*) override {}
+  void showAbout(QWidget*) override {}
+  void openHomePage() override {}
+  void showNoteEditor(FrmMain*) override {}
+  void adoptDataWindow(QWidget* window) override {
+    QMdiSubWindow* sub = area.addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->hide();
+  }
+
+  QMdiArea area;
+  SampleFiles files;
+  ScriptedMessages boxes;
+  ScriptedFileDialogs dialogs;
+};
+
+}  // namespace tq::testing

@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <map>
+
+#include "report/layout_engine.h"
+#include "report/pagination.h"
+#include "report/report_workbook.h"
+#include "workbooks/workbook_fixture.h"
+
+namespace tq {
+namespace {
+
+using namespace tq::testing;
+
+constexpr long long kEmuPerPoint = 12700;
+constexpr long long kEmuPerPixel = 9525;
+
+// A block as the tests compare it: its size, value ("#n" for a number) and merge.
+struct Cell {
+  int rows = 0, columns = 0;
+  QString value;
+  bool merged = false;
+  bool operator==(const Cell& o) const {
+    return rows == o.rows && columns == o.columns && value == o.value && merged == o.merged;
+  }
+};
+using Blocks = std::map<std::pair<int, int>, Cell>;  // by (row, column)
+
+Blocks Index(const SheetContent& sheet) {
+  Blocks out;
+  for (const SheetBlock& b : sheet.blocks) {
+    EXPECT_TRUE(b.thinBorder);
+    const QString v = b.value.isNumber ? QStringLiteral("#") + QString::number(b.value.number) : b.value.text;
+    EXPECT_TRUE(out.emplace(std::make_pair(b.value.row, b.value.column), Cell{b.rows, b.columns, v, b.merge}).second)
+        << "two blocks at " << b.value.row << "," << b.value.column;
+  }
+  return out;
+}
+
+// A grid whose cell (r, c) reads "g<r>.<c>".
+void FillGrid(MarkerGrid& grid, int rows, int cols) {
+  grid.setCols(cols);
+  grid.setRows(rows);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) grid.setText(r, c, QStringLiteral("g%1.%2").arg(r).arg(c));
+  }
+}
+
+QString G(int r, int c) { return QStringLiteral("g%1.%2").arg(r).arg(c); }
+
+class ReportWorkbook : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearReportModel();
+    for (HeaderItem& h : gHeaderItems) h.Show = 0;
+    gSheet = QStringLiteral("A4W");
+    gMarkersPerLine = 14;
+    gPageBreak = 0;
+    ASSERT_TRUE(dir.isValid());
+  }
+  void TearDown() override {
+    ClearReportModel();
+    for (auto& grids : gMarkerGrids) grids = {};
+  }
+
+  // A used portrait photo item of slot at (row, column) with neither title nor remark.
+  static PhotoItem& Photo(int slot, int row, int column) {
+    PhotoItem& p = gPhotoItems[size_t(slot)];
+    p.Used = 1;
+    p.Column = int16_t(column);
+    p.Row = int16_t(row);
+    p.PictureWidth = 9;
+    return p;
+  }
+
+  // A data item of slot at row with the No. cell, the title, a 14-row image, table 0 of
+  // `markers` markers (table height h) and the remark.
+  static DataItem& Data(int slot, int row, int markers, int tableRows, int16_t model = kReportModelM30) {
+    DataItem& d = gDataItems[size_t(slot)];
+    d.Used = 1;
+    d.HasImage = 1;
+    d.Column = 2;
+    d.Row = row;
+    d.Width = 48;
+    d.ImageRows = 14;
+    d.ShowNo = d.ShowTitle = d.ShowRemark = 1;
+    d.TitleColumn = 6;
+    d.ImageRow = 2;
+    d.ShowMarkers = 1;
+    d.Model = model;
+    d.Table0 = markers > 0 ? 1 : 0;
+    d.Table0Markers = int16_t(markers);
+    d.Table0Row = 17;
+    d.Table0Rows = int16_t(tableRows);
+    d.RemarkRow = 17 + tableRows + 1;
+    d.ItemHeight = int16_t(d.RemarkRow + 1);
+    d.DefaultTableRows = 4;
+    return d;
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(ReportWorkbook, PictureBoxesBySheetAndDirection) {
+  EXPECT_EQ(ReportPhotoBox(1), (std::array<float, 2>{171.45f, 120.15f}));
+  EXPECT_EQ(ReportPhotoBox(0), (std::array<float, 2>{120.15f, 171.45f}));
+  EXPECT_FLOAT_EQ(ReportDataImageWidthLimit(QStringLiteral("A4L")), 468.9f);
+  EXPECT_FLOAT_EQ(ReportDataImageWidthLimit(QStringLiteral("A4W")), 750.24f);
+  EXPECT_FLOAT_EQ(ReportDataImageWidthLimit(QStringLiteral("A3W")), 1125.36f);
+  EXPECT_EQ(ReportDataImageWidthLimit(QStringLiteral("B5")), 0.0f);
+  const std::array<float, 3> heights = {106.64f, 186.62f, 293.26f};
+  const std::array<int16_t, 3> rows = {8, 14, 22};
+  for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(ReportDataImageBox(QStringLiteral("A4W"), rows[i])[1], heights[i]);
+}
+
+TEST_F(ReportWorkbook, HeaderPhotosAndDataItemsStandWhereTheRecordsSay) {
+  gHeaderItems[0] = HeaderItem{1, 1, 30, 2, 2, QStringLiteral("Survey report")};
+  gHeaderItems[1] = HeaderItem{1, 0, 15, 2, 3, QStringLiteral("Project")};
+  gHeaderItems[2] = HeaderItem{1, 0, 15, 17, 3, QStringLiteral("Site")};
+  gHeaderItems[3] = HeaderItem{0, 0, 15, 2, 4, QStringLiteral("hidden")};
+  PhotoItem& p = Photo(1, 6, 15);
+  p.Direction = 1;
+  p.PictureWidth = 13;
+  p.ShowTitle = p.ShowRemark = 1;
+  p.PictureRow = 2;
+  p.RemarkRow = 12;
+  p.TitleText = QStringLiteral("North wall");
+  p.RemarkText = QStringLiteral("=SUM(A1:A2)");
+  DataItem& d = Data(2, 20, 0, 0);
+  d.ShowNo = 0;
+  d.ShowMarkers = 0;
+  d.RemarkRow = 17;
+  d.NoText = QStringLiteral("not shown");
+  d.TitleText = QStringLiteral("LINE01.ZTX");
+  d.RemarkText = QStringLiteral(" 12.50 ");
+  ReportPictures pictures;
+  pictures.photos[1] = MakePicture(640, 480);
+  pictures.dataImages[2] = MakePicture(800, 400);
+
+  const auto sheet = ReportWorkbookSheet(pictures);
+  ASSERT_TRUE(sheet);
+  const Blocks want = {
+      {{2, 2}, {1, 30, "Survey report", true}},  {{3, 2}, {1, 15, "Project", true}},
+      {{3, 17}, {1, 15, "Site", true}},          {{6, 15}, {1, 13, "North wall", true}},
+      {{18, 15}, {1, 13, "=SUM(A1:A2)", true}},  {{20, 8}, {1, 24, "LINE01.ZTX", true}},
+      {{37, 2}, {1, 30, "#12.5", true}},
+  };
+  EXPECT_EQ(Index(*sheet), want);
+  ASSERT_EQ(sheet->pictures.size(), 2u);
+  const SheetPicture& photo = sheet->pictures[0];
+  EXPECT_EQ(std::make_tuple(photo.firstRow, photo.column, photo.widthPt, photo.heightPt, photo.moveAndSizeWithCells),
+            std::make_tuple(8, 15, 160, 120, false));
+  const SheetPicture& image = sheet->pictures[1];
+  EXPECT_EQ(std::make_tuple(image.firstRow, image.column, image.widthPt, image.heightPt, image.moveAndSizeWithCells),
+            std::make_tuple(22, 2, 373, 187, true));
+  EXPECT_EQ(sheet->orientation, SheetOrientation::Landscape);
+  EXPECT_EQ(sheet->paperSize, 9);
+  EXPECT_EQ(sheet->columnWidth, 2);
+
+  gSheet = QStringLiteral("A3W");
+  const auto a3 = ReportWorkbookSheet(pictures);
+  ASSERT_TRUE(a3);
+  EXPECT_EQ(a3->paperSize, 8);
+  gSheet = QStringLiteral("A4L");
+  pictures.dataImages[2] = MakePicture(800, 200);
+  const auto a4l = ReportWorkbookSheet(pictures);
+  ASSERT_TRUE(a4l);
+  EXPECT_EQ(a4l->orientation, SheetOrientation::Portrait);
+  EXPECT_EQ(a4l->paperSize, 9);
+  // The narrower limit of A4 portrait: 12000 x 3000 twips into 468.9 x 186.62 points.
+  EXPECT_EQ(QSize(a4l->pictures[1].widthPt, a4l->pictures[1].heightPt), QSize(469, 117));
+}
+
+TEST_F(ReportWorkbook, EmptyHoldersGoInAsWhitePicturesOfTheirBox) {
+  Photo(0, 4, 2);
+  Data(0, 30, 0, 0);
+  const auto sheet = ReportWorkbookSheet(ReportPictures{});
+  ASSERT_TRUE(sheet);
+  ASSERT_EQ(sheet->pictures.size(), 2u);
+  // Within a point of the portrait photo box and the A4W standard image box.
+  EXPECT_NEAR(sheet->pictures[0].widthPt, 120.15, 1);
+  EXPECT_NEAR(sheet->pictures[0].heightPt, 171.45, 1);
+  EXPECT_NEAR(sheet->pictures[1].widthPt, 750.24, 1);
+  EXPECT_NEAR(sheet->pictures[1].heightPt, 186.62, 1);
+}
+
+TEST_F(ReportWorkbook, MarkerTablesCopyTheirGridsLineByLine) {
+  struct Case {
+    int markers;
+    int16_t model;
+    int perLine;
+  };
+  const Case cases[] = {{15, kReportModelM30, 14}, {14, kReportModelM50, 14}, {3, kReportModelM50, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markers);
+    gMarkersPerLine = int16_t(c.perLine);
+    for (auto& grids : gMarkerGrids) grids = {};
+    DataItem& d = Data(0, 20, c.markers, 8);
+    d.Model = c.model;
+    d.ShowNo = d.ShowTitle = d.ShowRemark = 0;
+    FillGrid(gMarkerGrids[0][0], 8, 17);
+    const auto sheet = ReportWorkbookSheet(ReportPictures{});
+    ASSERT_TRUE(sheet);
+    const Blocks got = Index(*sheet);
+    const bool m50 = c.model == kReportModelM50;
+    const int L = m50 ? 1 : 0;
+    const int R = 37;
+    Blocks want;
+    // Lines of 4 rows: group cell (M50), labels, the markers; the average column after
+    // the last marker, or a closing line of 3 rows after a full line.
+    int k = 0, r = R, g = 0;
+    for (int n = 0; n < c.markers; ++n) {
+      if (k == 0) {
+        if (m50) want[{r, 2}] = {4, 2, G(g + 1, 0), true};
+        for (int t = 0; t < 4; ++t) want[{r + t, 4}] = {1, 4, G(g + t, L), true};
+      }
+      for (int t = 0; t < 4; ++t) want[{r + t, 8 + 3 * k}] = {1, 3, G(g + t, L + 1 + k), true};
+      if (++k == c.perLine) {
+        k = 0;
+        r += 4;
+        g += 4;
+      }
+    }
+    if (k == 0) {
+      if (m50) want[{r, 2}] = {3, 2, G(g, 0), true};
+      for (int t = 0; t < 3; ++t) want[{r + t, 4}] = {1, 4, G(g + t, L), true};
+      for (int t = 0; t < 3; ++t) want[{r + t, 8}] = {1, 3, G(g + t, L + 1), true};
+    } else {
+      for (int t = 0; t < 4; ++t) want[{r + t, 8 + 3 * k}] = {1, 3, G(g + t, L + 1 + k), true};
+    }
+    EXPECT_EQ(got, want);
+  }
+}
+
+TEST_F(ReportWorkbook, TablesOfAnItemAddedAfterLoadAreWritten) {
+  // An added item starts with no default table height; its delivered tables still count.
+  DataItem& d = Data(3, 20, 2, 4, kReportModelM50);
+  d.DefaultTableRows = 0;
+  d.Table1 = 1;
+  d.Table1Markers = 1;
+  d.Table1Row = 21;
+  d.Table2Markers = 1;  // no place in the item: not written
+  FillGrid(gMarkerGrids[3][0], 4, 5);
+  FillGrid(gMarkerGrids[3][1], 4, 4);
+  const auto sheet = ReportWorkbookSheet(ReportPictures{});
+  ASSERT_TRUE(sheet);
+  const Blocks got = Index(*sheet);
+  EXPECT_EQ(got.at({37, 2}), (Cell{4, 2, G(1, 0), true}));
+  EXPECT_EQ(got.at({37, 14}), (Cell{1, 3, G(0, 4), true}));  // the average column of table 0
+  EXPECT_EQ(got.at({41, 2}), (Cell{4, 2, G(1, 0), true}));
+  EXPECT_EQ(got.at({44, 11}), (Cell{1, 3, G(3, 3), true}));  // the average column of table 1
+  EXPECT_FALSE(got.count({45, 2}));
+}
+
+TEST_F(ReportWorkbook, OverlappingBlocksAreWrittenUnmergedAndTheFileIsWritten) {
+  // A photo remark that runs into the No. cell of the data item below it.
+  PhotoItem& p = Photo(0, 4, 2);
+  p.ShowRemark = 1;
+  p.RemarkRow = 16;
+  p.RemarkText = QStringLiteral("remark");
+  DataItem& d = Data(0, 20, 0, 0);
+  d.ShowNo = 0;
+  d.TitleText = QStringLiteral("LINE01.ZTX");
+  const auto sheet = ReportWorkbookSheet(ReportPictures{});
+  ASSERT_TRUE(sheet);
+  const Blocks got = Index(*sheet);
+  EXPECT_EQ(got.at({20, 2}), (Cell{1, 9, "remark", true}));
+  // The data item's title (written later) shares columns 8..10 with the remark.
+  EXPECT_EQ(got.at({20, 8}), (Cell{1, 24, "LINE01.ZTX", false}));
+  const QString file = dir.filePath(QStringLiteral("r.xlsx"));
+  ASSERT_FALSE(WriteXlsxFile(file, *sheet));
+  const auto x = ReadXlsx(file);
+  ASSERT_TRUE(x);
+  EXPECT_TRUE(x->merges.contains(QStringLiteral("B20:J20")));
+  EXPECT_FALSE(x->merges.contains(QStringLiteral("H20:AE20")));
+}
+
+TEST_F(ReportWorkbook, WithoutPageBreaksDataItemsFollowEachOther) {
+  gPageBreak = 2;
+  Photo(0, 4, 2);
+  Data(0, 40, 0, 0);
+  Data(2, 100, 0, 0);
+  const auto sheet = ReportWorkbookSheet(ReportPictures{});
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(gDataItems[0].Row, 40);
+  EXPECT_EQ(gDataItems[2].Row, 40 + gDataItems[0].ItemHeight + 1);
+  EXPECT_EQ(gPhotoItems[0].Row, 4);
+  EXPECT_TRUE(Index(*sheet).count({gDataItems[2].Row, 8}));
+}
+
+// Report settings for a load: A4W, 2 photos, 3 data items with every part shown.
+void LoadSettings() {
+  gSheet = QStringLiteral("A4W");
+  gPhotoNum = 2;
+  gDataNum = 3;
+  gPTitle = gPText1 = 1;
+  gPDir = 1;
+  gDNo = gDTitle = gDMark = gDText1 = 1;
+  gDSize = 1;
+  for (HeaderItem& h : gHeaderItems) {
+    h.Show = 1;
+    h.Wide = 0;
+  }
+}
+
+TEST_F(ReportWorkbook, SavePaginatesFirstAndReadsBack) {
+  LoadSettings();
+  ReportWorkState w;
+  ASSERT_TRUE(LoadReportModel(w));
+  for (int i = 0; i < kHeaderItemCount; ++i) gHeaderItems[size_t(i)].Text = QStringLiteral("H%1").arg(i);
+  // The initial layout as it stands after the load, and as the pagination leaves it.
+  const auto initial = ReportWorkbookSheet(ReportPictures{});
+  ASSERT_TRUE(initial);
+  ReportWorkState paged = w;
+  PaginateReport(paged);
+  const auto expected = ReportWorkbookSheet(ReportPictures{});
+  ASSERT_TRUE(expected);
+  ASSERT_NE(Index(*initial), Index(*expected)) << "the initial layout should need the pagination";
+
+  ASSERT_TRUE(LoadReportModel(w));
+  for (int i = 0; i < kHeaderItemCount; ++i) gHeaderItems[size_t(i)].Text = QStringLiteral("H%1").arg(i);
+  gHeaderItems[1].Text = QStringLiteral("=HYPERLINK(\"http://x\")");
+  gHeaderItems[2].Text = QStringLiteral("0.50");
+  ReportPictures pictures;
+  pictures.photos[0] = MakePicture(640, 480);
+  const QString file = dir.filePath(QStringLiteral("report.xlsx"));
+  ASSERT_FALSE(SaveExcelReport(w, pictures, file));
+  EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("report.xlsx")});
+  const auto x = ReadXlsx(file);
+  ASSERT_TRUE(x);
+  QStringList merges;
+  for (const SheetBlock& b : expected->blocks) {
+    if (b.merge && b.rows * b.columns > 1) {
+      auto ref = [](int row, int column) {
+        QString name;
+        for (int c = column; c > 0; c = (c - 1) / 26) name.prepend(QChar('A' + (c - 1) % 26));
+        return name + QString::number(row);
+      };
+      merges << ref(b.value.row, b.value.column) + QLatin1Char(':') +
+                    ref(b.value.row + b.rows - 1, b.value.column + b.columns - 1);
+    }
+  }
+  EXPECT_EQ(x->merges, merges);
+  EXPECT_EQ(x->cells.value(QStringLiteral("B2")), QStringLiteral("H0"));
+  // Outside texts: never a formula; a plain decimal number is a number.
+  EXPECT_FALSE(x->sheetXml.contains(QLatin1String("<f>")));
+  EXPECT_TRUE(x->cells.values().contains(QStringLiteral("=HYPERLINK(\"http://x\")")));
+  EXPECT_TRUE(x->cells.values().contains(QStringLiteral("#0.5")));
+  EXPECT_TRUE(x->sheetXml.contains(QLatin1String("paperSize=\"9\"")));
+  EXPECT_TRUE(x->sheetXml.contains(QLatin1String("orientation=\"landscape\"")));
+  ASSERT_EQ(x->pictures.size(), 5u);  // 2 photos, 3 data images
+  const PhotoItem& p0 = gPhotoItems[0];
+  EXPECT_EQ(x->pictures[0].fromRow, p0.Row + p0.PictureRow - 1);
+  EXPECT_EQ(x->pictures[0].fromColumn, p0.Column - 1);
+  EXPECT_NEAR(double(x->pictures[0].cx), 160.0 * kEmuPerPoint, kEmuPerPixel);
+  EXPECT_NEAR(double(x->pictures[0].cy), 120.0 * kEmuPerPoint, kEmuPerPixel);
+  const DataItem& d2 = gDataItems[2];
+  EXPECT_EQ(x->pictures[4].fromRow, d2.Row + d2.ImageRow - 1);
+
+  // A failed save leaves the older workbook as it was and no other file.
+  const qint64 size = QFileInfo(file).size();
+  gHeaderItems[0].Row = 0;
+  EXPECT_TRUE(SaveExcelReport(w, pictures, file));
+  EXPECT_EQ(QFileInfo(file).size(), size);
+  EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("report.xlsx")});
+}
+
+}  // namespace
+}  // namespace tq

@@ -1,0 +1,178 @@
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include "report/ui/report_widgets.h"
+#include "report_window_fixture.h"
+#include "view/ui/frm_main.h"
+
+namespace tq {
+namespace {
+
+using namespace tq::testing;
+
+class ReportDialogs : public ReportWindowTest {
+ protected:
+  void SetUp() override {
+    ReportWindowTest::SetUp();
+    // The layout file goes to a folder of the test's own.
+    SetSystemDataDir(layoutDir.path());
+  }
+  void TearDown() override {
+    ReportWindowTest::TearDown();
+    UseProgramSystemData();
+  }
+  QString LayoutPath() const { return ReportLayoutPath(layoutDir.path()); }
+  QTemporaryDir layoutDir;
+};
+
+TEST_F(ReportDialogs, FormatWindowWritesTheLayoutAndOpensTheReport) {
+  frmExcelFormSetup* format = ShowExcelFormSetup(&area);
+  EXPECT_EQ(format->DataNumScale->value(), 10);
+  EXPECT_EQ(format->PhotoNumScale->value(), 2);
+  EXPECT_EQ(format->wideSize.selected(), 1);
+  EXPECT_EQ(format->PageBreak.selected(), 0);
+  EXPECT_EQ(format->DataNum->text(), gLanguageTexts.SetLogo1[2] + QStringLiteral("10"));
+  format->DataNumScale->setValue(4);
+  EXPECT_EQ(format->DataNum->text(), gLanguageTexts.SetLogo1[2] + QStringLiteral("4"));
+  format->PhotoNumScale->setValue(3);
+  format->wideSize.select(2);
+  format->PageBreak.select(1);
+  EXPECT_EQ(ShowExcelFormSetup(&area), format);  // one at a time
+  format->OkCancel[0]->click();
+  Settle();
+  EXPECT_EQ(gSheet, QStringLiteral("A3W"));
+  EXPECT_EQ(gDataNum, 4);
+  EXPECT_EQ(gPhotoNum, 3);
+  EXPECT_EQ(gPageBreak, 1);
+  ASSERT_TRUE(QFile::exists(LayoutPath()));
+  SetReportLayoutDefaults();
+  EXPECT_EQ(ReadReportLayout(LayoutPath()), -1);
+  EXPECT_EQ(gSheet, QStringLiteral("A3W"));
+  EXPECT_EQ(gDataNum, 4);
+  ASSERT_TRUE(ExcelForm());
+  EXPECT_EQ(ExcelForm()->work.sheet, QStringLiteral("A3W"));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(ReportDialogs, StoredValuesOutsideTheOptionsAreWrittenAsTheDialogShowsThem) {
+  gSheet = QStringLiteral("a4w");  // compared exactly: shows A4 portrait
+  gPageBreak = 7;                  // selects no option; OK stores 0
+  frmExcelFormSetup* format = ShowExcelFormSetup(&area);
+  EXPECT_EQ(format->wideSize.selected(), 0);
+  EXPECT_EQ(format->PageBreak.selected(), -1);
+  format->OkCancel[0]->click();
+  Settle();
+  EXPECT_EQ(gSheet, QStringLiteral("A4L"));
+  EXPECT_EQ(gPageBreak, 0);
+}
+
+TEST_F(ReportDialogs, FailedLayoutWriteIsReportedAndTheProgramGoesOn) {
+  SetSystemDataDir(layoutDir.filePath(QStringLiteral("missing/folder")));
+  frmExcelFormSetup* format = ShowExcelFormSetup(&area);
+  format->OkCancel[0]->click();
+  Settle();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_TRUE(boxes.shown()[0].text.startsWith(MessageText(40)));
+  // The settings hold for the run, and the report opens.
+  EXPECT_TRUE(ExcelForm());
+}
+
+TEST_F(ReportDialogs, FormatWindowKeepsTheCountsOfAnOpenReport) {
+  frmExcelForm* form = Open();
+  ASSERT_EQ(gPhotoNum, 2);
+  frmExcelFormSetup* format = ShowExcelFormSetup(&area);
+  format->PhotoNumScale->setValue(6);
+  format->DataNumScale->setValue(1);
+  format->PageBreak.select(2);
+  format->OkCancel[0]->click();
+  Settle();
+  // The open window keeps its slots: the counts stay those in use, the page break changes.
+  EXPECT_EQ(gPhotoNum, 2);
+  EXPECT_EQ(gDataNum, 10);
+  EXPECT_EQ(gPageBreak, 2);
+  EXPECT_EQ(ExcelForm(), form);
+  int used = 0;
+  for (const PhotoItem& p : gPhotoItems) used += p.Used;
+  EXPECT_EQ(used, gPhotoNum);
+}
+
+TEST_F(ReportDialogs, ItemDialogsRaiseTheirFlagsAndTheReportTakesTheSettings) {
+  frmExcelForm* form = Open();
+  // Header: OK without a change still raises the flag; Cancel after a change lowers it.
+  auto* header = qobject_cast<frmHeaderSetup*>(ShowReportItemDialog(0));
+  ASSERT_TRUE(header);
+  EXPECT_EQ(gHeaderSetupChanged, -1);
+  header->showOption[1].select(0);
+  header->cancelClick();
+  Settle();
+  EXPECT_EQ(gHeaderSetupChanged, 0);
+  EXPECT_EQ(gHeaderItems[1].Show, 1);
+  header = qobject_cast<frmHeaderSetup*>(ShowReportItemDialog(0));
+  header->showOption[1].select(0);
+  header->wideOption[0].select(1);
+  header->okClick();
+  Settle();
+  EXPECT_EQ(gHeaderItems[1].Show, 0);
+  EXPECT_EQ(gHeaderItems[0].Wide, 1);
+
+  // Photo: no title, landscape.
+  auto* photo = qobject_cast<frmPhotoSetup*>(ShowReportItemDialog(1));
+  photo->PTitleOption.select(0);
+  photo->PDirOption.select(1);
+  photo->okClick();
+  Settle();
+  EXPECT_EQ(gPTitle, 0);
+  EXPECT_EQ(gPDir, 1);
+
+  // Data: the large image, also when no size is selected.
+  auto* data = qobject_cast<frmDataSetup*>(ShowReportItemDialog(2));
+  data->DSizeOption.group->setExclusive(false);
+  for (QRadioButton* b : data->DSizeOption.options) b->setChecked(false);
+  data->okClick();
+  Settle();
+  EXPECT_EQ(gDSize, 2);
+
+  // The report window's activation applies all three.
+  form->Activate();
+  EXPECT_EQ(gHeaderSetupChanged, 0);
+  EXPECT_EQ(gPhotoSetupChanged, 0);
+  EXPECT_EQ(gDataSetupChanged, 0);
+  EXPECT_FALSE(form->H_Text[1]->isVisibleTo(form));
+  EXPECT_EQ(form->H_Text[0]->width(), 30 * 14);
+  EXPECT_EQ(gPhotoItems[0].ShowTitle, 0);
+  EXPECT_EQ(gPhotoItems[0].PictureWidth, 13);
+  EXPECT_FALSE(form->PText1[0]->isVisibleTo(form));
+  EXPECT_EQ(gDataItems[0].ImageRows, 22);
+  EXPECT_EQ(form->Picture2[0]->height(), 22 * 14);
+
+  // The report window's menu opens the same dialogs.
+  form->menu[2]->trigger();
+  EXPECT_TRUE(qobject_cast<frmDataSetup*>(ShowReportItemDialog(2)));
+}
+
+TEST_F(ReportDialogs, DataWindowReportItemOpensTheFormatWindow) {
+  gOpenForReport = 0;
+  auto* w = new FrmMain;
+  adoptDataWindow(w);
+  gDataWindows.push_back(w);
+  w->Tag = QStringLiteral("1");
+  ASSERT_TRUE(w->SetFile2(files.wqd(QStringLiteral("R.WQD"), 20)));
+  w->Activate();
+  EXPECT_TRUE(w->menu2[7]->isVisible());
+  EXPECT_TRUE(w->menu2[7]->isEnabled());
+  w->menu2[7]->trigger();
+  Settle();
+  EXPECT_TRUE(ShowExcelFormSetup(&area)->isVisible());
+  // Its pick buttons stay hidden outside a report pick.
+  EXPECT_FALSE(w->Command1[0]->isVisibleTo(w));
+}
+
+}  // namespace
+}  // namespace tq

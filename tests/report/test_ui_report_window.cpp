@@ -1,0 +1,314 @@
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "platform/ui/popup_menu.h"
+#include "report/marker_grid.h"
+#include "report/slot_delivery.h"
+#include "report/ui/report_widgets.h"
+#include "report_window_fixture.h"
+#include "view/ui/frm_main.h"
+
+namespace tq {
+namespace {
+
+using namespace tq::testing;
+
+TEST_F(ReportWindowTest, LoadShowsTwoPagesWithCaptionsAndDefaultTexts) {
+  struct Case {
+    const char* language;
+    const char* sheet;
+    int width, height;  // pixels of the pages at 15 twips per pixel
+    const char* title;
+    const char* remark;
+  } cases[] = {
+      {"JP", "A4W", 1406, 573, "タイトル", "備考："},
+      {"EN", "A4L", 930, 853, "TiTle:", "Remarks："},
+      {"EN", "A3W", 2078, 853, "TiTle:", "Remarks："},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    gDefaultSettings.Language = QString::fromLatin1(c.language);
+    gSheet = QString::fromLatin1(c.sheet);
+    frmExcelForm* form = Open();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->canvas->size(), QSize(c.width, c.height));
+    EXPECT_EQ(form->PLine->x(), form->canvas->width() / 2);
+    EXPECT_EQ(form->windowTitle(), gLanguageTexts.Menu2[6]);
+    EXPECT_EQ(form->Command1[0]->text(), gLanguageTexts.SaveCap[0]);
+    EXPECT_EQ(form->H_Text[0]->text(), QString::fromUtf8(c.title));
+    EXPECT_EQ(form->DText7[3]->text(), QString::fromUtf8(c.remark));
+    EXPECT_EQ(form->DText1[0]->text(), QStringLiteral("No."));
+    const int n = form->work.pageCount;
+    ASSERT_GE(n, 1);
+    EXPECT_EQ(form->PageLabel[0]->text(), QStringLiteral("P1 / %1").arg(n));
+    EXPECT_EQ(form->PageLabel[1]->text(), QStringLiteral("P2 / %1").arg(n));
+    EXPECT_FALSE(form->Command1[2]->isEnabled());
+    EXPECT_EQ(form->Command1[3]->isEnabled(), n > 1);
+    // Header boxes on page 1 at their cells: the title at column 2, row 2.
+    EXPECT_TRUE(form->H_Text[0]->isVisibleTo(form));
+    EXPECT_EQ(form->H_Text[0]->geometry(), QRect(28, 28, 15 * 14, 14));
+    // Photo and data boxes of the first page stand where the records put them.
+    const PhotoItem& p = gPhotoItems[0];
+    EXPECT_EQ(form->Picture1[0]->pos(), QPoint(p.Column * 14, (p.Row + p.PictureRow) * 14));
+    form->Command1Click(1);
+    Settle();
+    EXPECT_EQ(ExcelForm(), nullptr);
+  }
+}
+
+TEST_F(ReportWindowTest, PageButtonsStopAtPageOneAndPageFifteen) {
+  gDataNum = 30;
+  frmExcelForm* form = Open();
+  form->Command1Click(2);
+  EXPECT_EQ(form->work.currentPage, 1);
+  for (int i = 0; i < 20; ++i) form->Command1Click(3);
+  EXPECT_EQ(form->work.currentPage, 15);
+  EXPECT_EQ(form->PageLabel[1]->text(), QStringLiteral("P16 / %1").arg(form->work.pageCount));
+  EXPECT_TRUE(form->Command1[2]->isEnabled());
+  // Header boxes show on page 1 only.
+  EXPECT_FALSE(form->H_Text[0]->isVisibleTo(form));
+}
+
+TEST_F(ReportWindowTest, PhotosOfEveryFormatAreShrunkIntoTheirBox) {
+  frmExcelForm* form = Open();
+  // Portrait box: 9 x 13 cells, fit box 1825 x 2670 twips.
+  struct Case {
+    const char* name;
+    int w, h;
+    int boxW, boxH;  // pixels: (w + 65) / 15, (h + 60) / 15 of the fitted twips
+  } cases[] = {
+      {"wide.jpg", 400, 300, 126, 95},   // f = 6000 / 1825: 1825 x 1369
+      {"tall.bmp", 100, 400, 49, 182},   // f = 6000 / 2670: 668 x 2670
+      {"small.png", 50, 40, 54, 44},     // smaller than the box: own size 750 x 600
+  };
+  int16_t slot = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gPhotoBoxWidth = 9 * 210 - 65;
+    gPhotoBoxHeight = 13 * 210 - 60;
+    ASSERT_TRUE(form->LoadPhotoFile(slot, Photo(QString::fromLatin1(c.name), c.w, c.h)));
+    EXPECT_EQ(gPhotoItems[size_t(slot)].PictureLoaded, 1);
+    EXPECT_EQ(form->Picture1[size_t(slot)]->size(), QSize(c.boxW, c.boxH));
+    EXPECT_EQ(form->pictures.photos[size_t(slot)].size(), QSize(c.w, c.h));
+    ++slot;
+  }
+  // A file that is no picture loads nothing.
+  EXPECT_FALSE(form->LoadPhotoFile(3, files.bytes(QStringLiteral("x.jpg"), "not a picture")));
+  EXPECT_EQ(gPhotoItems[3].PictureLoaded, 0);
+}
+
+TEST_F(ReportWindowTest, ClickOnADataBoxDeliversThroughAPickWindow) {
+  gDefaultSettings.Language = QStringLiteral("JP");
+  frmExcelForm* form = Open();
+  fixtures::ScanScene scene;
+  scene.traces = 200;
+  scene.rebars = {{60, 200}, {120, 220}};
+  fixtures::ZtxFixture f = fixtures::RealisticZtx(scene);
+  f.markerSlots = {{fixtures::ZtxSlotOf(0, 1), 60, 400, 0}, {fixtures::ZtxSlotOf(0, 2), 120, 440, 0}};
+  const QString path = files.path(QStringLiteral("Z0001.ZTX"));
+  ASSERT_TRUE(fixtures::WriteZtxFixture(path, f));
+  dialogs.answerNext({path});
+  form->Picture2MouseDown(1, Qt::LeftButton, QPoint());
+  EXPECT_EQ(gReportPicking, 0);
+  EXPECT_EQ(gSlotState[1], 2);
+  EXPECT_EQ(gDataItems[1].HasImage, 1);
+  EXPECT_EQ(gDataItems[1].Model, kReportModelM50);
+  EXPECT_EQ(gDataItems[1].Table0Markers, 2);
+  EXPECT_FALSE(form->pictures.dataImages[1].isNull());
+  EXPECT_EQ(form->DText2[1]->text(), QStringLiteral("Z0001.ZTX"));
+  EXPECT_EQ(form->H_Text[6]->text(), QStringLiteral("使用機器：QTZ-M50"));
+  EXPECT_TRUE(form->H_Text[3]->text().startsWith(QStringLiteral("測定日：")));
+  // The pick window delivered and closed; the entry appended for it is empty again.
+  EXPECT_EQ(OpenDataWindowCount(), 0);
+  EXPECT_EQ(gOpenForReport, -1);
+  // The report window's activation takes the slot in: state 0, tables sized, the grid shown.
+  Settle();
+  form->Activate();
+  EXPECT_EQ(gSlotState[1], 0);
+  EXPECT_GT(gDataItems[1].Table0Rows, 0);
+  EXPECT_TRUE(form->MK[1][0]->isVisibleTo(form));
+  EXPECT_TRUE(form->Picture2[1]->isVisibleTo(form));
+  EXPECT_EQ(gMarkerGrids[1][0].Text(0, 2), QStringLiteral("001"));
+
+  // A cancelled dialog ends the pick and changes nothing; a click while picking does nothing.
+  dialogs.cancelNext();
+  form->Picture2MouseDown(2, Qt::LeftButton, QPoint());
+  Settle();
+  EXPECT_EQ(gReportPicking, 0);
+  EXPECT_EQ(gDataItems[2].HasImage, 0);
+  gReportPicking = -1;
+  const size_t asked = dialogs.requests().size();
+  form->Picture2MouseDown(2, Qt::LeftButton, QPoint());
+  EXPECT_EQ(dialogs.requests().size(), asked);
+  gReportPicking = 0;
+}
+
+TEST_F(ReportWindowTest, DroppedPhotosAndDataFilesFillTheNextFreeSlots) {
+  gDefaultSettings.Language = QStringLiteral("JP");
+  gPhotoNum = 1;
+  frmExcelForm* form = Open();
+  ASSERT_TRUE(form->LoadPhotoFile(0, Photo(QStringLiteral("first.jpg"), 120, 90)));
+  const QStringList drop = {Photo(QStringLiteral("a.BMP"), 60, 80), files.wqd(QStringLiteral("A.WQD"), 40),
+                            Photo(QStringLiteral("b.png"), 80, 60), files.ztx(QStringLiteral("Z2.ZTX"), 60)};
+  form->OLEDragDrop(drop);
+  Settle();
+  // Photos: slot 0 was loaded, so slots 1 and 2, each added to the layout first.
+  EXPECT_EQ(gPhotoNum, 3);
+  EXPECT_EQ(gPhotoItems[1].PictureLoaded, 1);
+  EXPECT_EQ(gPhotoItems[2].PictureLoaded, 1);
+  EXPECT_EQ(gPhotoItems[2].Used, 1);
+  // Data: slots 0 and 1, both models (an M50 file without markers records no model).
+  EXPECT_EQ(gDataItems[0].Model, kReportModelM30);
+  EXPECT_EQ(form->H_Text[6]->text(), QStringLiteral("使用機器：QTZ-M50"));
+  for (int s : {0, 1}) {
+    EXPECT_EQ(gDataItems[size_t(s)].HasImage, 1) << s;
+    EXPECT_FALSE(form->pictures.dataImages[size_t(s)].isNull()) << s;
+    EXPECT_EQ(gSlotState[size_t(s)], 0) << s;  // taken in when the report window came back
+  }
+  // A file that cannot be read stops the drop after its data window's message.
+  boxes.clear();
+  form->OLEDragDrop({files.bytes(QStringLiteral("bad.jpeg"), "x"), files.wqd(QStringLiteral("B.WQD"), 20)});
+  Settle();
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(gSlotState[2], 1);
+  EXPECT_EQ(gDataItems[3].HasImage, 0);
+  // While a pick is open, drops are ignored.
+  gReportPicking = -1;
+  form->OLEDragDrop({Photo(QStringLiteral("c.jpg"), 10, 10)});
+  EXPECT_EQ(gPhotoItems[3].PictureLoaded, 0);
+  gReportPicking = 0;
+}
+
+// Runs the item menus through the pop-up adapter: each pop-up triggers the action named.
+class MenuScript {
+ public:
+  MenuScript() {
+    previous_ = InstallPopupPresenter([this](QMenu& menu, const QPoint&) {
+      menus.push_back(&menu);
+      enabled.clear();
+      for (QAction* a : menu.actions()) enabled.push_back(a->isEnabled());
+      if (next) next->trigger();
+      next = nullptr;
+    });
+  }
+  ~MenuScript() { InstallPopupPresenter(previous_); }
+  QAction* next = nullptr;
+  std::vector<QMenu*> menus;
+  std::vector<bool> enabled;
+
+ private:
+  PopupPresenter previous_;
+};
+
+TEST_F(ReportWindowTest, ItemMenusAddDeleteTurnAndResize) {
+  frmExcelForm* form = Open();
+  MenuScript script;
+  // Photo menu: add after photo 0.
+  script.next = form->MenuP1[0];
+  form->Picture1MouseDown(0, Qt::RightButton, QPoint());
+  EXPECT_EQ(gPhotoNum, 3);
+  EXPECT_EQ(gPhotoItems[2].Used, 1);
+  EXPECT_EQ(form->work.menuPhotoIndex, 0);
+  // Delete it again.
+  script.next = form->MenuP1[1];
+  form->Picture1MouseDown(2, Qt::RightButton, QPoint());
+  EXPECT_EQ(gPhotoNum, 2);
+  EXPECT_EQ(gPhotoItems[2].Used, 0);
+
+  // With ten photos "add" is disabled; with one data item left "delete" is.
+  gPhotoNum = 10;
+  form->Picture1MouseDown(0, Qt::RightButton, QPoint());
+  EXPECT_FALSE(script.enabled[0]);
+  gPhotoNum = 2;
+  gDataNum = 1;
+  form->Picture2MouseDown(0, Qt::RightButton, QPoint());
+  EXPECT_TRUE(script.enabled[0]);
+  EXPECT_FALSE(script.enabled[1]);
+  gDataNum = 10;
+
+  // Turning a photo keeps its item height one row below its remark, both ways.
+  const PhotoItem& p = gPhotoItems[0];
+  ASSERT_EQ(p.ShowRemark, 1);
+  ASSERT_EQ(p.ItemHeight, p.RemarkRow + 1);
+  form->work.menuPhotoIndex = 0;
+  form->MenuP2Click(1);
+  EXPECT_EQ(p.PictureWidth, 13);
+  EXPECT_EQ(p.PictureHeight, 9);
+  EXPECT_EQ(p.ItemHeight, p.RemarkRow + 1);
+  EXPECT_EQ(form->Picture1[0]->size(), QSize(13 * 14, 9 * 14));
+  form->MenuP2Click(0);
+  EXPECT_EQ(p.PictureHeight, 13);
+  EXPECT_EQ(p.ItemHeight, p.RemarkRow + 1);
+
+  // Data image size "大" on a small image moves its tables and remark 14 rows down.
+  form->work.menuDataIndex = 0;
+  const DataItem before = gDataItems[0];
+  form->MenuD2Click(2);
+  EXPECT_EQ(gDataItems[0].ImageRows, 22);
+  EXPECT_EQ(gDataItems[0].RemarkRow - gDataItems[0].Table0Row, before.RemarkRow - before.Table0Row);
+  EXPECT_EQ(gDataItems[0].Table0Row, gDataItems[0].ImageRow + 22 + 1);
+  EXPECT_EQ(form->Picture2[0]->height(), 22 * 14);
+}
+
+TEST_F(ReportWindowTest, MovingFollowsTheMouseOnlyWhenBothCoordinatesChange) {
+  frmExcelForm* form = Open();
+  ASSERT_TRUE(form->LoadPhotoFile(0, Photo(QStringLiteral("m.jpg"), 90, 120)));
+  form->work.menuPhotoIndex = 0;
+  form->MenuP1Click(2);
+  EXPECT_EQ(form->work.photoMoveActive, -1);
+  EXPECT_EQ(form->work.photoMoveHasCopy, -1);
+  EXPECT_TRUE(form->Move_Picture1->isVisibleTo(form));
+  form->RecordMouse(3000, 1500);
+  form->Timer1Timer();
+  EXPECT_EQ(form->Move_Picture1->pos(), QPoint(201, 101));
+  form->RecordMouse(4500, 1500);  // only x changed: the box stays
+  form->Timer1Timer();
+  EXPECT_EQ(form->Move_Picture1->pos(), QPoint(201, 101));
+  // A press on a text box ends the move at the last recorded position.
+  form->RecordMouse(4500, 1515);
+  form->FormMouseDown();
+  EXPECT_EQ(form->work.photoMoveActive, 0);
+  EXPECT_FALSE(form->Move_Picture1->isVisibleTo(form));
+  // Without a move, a press does nothing.
+  const PhotoItem before = gPhotoItems[0];
+  form->FormMouseDown();
+  EXPECT_EQ(gPhotoItems[0].Row, before.Row);
+}
+
+TEST_F(ReportWindowTest, SaveWritesTheWorkbookAndClosesTheWindow) {
+  frmExcelForm* form = Open();
+  ASSERT_TRUE(form->LoadPhotoFile(0, Photo(QStringLiteral("s.jpg"), 64, 48)));
+  form->H_Text[1]->setText(QStringLiteral("=1+1"));
+  // Cancelled: nothing is shown and the window stays.
+  dialogs.cancelNext();
+  form->Command1Click(0);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(ExcelForm(), form);
+  // A folder that does not exist: the failure box, the window stays.
+  dialogs.answerNext({files.path(QStringLiteral("no/such/folder/r.xlsx"))});
+  form->Command1Click(0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Critical);
+  EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("エクセル保存に失敗しました")));
+  EXPECT_EQ(ExcelForm(), form);
+  // Saved: message 3, the window closes; the boxes' texts went into the records.
+  boxes.clear();
+  const QString out = files.path(QStringLiteral("report.xlsx"));
+  dialogs.answerNext({out});
+  form->Command1Click(0);
+  Settle();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, MessageText(3));
+  EXPECT_EQ(gHeaderItems[1].Text, QStringLiteral("=1+1"));
+  QFile f(out);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.read(2) == "PK");
+  EXPECT_EQ(ExcelForm(), nullptr);
+}
+
+}  // namespace
+}  // namespace tq

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "workbooks/workbook_fixture.h"
+#include "workbooks/xlsx_sheet.h"
+
+namespace tq {
+namespace {
+
+using namespace tq::testing;
+
+constexpr long long kEmuPerPoint = 12700;
+constexpr long long kEmuPerPixel = 9525;
+
+SheetBlock Block(int row, int column, int rows, int columns, const QString& text, bool border = true) {
+  SheetBlock b;
+  b.value = TextOrNumberCell(row, column, text);
+  b.rows = rows;
+  b.columns = columns;
+  b.thinBorder = border;
+  return b;
+}
+
+TEST(XlsxSheet, TextOrNumberCellNeverMakesAFormula) {
+  struct Case {
+    const char* text;
+    bool number;
+    double value;
+  };
+  const Case cases[] = {
+      {"12", true, 12},         {"001", true, 1},          {"1.2500", true, 1.25}, {"-0.5", true, -0.5},
+      {"+3", true, 3},          {" 7 ", true, 7},          {".5", true, 0.5},      {"2.", true, 2},
+      {"=1+2", false, 0},       {"=HYPERLINK(\"x\")", false, 0}, {"1e5", false, 0}, {"1,5", false, 0},
+      {"12cm", false, 0},       {"", false, 0},            {" ", false, 0},        {"平均", false, 0},
+      {"-", false, 0},          {"１２", false, 0},         {"0x10", false, 0},     {"inf", false, 0},
+  };
+  for (const Case& c : cases) {
+    const SheetCell cell = TextOrNumberCell(4, 5, QString::fromUtf8(c.text));
+    EXPECT_EQ(cell.row, 4);
+    EXPECT_EQ(cell.column, 5);
+    EXPECT_EQ(cell.isNumber, c.number) << c.text;
+    if (c.number) EXPECT_DOUBLE_EQ(cell.number, c.value) << c.text;
+    else EXPECT_EQ(cell.text, QString::fromUtf8(c.text));
+  }
+}
+
+TEST(XlsxSheet, UnmergeOverlappingBlocksKeepsTheFirstMerged) {
+  // c overlaps a; d only overlaps c, which is no longer merged; e overlaps d; f is
+  // unmerged from the start.
+  std::vector<SheetBlock> blocks = {Block(2, 2, 1, 15, "a"), Block(2, 17, 1, 15, "b"), Block(2, 10, 2, 3, "c"),
+                                    Block(3, 11, 1, 5, "d"), Block(3, 15, 2, 2, "e"), Block(3, 2, 1, 30, "f")};
+  blocks[5].merge = false;
+  EXPECT_EQ(UnmergeOverlappingBlocks(blocks), 2);
+  const std::vector<bool> merged = {true, true, false, true, false, false};
+  for (size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(blocks[i].merge, merged[i]) << i;
+}
+
+class XlsxSheetFile : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+  QString file() const { return dir.filePath(QStringLiteral("sheet.xlsx")); }
+  QTemporaryDir dir;
+};
+
+TEST_F(XlsxSheetFile, BlocksPageSetUpColumnsAndPictures) {
+  SheetContent c;
+  c.columnWidth = 2;
+  c.defaultRowHeightPt = 13.5;
+  c.orientation = SheetOrientation::Landscape;
+  c.paperSize = 8;
+  c.fontName = QStringLiteral("Font X");
+  c.blocks = {Block(2, 2, 1, 15, "title"), Block(5, 4, 4, 2, "Gr0 "), Block(5, 6, 1, 3, "001"),
+              Block(7, 2, 1, 3, "loose", false)};
+  c.blocks[3].merge = false;
+  SheetPicture picture = *PlacePicture(MakePicture(40, 30), 1, 1);
+  picture.firstRow = 12;
+  picture.column = 7;
+  picture.widthPt = 160;
+  picture.heightPt = 120;
+  picture.moveAndSizeWithCells = true;
+  c.pictures.push_back(picture);
+  ASSERT_FALSE(WriteXlsxFile(file(), c));
+
+  const auto x = ReadXlsx(file());
+  ASSERT_TRUE(x);
+  EXPECT_EQ(x->merges, (QStringList{"B2:P2", "D5:E8", "F5:H5"}));
+  const QMap<QString, QString> cells = {{"B2", "title"}, {"D5", "Gr0 "}, {"F5", "#1"}, {"B7", "loose"}};
+  EXPECT_EQ(x->cells, cells);
+  // Every cell of a bordered block carries the border style, also the blanks.
+  EXPECT_TRUE(x->styles.contains("P2"));
+  EXPECT_TRUE(x->styles.contains("E8"));
+  EXPECT_EQ(x->styles.value("B2"), x->styles.value("E8"));
+  EXPECT_NE(x->styles.value("B2"), x->styles.value("B7"));
+  EXPECT_TRUE(x->stylesXml.contains(QLatin1String("<left style=\"thin\"><color rgb=\"FF000000\"/>")));
+  EXPECT_TRUE(x->stylesXml.contains(QLatin1String("Font X")));
+  EXPECT_TRUE(x->sheetXml.contains(QLatin1String("<col min=\"1\" max=\"16384\" width=\"2.7109375\"")));
+  EXPECT_TRUE(x->sheetXml.contains(QLatin1String("defaultRowHeight=\"13.5\"")));
+  EXPECT_TRUE(x->sheetXml.contains(QLatin1String("paperSize=\"8\"")));
+  EXPECT_TRUE(x->sheetXml.contains(QLatin1String("orientation=\"landscape\"")));
+  ASSERT_EQ(x->pictures.size(), 1u);
+  EXPECT_EQ(x->pictures[0].fromColumn, 6);
+  EXPECT_EQ(x->pictures[0].fromRow, 11);
+  EXPECT_EQ(x->pictures[0].fromColumnOffset, 0);
+  // The sheet keeps sizes in whole pixels.
+  EXPECT_NEAR(double(x->pictures[0].cx), 160.0 * kEmuPerPoint, kEmuPerPixel);
+  EXPECT_NEAR(double(x->pictures[0].cy), 120.0 * kEmuPerPoint, kEmuPerPixel);
+  EXPECT_FALSE(x->drawingXml.contains(QLatin1String("editAs")));
+}
+
+TEST_F(XlsxSheetFile, WithoutTheNewSettingsTheSheetStaysPlain) {
+  SheetContent c;
+  AddText(c, 1, 1, QStringLiteral("x"));
+  c.pictures.push_back(*PlacePicture(MakePicture(40, 30), 3, 4));
+  ASSERT_FALSE(WriteXlsxFile(file(), c));
+  const auto x = ReadXlsx(file());
+  ASSERT_TRUE(x);
+  EXPECT_FALSE(x->sheetXml.contains(QLatin1String("<cols>")));
+  EXPECT_FALSE(x->sheetXml.contains(QLatin1String("mergeCell")));
+  EXPECT_FALSE(x->sheetXml.contains(QLatin1String("paperSize")));
+  EXPECT_FALSE(x->sheetXml.contains(QLatin1String("orientation")));
+  EXPECT_TRUE(x->drawingXml.contains(QLatin1String("editAs=\"oneCell\"")));
+  ASSERT_EQ(x->pictures.size(), 1u);
+  EXPECT_EQ(x->pictures[0].fromColumn, 1);
+}
+
+TEST_F(XlsxSheetFile, OverlappingMergesAndBlocksOutsideTheSheetAreRefused) {
+  const std::vector<std::vector<SheetBlock>> bad = {
+      {Block(2, 2, 2, 4, "a"), Block(3, 5, 1, 4, "b")},
+      {Block(0, 2, 1, 4, "a")},
+      {Block(1, 16383, 1, 4, "a")},
+      {Block(2, 2, 0, 4, "a")},
+  };
+  for (const auto& blocks : bad) {
+    SheetContent c;
+    c.blocks = blocks;
+    EXPECT_TRUE(WriteXlsxFile(file(), c));
+    EXPECT_TRUE(FolderEntries(dir.path()).isEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace tq

@@ -1,0 +1,413 @@
+// report-build [--language ja|en] [--layout LAYOUT.ini] [--photo SLOT=FILE]...
+//              [--data SLOT=FILE]... [--page-break 0|1|2] OUT.xlsx
+//
+// Builds a report as the program's report window does and writes its workbook. It starts
+// as the program does (settings and language texts from the SystemData beside it;
+// --language overrides the language), reads the layout file as start-up does (without
+// --layout every layout setting keeps its default and no file is read) and lays the
+// report out as the window's load does. Each photo is loaded into its slot as the photo
+// dialog does and each measurement file is delivered to its data slot as a data window
+// opened for that slot does, in the order given; a slot beyond the layout's counts is
+// added first, as a dropped file adds one. SLOT counts from 0 (photos 0-9, data 0-29).
+// The report is then paginated and written as the window's save does (--page-break
+// overrides the layout's page-break mode).
+//
+// Prints one JSON object: "ok", "sheet", "pageCount", "header", "photos", "data",
+// "bands" and, on failure, "message". Exit status 0 when the workbook was written, 1 when
+// a file could not be read or the workbook could not be written (no file is left behind
+// and an older OUT.xlsx stays as it was), 2 on a usage error.
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "app/frame_state.h"
+#include "json_writer.h"
+#include "export/compose.h"
+#include "processing/processing.h"
+#include "report/handoff.h"
+#include "report/layout_engine.h"
+#include "report/layout_file.h"
+#include "report/marker_grid.h"
+#include "report/page_model.h"
+#include "report/pagination.h"
+#include "report/report_workbook.h"
+#include "report/slot_delivery.h"
+#include "systemdata/settings.h"
+#include "systemdata/system_tables.h"
+
+namespace tq::reportbuild {
+namespace {
+
+using dump::JsonWriter;
+
+struct Fill {
+  bool photo = false;
+  int16_t slot = 0;
+  QString file;
+};
+
+struct Options {
+  QString language;  // "JP", "EN" or empty (the settings' language)
+  QString layout;
+  std::vector<Fill> fills;
+  std::optional<int16_t> pageBreak;
+  QString out;
+};
+
+void Usage(const QString& why) {
+  std::fprintf(stderr, "report-build: %s\n", why.toLocal8Bit().constData());
+  std::fprintf(stderr,
+               "usage: report-build [--language ja|en] [--layout LAYOUT.ini] [--photo SLOT=FILE]...\n"
+               "                    [--data SLOT=FILE]... [--page-break 0|1|2] OUT.xlsx\n");
+}
+
+std::optional<int> WholeNumber(const QString& text, int lowest, int highest) {
+  bool ok = false;
+  const int v = text.toInt(&ok);
+  if (!ok || v < lowest || v > highest) return std::nullopt;
+  return v;
+}
+
+std::optional<Options> ParseArguments(const QStringList& args) {
+  Options o;
+  for (qsizetype i = 1; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (!a.startsWith(QLatin1String("--"))) {
+      if (!o.out.isEmpty()) {
+        Usage(QStringLiteral("more than one output file"));
+        return std::nullopt;
+      }
+      o.out = a;
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      Usage(a + QStringLiteral(" needs a value"));
+      return std::nullopt;
+    }
+    const QString v = args[++i];
+    bool ok = true;
+    if (a == QLatin1String("--language")) {
+      ok = v == QLatin1String("ja") || v == QLatin1String("en");
+      o.language = v == QLatin1String("ja") ? QStringLiteral("JP") : QStringLiteral("EN");
+    } else if (a == QLatin1String("--layout")) {
+      o.layout = v;
+      ok = !v.isEmpty();
+    } else if (a == QLatin1String("--photo") || a == QLatin1String("--data")) {
+      const bool photo = a == QLatin1String("--photo");
+      const qsizetype eq = v.indexOf(QLatin1Char('='));
+      const auto slot = eq > 0 ? WholeNumber(v.left(eq), 0, photo ? kPhotoSlots - 1 : kDataSlots - 1) : std::nullopt;
+      ok = slot && eq + 1 < v.size();
+      if (ok) o.fills.push_back({photo, int16_t(*slot), v.mid(eq + 1)});
+    } else if (a == QLatin1String("--page-break")) {
+      const auto mode = WholeNumber(v, 0, 2);
+      ok = mode.has_value();
+      if (ok) o.pageBreak = int16_t(*mode);
+    } else {
+      Usage(QStringLiteral("unknown option ") + a);
+      return std::nullopt;
+    }
+    if (!ok) {
+      Usage(QStringLiteral("bad value for ") + a + QStringLiteral(": ") + v);
+      return std::nullopt;
+    }
+  }
+  if (o.out.isEmpty()) {
+    Usage(QStringLiteral("no output file"));
+    return std::nullopt;
+  }
+  return o;
+}
+
+// Settings and language texts, the layout and the system tables, as start-up loads them.
+bool Start(const Options& o, QString* message) {
+  ReadMessageFailure failure;
+  if (ReadMessage(SystemDataDir(), &failure) == 0) {
+    *message = failure.description;
+    return false;
+  }
+  if (!o.language.isEmpty() && o.language != gDefaultSettings.LanguageLoaded) {
+    QFile file(LanguageFilePath(SystemDataDir(), o.language));
+    if (!file.open(QIODevice::ReadOnly) || ReadLanguageTexts(file.readAll(), &failure) == 0) {
+      *message = QStringLiteral("The language file could not be read: ") + file.fileName();
+      return false;
+    }
+    gDefaultSettings.Language = gDefaultSettings.LanguageLoaded = o.language;
+  }
+  SetReportLayoutDefaults();
+  if (!o.layout.isEmpty()) {
+    ReportLayoutFailure layoutFailure;
+    if (!QFile::exists(o.layout) || ReadReportLayout(o.layout, &layoutFailure) == 0) {
+      *message = QStringLiteral("The layout file could not be read: ") + o.layout +
+                 (layoutFailure.description.isEmpty() ? QString() : QStringLiteral(": ") + layoutFailure.description);
+      return false;
+    }
+  }
+  if (!LoadSystemTables(SystemDataDir(), message)) {
+    *message = QString::fromLatin1(kSystemTablesFailureText) + QStringLiteral(": ") + *message;
+    return false;
+  }
+  return true;
+}
+
+// The texts the report window's boxes show after its load; the records' text fields
+// stand for the boxes here.
+void SetWindowTexts(bool japanese) {
+  static const char* const kHeaderJa[kHeaderItemCount] = {"タイトル", "工事件名：", "現場名：", "測定日：", "測定者：",
+                                                          "測定位置：", "使用機器：", "測定設定：", "備考："};
+  static const char* const kHeaderEn[kHeaderItemCount] = {"TiTle:",    "Name:",      "Site name:", "Date:",    "Measurer:",
+                                                          "Position:", "Equipment:", "Setting:",   "Remarks:"};
+  for (int i = 0; i < kHeaderItemCount; ++i) {
+    gHeaderItems[size_t(i)].Text = QString::fromUtf8(japanese ? kHeaderJa[i] : kHeaderEn[i]);
+  }
+  const QString remark = japanese ? QStringLiteral("備考：") : QStringLiteral("Remarks：");
+  for (PhotoItem& p : gPhotoItems) {
+    p.TitleText = japanese ? QStringLiteral("写真タイトル") : QStringLiteral("Photo Title");
+    p.RemarkText = remark;
+  }
+  for (DataItem& d : gDataItems) {
+    d.NoText = QStringLiteral("No.");
+    d.TitleText = japanese ? QStringLiteral("データタイトル") : QStringLiteral("Data Title");
+    d.RemarkText = remark;
+  }
+}
+
+class Report {
+ public:
+  // The window's load.
+  void load() {
+    LoadReportModel(w_);
+    SetWindowTexts(gDefaultSettings.Language == QLatin1String("JP"));
+  }
+
+  bool fill(const Fill& f, QString* message) {
+    addUntilUsed(f.photo ? kReportPhoto : kReportData, f.slot);
+    return f.photo ? loadPhoto(f.slot, f.file, message) : deliver(f.slot, f.file, message);
+  }
+
+  bool save(std::optional<int16_t> pageBreak, const QString& out, QString* message) {
+    if (pageBreak) gPageBreak = *pageBreak;
+    if (const auto error = SaveExcelReport(w_, pictures_, out)) {
+      *message = error->description;
+      return false;
+    }
+    return true;
+  }
+
+  int16_t pageCount() const { return w_.pageCount; }
+
+ private:
+  static bool used(int16_t kind, int16_t slot) {
+    return kind == kReportPhoto ? gPhotoItems[size_t(slot)].Used == 1 : gDataItems[size_t(slot)].Used == 1;
+  }
+
+  // As a dropped file adds its slot: after the slot before it, until the slot is used.
+  void addUntilUsed(int16_t kind, int16_t slot) {
+    while (!used(kind, slot)) {
+      const int16_t reference = slot > 0 && used(kind, int16_t(slot - 1)) ? int16_t(slot - 1) : int16_t(-1);
+      if (AddReportItem(w_, kind, reference) < 0) return;
+    }
+  }
+
+  bool loadPhoto(int16_t slot, const QString& file, QString* message) {
+    QImageReader reader(file);
+    QImage image = reader.read();
+    if (image.isNull()) {
+      *message = QStringLiteral("The picture could not be read: ") + file + QStringLiteral(": ") + reader.errorString();
+      return false;
+    }
+    pictures_.photos[size_t(slot)] = image;
+    gPhotoItems[size_t(slot)].PictureLoaded = 1;
+    PaginateReport(w_);
+    return true;
+  }
+
+  // The hand-off of a data window opened for the slot, and the report window's
+  // activation that takes the delivered slot in.
+  bool deliver(int16_t slot, const QString& file, QString* message) {
+    QString why;
+    const std::unique_ptr<LoadedMeasurement> loaded = LoadForReport(file, &why);
+    if (!loaded) {
+      *message = QStringLiteral("The measurement could not be read: ") + file + QStringLiteral(": ") + why;
+      return false;
+    }
+    const std::optional<ComposeResult> composed = MakeJPG(
+        loaded->source(), ReportDeliveryOptions(gDefaultSettings.AModePrint, QDate::currentDate()));
+    pictures_.dataImages[size_t(slot)] = composed ? composed->image : QImage();
+    const DeliveryTexts texts = DeliverToSlot(slot, loaded->measurement);
+    for (size_t i = 0; i < texts.header.size(); ++i) {
+      if (texts.header[i]) gHeaderItems[i].Text = *texts.header[i];
+    }
+    gDataItems[size_t(slot)].TitleText = texts.title;
+    TakeInDeliveredSlots(w_);
+    return true;
+  }
+
+  ReportWorkState w_;
+  ReportPictures pictures_;
+};
+
+void WriteRecords(JsonWriter& j) {
+  auto i = [&j](const char* name, int64_t v) {
+    j.key(name);
+    j.value(v);
+  };
+  auto s = [&j](const char* name, const QString& v) {
+    j.key(name);
+    j.value(v);
+  };
+  j.key("header");
+  j.beginArray();
+  for (int n = 0; n < kHeaderItemCount; ++n) {
+    const HeaderItem& h = gHeaderItems[size_t(n)];
+    if (h.Show != 1) continue;
+    j.beginObject();
+    i("item", n);
+    i("Row", h.Row);
+    i("Column", h.Column);
+    i("Width", h.Width);
+    s("Text", h.Text);
+    j.endObject();
+  }
+  j.endArray();
+
+  j.key("photos");
+  j.beginArray();
+  for (int n = 0; n < kPhotoSlots; ++n) {
+    const PhotoItem& p = gPhotoItems[size_t(n)];
+    if (p.Used != 1) continue;
+    j.beginObject();
+    i("slot", n);
+    i("Used", p.Used);
+    i("PictureLoaded", p.PictureLoaded);
+    i("Direction", p.Direction);
+    i("Column", p.Column);
+    i("Row", p.Row);
+    i("PictureWidth", p.PictureWidth);
+    i("PictureHeight", p.PictureHeight);
+    i("ItemWidth", p.ItemWidth);
+    i("ItemHeight", p.ItemHeight);
+    i("ShowTitle", p.ShowTitle);
+    i("TitleRow", p.TitleRow);
+    s("TitleText", p.TitleText);
+    i("PictureRow", p.PictureRow);
+    i("ShowRemark", p.ShowRemark);
+    i("RemarkRow", p.RemarkRow);
+    s("RemarkText", p.RemarkText);
+    j.endObject();
+  }
+  j.endArray();
+
+  j.key("data");
+  j.beginArray();
+  for (int n = 0; n < kDataSlots; ++n) {
+    const DataItem& d = gDataItems[size_t(n)];
+    if (d.Used != 1) continue;
+    j.beginObject();
+    i("slot", n);
+    i("Used", d.Used);
+    i("HasImage", d.HasImage);
+    i("ImageRows", d.ImageRows);
+    i("Column", d.Column);
+    i("Row", d.Row);
+    i("Width", d.Width);
+    i("ItemHeight", d.ItemHeight);
+    i("ShowNo", d.ShowNo);
+    i("NoRow", d.NoRow);
+    s("NoText", d.NoText);
+    i("ShowTitle", d.ShowTitle);
+    i("TitleColumn", d.TitleColumn);
+    i("TitleRow", d.TitleRow);
+    s("TitleText", d.TitleText);
+    i("ImageRow", d.ImageRow);
+    i("ShowMarkers", d.ShowMarkers);
+    i("Table0", d.Table0);
+    i("Table1", d.Table1);
+    i("Table2", d.Table2);
+    i("Table0Row", d.Table0Row);
+    i("Table1Row", d.Table1Row);
+    i("Table2Row", d.Table2Row);
+    i("Model", d.Model);
+    i("DefaultTableRows", d.DefaultTableRows);
+    i("Table0Rows", d.Table0Rows);
+    i("Table1Rows", d.Table1Rows);
+    i("Table2Rows", d.Table2Rows);
+    i("Table0Markers", d.Table0Markers);
+    i("Table1Markers", d.Table1Markers);
+    i("Table2Markers", d.Table2Markers);
+    i("ShowRemark", d.ShowRemark);
+    i("RemarkRow", d.RemarkRow);
+    s("RemarkText", d.RemarkText);
+    j.key("grids");
+    j.beginArray();
+    for (const MarkerGrid& g : gMarkerGrids[size_t(n)]) {
+      j.beginObject();
+      i("Cols", g.Cols());
+      i("Rows", g.Rows());
+      j.endObject();
+    }
+    j.endArray();
+    j.endObject();
+  }
+  j.endArray();
+
+  j.key("bands");
+  j.beginArray();
+  for (int b = 1; b <= kBandCount; ++b) {
+    const BandRow& row = gBandTable[size_t(b)];
+    if (row[1] == 0) continue;
+    j.inlineArray(std::vector<int64_t>(row.begin() + 1, row.end()));
+  }
+  j.endArray();
+}
+
+int Run(const Options& o) {
+  QString message;
+  Report report;
+  bool ok = Start(o, &message);
+  if (ok) {
+    report.load();
+    for (const Fill& f : o.fills) {
+      ok = report.fill(f, &message);
+      if (!ok) break;
+    }
+  }
+  ok = ok && report.save(o.pageBreak, o.out, &message);
+
+  JsonWriter j;
+  j.beginObject();
+  j.key("ok");
+  j.value(ok);
+  j.key("sheet");
+  j.value(gSheet);
+  j.key("pageCount");
+  j.value(int64_t(report.pageCount()));
+  WriteRecords(j);
+  if (!ok) {
+    j.key("message");
+    j.value(message);
+  }
+  j.endObject();
+  std::fwrite(j.text().constData(), 1, size_t(j.text().size()), stdout);
+  std::fflush(stdout);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tq::reportbuild
+
+int main(int argc, char** argv) {
+  // Composing the measurement images draws text: a GUI application without a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  tq::InstallProcessingHooks();
+  const auto options = tq::reportbuild::ParseArguments(QGuiApplication::arguments());
+  if (!options) return 2;
+  return tq::reportbuild::Run(*options);
+}
