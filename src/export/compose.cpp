@@ -13,6 +13,7 @@
 #include "export/caption_line.h"
 #include "view/bmode_image.h"
 #include "view/coordinates.h"
+#include "view/line_rule.h"
 #include "view/view_fonts.h"
 #include "view/view_text.h"
 
@@ -252,10 +253,9 @@ std::optional<ComposeResult> Compose(const ComposeSource& src, const ExportOptio
       const int x = m50 ? XA + 64 + v / 512 : XA + v / 32;
       points[i] = QPoint(x, (m50 ? 21 : 20) + i);
     }
-    QPen pen(kBlack, 0);
-    pen.setCapStyle(Qt::FlatCap);  // a line leaves out its end point
-    painter.setPen(pen);
-    painter.drawPolyline(points);
+    // Point to point, each segment leaving out its end point.
+    painter.setPen(QPen(kBlack, 0));
+    painter.drawPoints(PolylinePixels(points));
     HLine(painter, XA, XA + 127, 20, kBlack);
     VLine(painter, XA + 64, 20, R + 19, kBlack);
     if (m50) {

@@ -9,10 +9,10 @@
 
 #include "systemdata/language_texts.h"
 #include "export/compose.h"
+#include "markers/marker_list.h"
 #include "platform/codepage.h"
 #include "view/coordinates.h"
-
-#include "markers/marker_values.h"
+#include "view/view_text.h"
 
 namespace tq {
 
@@ -92,14 +92,14 @@ std::optional<QByteArray> MarkerCsv(const Measurement& m, const MarkerListSummar
     // 4. Values.
     any = true;
     numbers += QLatin1Char(',') + QString::number(mk.number);
-    if (const auto text = MarkerDistanceText(d.XUnit, x)) distances += QLatin1Char(',') + *text;
+    if (const auto text = DistanceInUnit(d.XUnit, x)) distances += QLatin1Char(',') + *text;
     if (d.Er > 0) {
-      if (const auto text = MarkerDepthText(d.YUnit, z)) depths += QLatin1Char(',') + *text;
+      if (const auto text = DepthInUnit(d.YUnit, z)) depths += QLatin1Char(',') + *text;
     } else {
-      depths += QLatin1Char(',') + FormatRounded(t, 2) + (m50 ? QStringLiteral("ns") : QString());
+      depths += QLatin1Char(',') + FormatFixed(t, 2) + (m50 ? QStringLiteral("ns") : QString());
     }
     const double pitch = havePrevious ? std::abs(x - previous) : 0.0;
-    if (const auto text = MarkerDistanceText(d.XUnit, pitch)) pitches += QLatin1Char(',') + *text;
+    if (const auto text = DistanceInUnit(d.XUnit, pitch)) pitches += QLatin1Char(',') + *text;
     previous = x;
     havePrevious = true;
   }

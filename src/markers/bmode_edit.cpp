@@ -98,11 +98,9 @@ EditCursor SnapCursorToEcho(const Measurement& m, EditCursor c) {
     if (classOf(k.value) != strongest) continue;
     if (k.sample < chosen->sample) chosen = &k;
   }
-  // The candidates are processed traces (1..n). M50 columns convert from the 0-based
-  // trace, so the echo's column is that of trace - 1: the cursor lands on the echo it
-  // found instead of one trace to its right.
+  // The column of the chosen trace, by the model's own conversion in every range.
   const std::optional<int32_t> column =
-      m50 ? TraceToColumnM50(d, chosen->trace - 1) : TraceToColumnM30(d, chosen->trace);
+      m50 ? TraceToColumnM50(d, chosen->trace) : TraceToColumnM30(d, chosen->trace);
   if (column) c.cursorX = *column;
   const std::optional<int32_t> row =
       m50 ? HalfSampleToRowM50(d, chosen->sample) : HalfSampleToRowM30(d, chosen->sample);

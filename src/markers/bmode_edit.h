@@ -21,6 +21,8 @@ enum BModeEditItem : int {
   kEditMarkerGroup = 2,
   kEditAutoMarker = 3,
   kEditFirstProcessing = 4,
+  kEditUserSurfaceWave = 6,
+  kEditAverageWave = 9,
   kEditLastProcessing = 10,
   kEditPeakFilter = 11,
   kEditPermittivity = 12,

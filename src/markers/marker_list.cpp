@@ -47,18 +47,12 @@ struct Columns {
   // A distance (or pitch) in metres, or seconds on a time axis.
   QString distance(double x) const {
     if (timeAxis) return FormatFixed(x, 2);
-    if (xUnit == QLatin1String("m")) return FormatFixed(x, 4);
-    if (xUnit == QLatin1String("cm")) return FormatFixed(x * 100, 2);
-    if (xUnit == QLatin1String("mm")) return FormatFixed(x * 1000, 1);
-    return FormatFixed(x / 0.0254, 2);
+    return DistanceInUnit(xUnit, x).value_or(QString());
   }
   // A depth in centimetres, or a time in ns when the axis is time.
   QString depth(double d, double t) const {
     if (!depthAxis) return FormatFixed(t, 2);
-    if (yUnit == QLatin1String("m")) return FormatFixed(d / 100, 3);
-    if (yUnit == QLatin1String("cm")) return FormatFixed(d, 1);
-    if (yUnit == QLatin1String("mm")) return FormatFixed(d * 10, 0);
-    return FormatFixed(d / 2.54, 2);
+    return DepthInUnit(yUnit, d).value_or(QString());
   }
   QString row(int32_t number, double x, double d, double t, double pitch) const {
     QString out = QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')).rightJustified(4, QLatin1Char(' '));
@@ -174,6 +168,22 @@ void AddRow(const Columns& c, Stats& s, int32_t number, int32_t code, double x, 
 
 }  // namespace
 
+std::optional<QString> DistanceInUnit(const QString& unit, double metres) {
+  if (unit == QLatin1String("m")) return FormatFixed(metres, 4);
+  if (unit == QLatin1String("cm")) return FormatFixed(metres * 100, 2);
+  if (unit == QLatin1String("mm")) return FormatFixed(metres * 1000, 1);
+  if (unit == QLatin1String("inch")) return FormatFixed(metres / 0.0254, 2);
+  return std::nullopt;
+}
+
+std::optional<QString> DepthInUnit(const QString& unit, double cm) {
+  if (unit == QLatin1String("m")) return FormatFixed(cm / 100, 3);
+  if (unit == QLatin1String("cm")) return FormatFixed(cm, 1);
+  if (unit == QLatin1String("mm")) return FormatFixed(cm * 10, 0);
+  if (unit == QLatin1String("inch")) return FormatFixed(cm / 2.54, 2);
+  return std::nullopt;
+}
+
 QString MarkerListHeader(const DataInfo& info) {
   const Columns c(info);
   const QString h = c.timeAxis ? Text(3) + QStringLiteral("(s)") : Text(1) + QLatin1Char('(') + c.xShown + QLatin1Char(')');
@@ -200,7 +210,12 @@ MarkerList BuildMarkerListM30(const Measurement& m, int32_t selectedMarker, cons
       return out;
     }
     double x = *column, y = e.Y, n = 0;
-    CalcPositionM30(info, depthMm, x, y, n);
+    // A depth the table does not hold (a permittivity or sample outside it) stops the
+    // run: the rows before it stay, the labels keep their texts.
+    if (!CalcPositionM30(info, depthMm, x, y, n)) {
+      out.ok = false;
+      return out;
+    }
     AddRow(c, s, int32_t(i + 1), int32_t(i + 1), x, y, n, previous, count, out);
   }
   // The row of the selected marker: the number of markers before it.
@@ -245,7 +260,10 @@ MarkerList BuildMarkerListM50(const Measurement& m, int32_t markerGroup, bool sh
         return out;
       }
       double x = *column, y = 2.0 * e.Y + 1, n = 0;
-      CalcPositionM50(standard, m.traceCapacity, depthMm, x, y, n);
+      if (!CalcPositionM50(standard, m.traceCapacity, depthMm, x, y, n)) {
+        out.ok = false;
+        return out;
+      }
       const int32_t number = g * 100 + slot;
       AddRow(c, s, number, number + 1, x, y, n, previous, count, out);
     }

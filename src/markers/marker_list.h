@@ -32,6 +32,14 @@ struct MarkerList {
   bool ok = true;
 };
 
+// A distance in metres (seconds on a time axis) in the pattern of a distance unit: "m"
+// 0.0000, "cm" 0.00, "mm" 0.0, "inch" 0.00; empty for any other unit. The marker list,
+// the marker CSV and the workbooks write their distances and pitches with it.
+std::optional<QString> DistanceInUnit(const QString& unit, double metres);
+// A depth in centimetres in the pattern of a depth unit: "m" 0.000, "cm" 0.0, "mm" 0,
+// "inch" 0.00; empty for any other unit.
+std::optional<QString> DepthInUnit(const QString& unit, double cm);
+
 // The header row of the list for the measurement's units.
 QString MarkerListHeader(const DataInfo& info);
 

@@ -30,6 +30,15 @@ PartCheck CheckPart(const QString& part, int32_t last, int64_t& value) {
   return PartCheck::Ok;
 }
 
+// The text without leading and trailing blanks (U+0020 only: a TAB or a full-width space
+// is a character of the answer like any other).
+QString TrimBlanks(const QString& text) {
+  qsizetype first = 0, end = text.size();
+  while (first < end && text[first] == QLatin1Char(' ')) ++first;
+  while (end > first && text[end - 1] == QLatin1Char(' ')) --end;
+  return text.mid(first, end - first);
+}
+
 bool ReadsAsNumber(const QString& part) {
   int64_t v = 0;
   return CheckPart(part, INT32_MAX, v) != PartCheck::NotNumber;
@@ -58,7 +67,7 @@ bool DeleteMarkers(MarkerWindow& w, const std::function<bool(int64_t)>& deleteOn
   } else {
     text = InputBox(MessageText(kMsgDeletePrompt)).toUpper();
   }
-  const QString trimmed = text.trimmed();
+  const QString trimmed = TrimBlanks(text);
   if (trimmed != QLatin1String("ALL")) {
     for (QChar c : trimmed) {
       const bool ok = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
@@ -73,7 +82,7 @@ bool DeleteMarkers(MarkerWindow& w, const std::function<bool(int64_t)>& deleteOn
     ShowMarkerMessage(w.m, kMsgDeletePrompt);
     return false;
   }
-  // A blank answer is no answer.
+  // An answer of blanks only is no answer: nothing changes and nothing is shown.
   if (trimmed.isEmpty()) return false;
 
   const int32_t last = w.lastMarkerNo ? w.lastMarkerNo() : 999;

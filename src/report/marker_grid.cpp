@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "markers/marker_list.h"
 #include "markers/marker_values.h"
+#include "view/view_text.h"
 
 namespace tq {
 
@@ -100,23 +102,23 @@ struct TableValues {
   const DataInfo& info;
 
   QString distance(double metres) const {
-    if (info.XScale != 0) return FormatRounded(metres, 2);
-    return MarkerDistanceText(info.XUnit, metres).value_or(QString());
+    if (info.XScale != 0) return FormatFixed(metres, 2);
+    return DistanceInUnit(info.XUnit, metres).value_or(QString());
   }
   QString depth(double centimetres, double ns) const {
-    if (info.Er > 0) return MarkerDepthText(info.YUnit, centimetres).value_or(QString());
-    return FormatRounded(ns, 1);
+    if (info.Er > 0) return DepthInUnit(info.YUnit, centimetres).value_or(QString());
+    return FormatFixed(ns, 1);
   }
   // The M30 table cuts the averages to the shown decimals first; the M50 tables round.
   QString depthAverage(double a, bool cut) const {
-    if (info.XScale != 0) return FormatRounded(cut ? TruncateMarkerValue(a, 2) : a, 2);
+    if (info.XScale != 0) return FormatFixed(cut ? TruncateMarkerValue(a, 2) : a, 2);
     if (info.YUnit == QLatin1String("inch"))
-      return FormatRounded(cut ? TruncateMarkerValue(a / 2.54, 2) : a / 2.54, 2);
-    return MarkerDepthText(info.YUnit, cut ? TruncateMarkerValue(a, 1) : a).value_or(QString());
+      return FormatFixed(cut ? TruncateMarkerValue(a / 2.54, 2) : a / 2.54, 2);
+    return DepthInUnit(info.YUnit, cut ? TruncateMarkerValue(a, 1) : a).value_or(QString());
   }
   QString pitchAverage(double b, bool cut) const {
-    if (info.XScale != 0) return FormatRounded(cut ? TruncateMarkerValue(b, 2) : b, 2);
-    return MarkerDistanceText(info.XUnit, cut ? TruncateMarkerValue(b, 4) : b).value_or(QString());
+    if (info.XScale != 0) return FormatFixed(cut ? TruncateMarkerValue(b, 2) : b, 2);
+    return DistanceInUnit(info.XUnit, cut ? TruncateMarkerValue(b, 4) : b).value_or(QString());
   }
 };
 

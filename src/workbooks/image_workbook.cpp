@@ -6,8 +6,10 @@
 
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
+#include "markers/marker_list.h"
 #include "markers/marker_values.h"
 #include "view/coordinates.h"
+#include "view/view_text.h"
 
 namespace tq {
 
@@ -182,13 +184,13 @@ bool WriteMarkerColumns(SheetContent& sheet, const Measurement& m, const std::ve
     const double pitch = first ? 0.0 : std::abs(x - previous);
 
     AddNumber(sheet, R, column, mk.number, numberFormat);
-    if (const auto text = MarkerDistanceText(d.XUnit, x)) AddText(sheet, R + 1, column, *text);
+    if (const auto text = DistanceInUnit(d.XUnit, x)) AddText(sheet, R + 1, column, *text);
     if (d.Er > 0) {
-      if (const auto text = MarkerDepthText(d.YUnit, y)) AddText(sheet, R + 2, column, *text);
+      if (const auto text = DepthInUnit(d.YUnit, y)) AddText(sheet, R + 2, column, *text);
     } else {
-      AddText(sheet, R + 2, column, FormatRounded(t, 2));
+      AddText(sheet, R + 2, column, FormatFixed(t, 2));
     }
-    if (const auto text = MarkerDistanceText(d.XUnit, pitch)) AddText(sheet, R + 3, column, *text);
+    if (const auto text = DistanceInUnit(d.XUnit, pitch)) AddText(sheet, R + 3, column, *text);
 
     Enter(ToMarkerFixed(v), stats.vSum, stats.vMin, stats.vMax);
     if (!first) Enter(ToMarkerFixed(pitch), stats.pSum, stats.pMin, stats.pMax);
@@ -222,9 +224,9 @@ std::array<std::optional<QString>, 6> StatisticsTexts(const DataInfo& d, const M
   const double pMin = s.pMin == kStartMinimum ? 0.0 : FromMarkerFixed(s.pMin);
   const double pMax = FromMarkerFixed(s.pMax);
   auto set = [&](size_t at, double avg, double mn, double mx, int decimals, const QString& unit) {
-    out[at] = FormatRounded(avg, decimals) + unit;
-    out[at + 1] = FormatRounded(mn, decimals) + unit;
-    out[at + 2] = FormatRounded(mx, decimals) + unit;
+    out[at] = FormatFixed(avg, decimals) + unit;
+    out[at + 1] = FormatFixed(mn, decimals) + unit;
+    out[at + 2] = FormatFixed(mx, decimals) + unit;
   };
   // Column C: depth or time.
   if (d.Er > 0) {

@@ -41,6 +41,12 @@ class Compose : public ::testing::Test {
     o.UsedCom = 1;
     return o;
   }
+  // The picture with the A-scope panel and no text line.
+  std::optional<ComposeResult> RunWithAScope(const Measurement& m, int cursorX, int cursorY) {
+    ExportOptions o = NoText();
+    o.AChk = 0;
+    return Run(m, o, cursorX, cursorY);
+  }
 };
 
 struct SizeCase {
@@ -122,9 +128,7 @@ TEST_F(Compose, AScopeAndColourBar) {
   // M30: sample s of every trace is 8 * s, so point i lies at XA + (8 (i + 1)) \ 32.
   Measurement m = MakeExportMeasurement(false, 200, [](int, int s) { return (8 * s) % 4096; });
   m.dataInfo.Color = 7;  // a grey gradation
-  ExportOptions o = NoText();
-  o.AChk = 0;
-  const auto r = Run(m, o, 50, 100);
+  const auto r = RunWithAScope(m, 50, 100);
   ASSERT_TRUE(r);
   const QImage& img = r->image;
   const int XA = img.width() - 128;
@@ -148,7 +152,7 @@ TEST_F(Compose, AScopeAndColourBar) {
   Measurement m50 = MakeExportMeasurement(true, 100, [](int, int s) { return s * 16; });
   m50.dataInfo.CoverMagnification = 1;
   m50.dataInfo.ViewRange = 1;
-  const auto r50 = Run(m50, o, 10, 50);
+  const auto r50 = RunWithAScope(m50, 10, 50);
   ASSERT_TRUE(r50);
   const QImage& i50 = r50->image;
   const int XA50 = i50.width() - 128;
@@ -159,6 +163,22 @@ TEST_F(Compose, AScopeAndColourBar) {
   EXPECT_EQ(i50.pixel(XA50 - 1, 200), kBlack);
   EXPECT_EQ(i50.pixel(XA50 + 1, 3), ColorRefToRgb(gColorTableM50(0, -32768)));
   EXPECT_EQ(i50.pixel(XA50 + 127, 3), ColorRefToRgb(gColorTableM50(0, -32768 + 516 * 126)));
+}
+
+TEST_F(Compose, AScopeTraceIsDrawnPointToPointLeavingOutEachEndPoint) {
+  // Points at XA + 37, XA + 37, XA + 35, again and again: a straight drop, then a
+  // shallow step two pixels to the left (which starts on the point the drop left out),
+  // then one back to the right.
+  Measurement m = MakeExportMeasurement(false, 40, [](int, int s) { return (s - 1) % 3 == 2 ? 35 * 32 : 37 * 32; });
+  const auto r = RunWithAScope(m, 20, 100);
+  ASSERT_TRUE(r);
+  const QImage& img = r->image;
+  const int XA = img.width() - 128;
+  const auto x = [XA](int i) { return i % 3 == 2 ? XA + 35 : XA + 37; };
+  // Every segment starts on its point (the first point lies on the axis row).
+  for (int i = 1; i < 511; ++i) ASSERT_EQ(img.pixel(x(i), 20 + i), kBlack) << "start of segment " << i;
+  // The last point ends the last segment, a drop, and is left out.
+  EXPECT_EQ(img.pixel(x(511), 20 + 511), kWhite);
 }
 
 TEST_F(Compose, CrossCursor) {

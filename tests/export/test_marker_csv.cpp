@@ -6,6 +6,8 @@
 #include "systemdata/language_texts.h"
 #include "export/export_fixture.h"
 #include "export/jpeg_file.h"
+#include "markers/marker_list.h"
+#include "view/coordinates.h"
 
 namespace tq {
 namespace {
@@ -42,6 +44,21 @@ TEST_F(MarkerCsv, M30LinesByteForByte) {
       "\"E11\",\"A5\",\"A8\"\r\n"
       "\"E12\",\"A6\",\"A9\"\r\n";
   EXPECT_EQ(*csv, expected);
+}
+
+TEST_F(MarkerCsv, WritesADistanceAsTheMarkerListShowsIt) {
+  // XAdjust 1: the second trace lies at 2 x 2.5 mm x 1.01 = 0.00505 m, a tie at four
+  // decimals that binary holds a hair below.
+  Measurement m = MakeExportMeasurement(false, 100);
+  m.dataInfo.XAdjust = 1;
+  m.markersM30 = {{1, 100}};
+  const MarkerList shown = BuildMarkerListM30(m, 0, DepthTableLookupM30());
+  ASSERT_TRUE(shown.ok);
+  EXPECT_EQ(shown.rows[1].text.mid(4, 10), QStringLiteral("   0.0051m"));
+  list.listCount = 2;
+  const auto csv = MarkerCsvM30(m, list, 1, 100, 1);
+  ASSERT_TRUE(csv);
+  EXPECT_TRUE(csv->contains("\"E1 (m)\",0.0051\r\n")) << csv->constData();
 }
 
 TEST_F(MarkerCsv, M50TimeAxisCurrentGroupOnly) {

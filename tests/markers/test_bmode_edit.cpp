@@ -25,11 +25,11 @@ Measurement Processed(bool m50, int n, int32_t base) {
 
 TraceMatrix& ProcessedOf(Measurement& m) { return m.isM50() ? m.processed768M50 : m.processed512M30; }
 
+// The cursor on a trace and sample (display ranges 0 to 2: the column is the trace).
 EditCursor CursorAt(const Measurement& m, int trace, int sample) {
   const DataInfo& d = m.dataInfo;
   EditCursor c;
-  // M50 columns convert from the 0-based trace; the processed traces count from 1.
-  c.cursorX = *(m.isM50() ? TraceToColumnM50(d, trace - 1) : TraceToColumnM30(d, trace));
+  c.cursorX = trace;
   c.cursorY = *(m.isM50() ? HalfSampleToRowM50(d, sample) : HalfSampleToRowM30(d, sample));
   return c;
 }
@@ -78,8 +78,34 @@ TEST(BModeEdit, SnapTakesTheShallowestOfTheStrongestClass) {
     p.at(100, 189) = 9000;  // one sample outside the window
     p.at(111, 200) = 9000;  // one trace outside the window
     const EditCursor after = SnapCursorToEcho(m, CursorAt(m, 100, 200));
-    EXPECT_EQ(TraceOf(m, after), c.expectTrace);
+    EXPECT_EQ(after.cursorX, *TraceToColumn(m, c.expectTrace));
     EXPECT_EQ(SampleOf(m, after), c.expectSample);
+  }
+}
+
+TEST(BModeEdit, SnapPutsTheCursorOnTheColumnOfTheChosenTrace) {
+  // The chosen trace goes through the model's trace-to-column conversion as it stands:
+  // M50 counts one column further (trace + 1, or round(trace / 2) + 1 in the W ranges,
+  // halves to the even neighbour), M30 gives the trace, or round(trace / 2).
+  struct Case {
+    bool m50;
+    int16_t range;
+    int cursorX;  // before: a column whose window holds trace 103
+    int expectX;
+  };
+  const Case cases[] = {
+      {false, 2, 100, 103}, {true, 2, 100, 104},  // ranges 0 to 2
+      {false, 5, 51, 52},   {true, 5, 51, 53},    // W: 103 / 2 = 51.5 -> 52
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.m50 ? "M50" : "M30") << " range " << c.range);
+    Measurement m = Processed(c.m50, 300, c.m50 ? 0 : 2048);
+    m.dataInfo.ViewRange = c.range;
+    ProcessedOf(m).at(103, 202) = 5000;
+    EditCursor before;
+    before.cursorX = c.cursorX;
+    before.cursorY = *(c.m50 ? HalfSampleToRowM50(m.dataInfo, 200) : HalfSampleToRowM30(m.dataInfo, 200));
+    EXPECT_EQ(SnapCursorToEcho(m, before).cursorX, c.expectX);
   }
 }
 
@@ -95,11 +121,12 @@ TEST(BModeEdit, SnapNearTheEdgesSearchesTracesTwoToNMinusOne) {
   Measurement flat = Processed(false, 40, 0);
   const EditCursor none = CursorAt(flat, 30, 300);
   EXPECT_EQ(SnapCursorToEcho(flat, none), none);
-  // A snap onto the echo under the cursor leaves the cursor where it is, in both models.
+  // A snap onto the echo under the cursor leaves an M30 cursor where it is; M50 counts
+  // its column one further.
   for (bool m50 : {false, true}) {
     Measurement one = Processed(m50, 40, m50 ? 0 : 2048);
     ProcessedOf(one).at(20, 100) = 5000;
-    EXPECT_EQ(SnapCursorToEcho(one, CursorAt(one, 20, 100)), CursorAt(one, 20, 100)) << m50;
+    EXPECT_EQ(SnapCursorToEcho(one, CursorAt(one, 20, 100)), CursorAt(one, m50 ? 21 : 20, 100)) << m50;
   }
   // Fewer than three traces: no trace lies between 2 and n - 1.
   Measurement two = Processed(false, 2, 3000);

@@ -96,6 +96,36 @@ TEST_F(MarkerListTest, M30RowsKeepNumbersOfEntriesAndSelectTheSelectedMarker) {
   EXPECT_FALSE(bad.labels[10].has_value());
 }
 
+TEST_F(MarkerListTest, ADepthOutsideTheTableStopsTheListAfterTheRowsBeforeIt) {
+  struct Case {
+    const char* what;
+    bool m50;
+    double er;
+    int firstY, secondY;
+    size_t rows;  // rows built before the stop, the header included
+  };
+  const Case cases[] = {
+      {"M30 permittivity outside 2.0..20.0", false, 25.0, 100, 200, 1},
+      {"M30 sample past 1024", false, 8.0, 100, 1025, 2},
+      {"M50 permittivity below 2.0", true, 1.5, 100, 200, 1},
+      {"M50 sample past 1536 (2Y + 1)", true, 8.0, 100, 768, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.dataInfo.Er = c.er;
+    SetM50(0, 1, 10, c.firstY);
+    SetM50(0, 2, 20, c.secondY);
+    const MarkerList l = c.m50 ? M50() : M30({{10, c.firstY}, {20, c.secondY}});
+    EXPECT_FALSE(l.ok);
+    EXPECT_EQ(l.rows.size(), c.rows);
+    EXPECT_EQ(l.selectedRow, -1);
+    for (int i = 4; i <= 10; ++i) EXPECT_FALSE(l.labels[size_t(i)].has_value()) << i;
+  }
+  // On a time axis no depth is looked up.
+  m.dataInfo.Er = 0;
+  EXPECT_TRUE(M30({{10, 100}, {20, 1025}}).ok);
+}
+
 TEST_F(MarkerListTest, M30DistanceFollowsPictureColumnsInWideRanges) {
   m.dataInfo.ViewRange = 4;
   const MarkerList l = M30({{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}});
@@ -250,9 +280,12 @@ TEST(MarkerListRobustness, ExtremePositionsAreListedWithoutCrashing) {
     m.markersM30.push_back({INT32_MAX, 1});
     EXPECT_EQ(BuildMarkerListM30(m, 0, depth).rows.size(), 3u);
     m.fileType = kFileTypeZtx;
-    m.markersM50[0][1] = {-1, INT32_MIN, INT32_MAX};
+    m.markersM50[0][1] = {-1, INT32_MIN, 5};
     m.markersM50[0][2] = {-1, INT32_MAX - 1, INT32_MIN};
-    EXPECT_EQ(BuildMarkerListM50(m, 0, false, depth).rows.size(), 3u);
+    m.markersM50[0][3] = {-1, 5, INT32_MAX};  // no depth down there: the list stops
+    const MarkerList l = BuildMarkerListM50(m, 0, false, depth);
+    EXPECT_EQ(l.rows.size(), 3u);
+    EXPECT_FALSE(l.ok);
   }
 }
 

@@ -174,6 +174,11 @@ TEST_F(MarkerStoreTest, M30DeleteAnswers) {
       {"1+9", {2, 3, 4, 5}, 28, false},
       {"", {1, 2, 3, 4, 5}, 0, false},
       {"   ", {1, 2, 3, 4, 5}, 0, false},
+      // Only U+0020 blanks are trimmed: a TAB or a full-width space is no digit.
+      {"\t5", {1, 2, 3, 4, 5}, 27, false},
+      {"5\t", {1, 2, 3, 4, 5}, 27, false},
+      {"\xe3\x80\x80" "5", {1, 2, 3, 4, 5}, 27, false},
+      {"\xe3\x80\x80", {1, 2, 3, 4, 5}, 27, false},
   };
   for (const DeleteCase& c : cases) {
     SCOPED_TRACE(c.answer);

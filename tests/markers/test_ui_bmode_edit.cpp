@@ -253,6 +253,70 @@ TEST_F(BModeEditUiTest, ShortcutsActOnShiftAloneAndThePopupFollowsTheList) {
   EXPECT_EQ(w->deleteWithoutPrompt, 0);
 }
 
+TEST_F(BModeEditUiTest, ADepthOutsideTheTableFailsTheListAndTheMarkerCommand) {
+  const auto numbers = [](const FrmMain& w) {
+    std::vector<int> out;
+    for (size_t i = 0; i < w.measurement.markersM30.size(); ++i)
+      if (!w.measurement.markersM30[i].isEmpty()) out.push_back(int(i + 1));
+    return out;
+  };
+  ScriptedInputs inputs;
+  FrmMain* w = OpenPath(files.wqd(QStringLiteral("D.WQD"), 60));
+  w->cursorY = 100;
+  for (int column : {10, 20}) {
+    w->cursorX = column;
+    w->Menu10Click(kEditAddMarker);
+  }
+  ASSERT_EQ(numbers(*w), std::vector<int>({1, 2}));
+  w->modified = 0;
+  // A permittivity the depth table has no column for: the list stops, message 18. A
+  // delete that meets it puts the markers back.
+  w->dataInfo.Er = 25.0;
+  inputs.answerNext(QStringLiteral("1"));
+  w->Menu10Click(kEditDeleteMarkers);
+  EXPECT_EQ(boxes.texts(), QStringList({MessageText(18)}));
+  EXPECT_EQ(numbers(*w), std::vector<int>({1, 2}));
+  EXPECT_EQ(w->modified, 0);
+  // An add is undone.
+  boxes.clear();
+  w->cursorX = 30;
+  w->Menu10Click(kEditAddMarker);
+  EXPECT_EQ(boxes.texts(), QStringList({MessageText(18)}));
+  EXPECT_EQ(numbers(*w), std::vector<int>({1, 2}));
+  EXPECT_EQ(w->selectedMarker, 2);
+  EXPECT_EQ(w->modified, 0);
+
+  // M50: the new marker stays in the store; the window is not marked.
+  FrmMain* z = OpenZtx();
+  const int used = UsedInGroup(*z, 0);
+  z->dataInfo.Er = 25.0;
+  z->cursorX = 30;
+  z->cursorY = 100;
+  z->Menu10Click(kEditAddMarker);
+  EXPECT_EQ(boxes.texts(), QStringList({MessageText(18)}));
+  EXPECT_EQ(UsedInGroup(*z, 0), used + 1);
+  EXPECT_EQ(z->modified, 0);
+}
+
+TEST_F(BModeEditUiTest, OpeningTheMenuBarMenuOffersDeleteByTheListAndBothWaveItems) {
+  FrmMain* w = OpenPath(files.wqd(QStringLiteral("M.WQD"), 40));
+  const auto open = [w] {
+    for (int i : {kEditDeleteMarkers, kEditUserSurfaceWave, kEditAverageWave}) w->Menu14[size_t(i)]->setEnabled(false);
+    emit w->Menu1[9]->aboutToShow();
+  };
+  open();
+  EXPECT_EQ(w->Menu14[kEditDeleteMarkers]->isEnabled(), w->mklist->count() > 1);
+  EXPECT_TRUE(w->Menu14[kEditUserSurfaceWave]->isEnabled());
+  EXPECT_TRUE(w->Menu14[kEditAverageWave]->isEnabled());
+  w->Menu10Click(kEditAddMarker);
+  open();
+  EXPECT_TRUE(w->Menu14[kEditDeleteMarkers]->isEnabled());
+  // The state stays when the menus are set again from the window's menu state.
+  w->ApplyEditMenuState();
+  EXPECT_TRUE(w->Menu14[kEditUserSurfaceWave]->isEnabled());
+  EXPECT_TRUE(w->Menu14[kEditAverageWave]->isEnabled());
+}
+
 TEST_F(BModeEditUiTest, SnapShortcutMovesTheCursorOntoTheStrongestEcho) {
   FrmMain* w = OpenZtx();
   const EditCursor expected =

@@ -75,6 +75,7 @@ class ReportWindowTest : public ::testing::Test, public FrameServices {
   void showSettingsDialog(QWidget*) override {}
   void showAbout(QWidget*) override {}
   void openHomePage() override {}
+  void textsReloaded() override {}
   void showNoteEditor(FrmMain*) override {}
   void adoptDataWindow(QWidget* window) override {
     QMdiSubWindow* sub = area.addSubWindow(window);

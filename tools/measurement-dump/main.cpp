@@ -1,6 +1,8 @@
 // measurement-dump [--cell MATRIX:ROW:COL]... [--save-wqd OUT] [--save-ztx OUT]
 //                  [--system-data DIR] [--set FIELD=VALUE]... [--polarity 0|1|2]
-//                  [--process] [--permittivity-from-depth CM:ROW] FILE
+//                  [--process] [--permittivity-from-depth CM:ROW]
+//                  [--detect start|end] [--list] [--marker-picture OUT.png]
+//                  [--compose OUT.png] [--export-jpeg OUT.jpg] [--export-workbook OUT.xlsx] FILE
 //
 // Reads one measurement file with the library's readers and prints what was read as one
 // JSON object: "ok", "stage", "fileType", "traceCapacity", "dataInfo", "markersM30",
@@ -14,17 +16,35 @@
 // "processed"; the cells are read after it. --permittivity-from-depth adds "permittivity":
 // the value for a depth in cm at a display row, null when the depth lies outside the table
 // there (message 22) or the row shows no sample of the tables ("permittivityError").
+//
+// The window options load FILE a second time, into a hidden data window as the batch
+// conversion does, with the settings, language texts and tables of the SystemData folder
+// (--system-data, else the one beside the program); --set changes the window's view
+// settings after that load. Then, in this order: --detect runs the automatic detection
+// on the current group and adds "detected" (M30 the marker store as [X, Y] pairs in
+// number order, M50 the used slots as {"group", "slot", "X", "Y"}); --list adds "listOk",
+// "listRows" (header first) and "statistics" (the statistics labels 4 to 10);
+// --marker-picture writes the marked B-mode picture as PNG; --compose writes the picture
+// the batch conversion composes (the print settings' image options) as PNG;
+// --export-jpeg writes DIR/NAME.jpg and the marker CSV DIR/NAME.csv as the batch
+// conversion writes its pair; --export-workbook writes the per-file workbook
+// DIR/NAME.xlsx. "windowLoaded" tells whether the window loaded. A window that does not
+// load, or an output that cannot be written, gives exit status 1.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "app/frame_state.h"
 #include "json_writer.h"
+#include "window_session.h"
 #include "measurement/file_type.h"
 #include "measurement/m30_text_file.h"
 #include "measurement/measurement.h"
@@ -55,6 +75,7 @@ struct Options {
   int32_t polarity = 0;
   bool process = false;
   std::optional<std::pair<double, int32_t>> permittivityFrom;  // depth in cm, display row
+  WindowOptions window;
 };
 
 // The dataInfo fields that --set may change.
@@ -107,13 +128,23 @@ void Usage(const QString& why) {
   std::fprintf(stderr,
                "usage: measurement-dump [--cell MATRIX:ROW:COL]... [--save-wqd OUT] [--save-ztx OUT]\n"
                "                        [--system-data DIR] [--set FIELD=VALUE]... [--polarity 0|1|2]\n"
-               "                        [--process] [--permittivity-from-depth CM:ROW] FILE\n");
+               "                        [--process] [--permittivity-from-depth CM:ROW]\n"
+               "                        [--detect start|end] [--list] [--marker-picture OUT.png]\n"
+               "                        [--compose OUT.png] [--export-jpeg OUT.jpg]\n"
+               "                        [--export-workbook OUT.xlsx] FILE\n");
 }
 
 std::optional<int> ParseInt(const QString& text) {
   bool ok = false;
   const int v = text.toInt(&ok);
   return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+// An output path with the extension ext (letter case ignored) and a name before it.
+bool IsOutputPath(const QString& path, const char* ext) {
+  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  return dot > slash + 1 && path.mid(dot + 1).compare(QLatin1String(ext), Qt::CaseInsensitive) == 0;
 }
 
 // Options that take one argument; add new ones here.
@@ -166,6 +197,19 @@ const std::vector<OptionSpec>& OptionTable() {
          o.permittivityFrom = std::pair{*depth, int32_t(*row)};
          return true;
        }},
+      {"--detect",
+       [](Options& o, const QString& arg) {
+         if (arg != QLatin1String("start") && arg != QLatin1String("end")) return false;
+         o.window.detect = arg == QLatin1String("end") ? 1 : 0;
+         return true;
+       }},
+      {"--marker-picture",
+       [](Options& o, const QString& arg) { o.window.markerPicture = arg; return IsOutputPath(arg, "png"); }},
+      {"--compose", [](Options& o, const QString& arg) { o.window.compose = arg; return IsOutputPath(arg, "png"); }},
+      {"--export-jpeg",
+       [](Options& o, const QString& arg) { o.window.exportJpeg = arg; return IsOutputPath(arg, "jpg"); }},
+      {"--export-workbook",
+       [](Options& o, const QString& arg) { o.window.exportWorkbook = arg; return IsOutputPath(arg, "xlsx"); }},
   };
   return table;
 }
@@ -174,8 +218,10 @@ std::optional<Options> ParseArguments(const QStringList& args) {
   Options o;
   for (qsizetype i = 1; i < args.size(); ++i) {
     const QString& a = args[i];
-    if (a == QLatin1String("--process")) {  // the one option without an argument
+    if (a == QLatin1String("--process")) {  // the options without an argument
       o.process = true;
+    } else if (a == QLatin1String("--list")) {
+      o.window.list = true;
     } else if (a.startsWith(QLatin1String("--"))) {
       const OptionSpec* option = nullptr;
       for (const OptionSpec& s : OptionTable())
@@ -337,6 +383,14 @@ int Run(const Options& o) {
     j.endArray();
   }
 
+  bool windowOk = true;
+  if (ok && o.window.any()) {
+    const auto applySets = [&o](DataInfo& d) {
+      for (const auto& [field, value] : o.sets) SetDataInfoField(d, field, value);
+    };
+    windowOk = RunWindowOptions(o.file, applySets, !o.sets.empty(), o.window, j);
+  }
+
   if (!o.saveWqd.isEmpty() || !o.saveZtx.isEmpty()) {
     bool saved = ok;
     if (ok) {
@@ -351,21 +405,37 @@ int Run(const Options& o) {
 
   std::fwrite(j.text().constData(), 1, size_t(j.text().size()), stdout);
   std::fflush(stdout);
-  return ok ? 0 : 1;
+  return ok && windowOk ? 0 : 1;
 }
 
 }  // namespace
 }  // namespace tq::dump
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  tq::InstallProcessingHooks();  // the M50 reads end with the automatic gain curve, as in the program
-  const auto options = tq::dump::ParseArguments(QCoreApplication::arguments());
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const auto options = tq::dump::ParseArguments(arguments);
   if (!options) return 2;
+  // The window options need a widget application; without a platform named, it draws
+  // off screen.
+  const bool window = options->window.any();
+  if (window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::unique_ptr<QCoreApplication> app =
+      window ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+  tq::InstallProcessingHooks();  // the M50 reads end with the automatic gain curve, as in the program
   if (!options->systemData.isEmpty()) {
+    tq::SetSystemDataDir(options->systemData);
     QString why;
     if (!tq::LoadSystemTables(options->systemData, &why)) {
       std::fprintf(stderr, "measurement-dump: %s: %s\n", tq::kSystemTablesFailureText,
+                   why.toLocal8Bit().constData());
+      return 2;
+    }
+  }
+  if (window) {
+    QString why;
+    if (!tq::dump::PrepareWindowRun(&why)) {
+      std::fprintf(stderr, "measurement-dump: SystemData %s: %s\n", tq::SystemDataDir().toLocal8Bit().constData(),
                    why.toLocal8Bit().constData());
       return 2;
     }

@@ -139,9 +139,7 @@ void FrmMain::CreateEditMenus() {
   viewMenus.Menu10[kEditAutoMarker].visible = false;
   viewMenus.Menu10[10].visible = false;
   viewMenus.Menu14[10].visible = false;
-  // The menu bar's delete item follows the list when the menu opens.
-  connect(Menu1[9], &QMenu::aboutToShow, this,
-          [this] { Menu14[kEditDeleteMarkers]->setEnabled(HasListedMarker(mklist)); });
+  connect(Menu1[9], &QMenu::aboutToShow, this, [this] { MarkerMenusOpening(9); });
   picb->installEventFilter(new PicbEditFilter(this));
   ApplyEditMenuState();
 }

@@ -11,6 +11,7 @@
 
 #include "systemdata/settings.h"
 #include "systemdata/language_texts.h"
+#include "markers/bmode_edit.h"
 #include "markers/marker_edit.h"
 #include "markers/marker_list.h"
 #include "platform/ui/popup_menu.h"
@@ -150,6 +151,15 @@ void FrmMain::MarkerMenusOpening(int index) {
   const bool holdsMarkers = mklist->count() > 1;
   if (index == 8) {
     for (QAction* a : Menu13) a->setEnabled(holdsMarkers);
+  } else if (index == 9) {
+    // The B-mode edit menu: delete follows the list; the user surface wave and the
+    // average wave are always offered.
+    viewMenus.Menu14[kEditDeleteMarkers].enabled = holdsMarkers;
+    Menu14[kEditDeleteMarkers]->setEnabled(holdsMarkers);
+    for (int item : {kEditUserSurfaceWave, kEditAverageWave}) {
+      viewMenus.Menu14[size_t(item)].enabled = true;
+      Menu14[size_t(item)]->setEnabled(true);
+    }
   }
 }
 
