@@ -230,6 +230,27 @@ TEST_F(BatchConvert, TheFramesMenuShowsOneConvertFilesWindowInItsWorkArea) {
   EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
 }
 
+// In the frame's work area each converted window goes with its subwindow.
+TEST_F(BatchConvert, InTheWorkAreaEachWindowGoesWithItsSubwindow) {
+  Scan(QStringLiteral("A.ZTX"), 60, 30);
+  Scan(QStringLiteral("B.ZTX"), 60, 30);
+  FrmMDI frame(FrmMDI::Options{false});
+  FrameServices* previous = gMdiFrame;
+  gMdiFrame = &frame;
+  std::vector<qsizetype> subwindows;
+  gDefaultSettings.PrintingForm = 1;
+  SetImageWorkbookWriter([&](const ImageWorkbookRequest&) {
+    subwindows.push_back(frame.mdiArea()->subWindowList().size());
+    return 0;
+  });
+  const bool ok = ConvertFiles(files.dir.path(), {QStringLiteral("A.ZTX"), QStringLiteral("B.ZTX")}, out());
+  SetImageWorkbookWriter({});
+  gMdiFrame = previous;
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(subwindows, (std::vector<qsizetype>{1, 1}));
+  EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
+}
+
 class ConvertAll : public BatchConvert {
  protected:
   FrmMain* Open(int slot, const QString& path) {
