@@ -1,5 +1,7 @@
 // The data window on screen: opening an 8000-trace M50 ZTX to its first picture (read,
-// processed, drawn: picture, scale, colour bar, readout) in the offscreen platform, and
+// processed, drawn: picture, scale, colour bar, readout) in the offscreen platform; the
+// same file delivered to a report slot through a data window opened for it (its load,
+// the export image, the marker tables, the report window's boxes, the window closed); and
 // one scroll step by the large change against the floor of drawing the same visible
 // rectangle of a cached picture onto a widget.
 #include <benchmark/benchmark.h>
@@ -18,6 +20,9 @@
 #include "app/frame_samples.h"
 #include "fixtures/ztx_fixture.h"
 #include "platform/messages.h"
+#include "report/layout_file.h"
+#include "report/page_model.h"
+#include "report/ui/frm_excel_form.h"
 #include "view/bmode_image.h"
 #include "view/cursor.h"
 #include "view/ui/frm_main.h"
@@ -86,6 +91,30 @@ void BM_OpenToFirstPictureUi(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenToFirstPictureUi)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The report hand-off of the same file: a data window opened for slot 0 of the report
+// window by a drop loads the file, delivers and closes.
+void BM_DeliverToReportSlotUi(benchmark::State& state) {
+  ScanPath();
+  SetReportLayoutDefaults();
+  InstallReportCommands();
+  frmExcelForm* form = ShowExcelForm(&Area());
+  for (auto _ : state) {
+    gDataWindows.assign(1, nullptr);
+    if (!form->OpenDataWindowForDrop(0, ScanPath()) || gSlotState[0] != 2) {
+      state.SkipWithError("delivery failed");
+      break;
+    }
+    benchmark::DoNotOptimize(form->pictures.dataImages[0].constBits());
+    state.PauseTiming();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gSlotState[0] = 0;
+    state.ResumeTiming();
+  }
+  delete form->parentWidget();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_DeliverToReportSlotUi)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One step by the large change, painted: the blit rectangle, the cursor update and the
 // repaint of the picture box.

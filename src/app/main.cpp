@@ -23,6 +23,7 @@
 #include "platform/ui/printer.h"
 #include "platform/ui/quit_signal.h"
 #include "platform/ui/single_instance.h"
+#include "platform/ui/test_driver.h"
 
 int main(int argc, char** argv) {
   // Whole scale factors only: at 125 % or 150 % the screen's own dots per inch reach the
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
                    Qt::QueuedConnection);
   // Ended from outside: close as the user closing the frame would (save prompts included).
   tq::InstallQuitSignalHandler([&frame] { frame.close(); });
+  tq::StartTestDriverFromEnvironment();
   if (!frame.Startup(tq::PathsFromArguments(arguments))) return 1;
   return app.exec();
 }

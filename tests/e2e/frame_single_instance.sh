@@ -8,29 +8,8 @@
 # as a line of a log file), TQ_TEST_DISMISS_MS (message boxes close themselves) and
 # TQ_INSTANCE_NAME (a single-instance channel of this test's own).
 # Set E2E_SHOTS=DIR to keep screenshots of the screen (needs ImageMagick's import).
-set -euo pipefail
-bin="$(cd "$1" && pwd)"
-work="$(mktemp -d)"
-xvfb_pid=""
+source "$(dirname "$0")/lib/program.bash"
 first_pid=""
-cleanup() {
-  [ -n "$first_pid" ] && kill "$first_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; [ -f "$work/events.log" ] && cat "$work/events.log" >&2; exit 1; }
-
-# Waits up to $2 seconds for a line matching $1 in the event log.
-wait_for() {
-  local pattern="$1" seconds="$2" i
-  for ((i = 0; i < seconds * 10; i++)); do
-    grep -qE "$pattern" "$work/events.log" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 shot() {
   if [ -n "${E2E_SHOTS:-}" ] && command -v import >/dev/null; then
@@ -39,25 +18,15 @@ shot() {
   fi
 }
 
-command -v Xvfb >/dev/null || fail "Xvfb is not installed"
 "$bin/make-samples" "$work/samples" --traces 300 >/dev/null
 printf 'not a measurement' > "$work/samples/corrupt.ZTX"
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
-export TQ_EVENT_LOG="$work/events.log"
-export TQ_TEST_DISMISS_MS=400
-export TQ_INSTANCE_NAME="tq-e2e-$$-$RANDOM"
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-: > "$work/events.log"
+start_xvfb 1600x1200
 
 # First start with one file.
 "$bin/tessaline" "$work/samples/Z0001.ZTX" 2>"$work/first.err" &
 first_pid=$!
+pids+=("$first_pid")
 wait_for "^opened	.*/Z0001\.ZTX$" 30 || fail "the first start did not open its file"
 shot 1-first
 
@@ -94,12 +63,7 @@ grep -q "^opened	.*corrupt" "$work/events.log" && fail "the corrupt file was ope
 shot 3-after-corrupt
 
 # Quit cleanly.
-kill -TERM "$first_pid"
-for ((i = 0; i < 100; i++)); do kill -0 "$first_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$first_pid" 2>/dev/null && fail "the program did not end"
-wait "$first_pid" && status=0 || status=$?
-first_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+stop_program "$first_pid"
 grep -q "^frame	closed$" "$work/events.log" || fail "the frame did not close"
 grep -c "^closed	" "$work/events.log" | grep -qx 4 || fail "not every data window closed"
 echo "e2e frame: OK"

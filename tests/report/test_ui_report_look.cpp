@@ -42,6 +42,7 @@ TEST_F(ReportLook, WriteScreenshots) {
   if (dir.isEmpty()) GTEST_SKIP() << "TQ_REPORT_SHOTS not set";
   QDir().mkpath(dir);
   gDefaultSettings.Language = QStringLiteral("JP");
+  area.resize(2300, 1200);  // room for the widest sheet
   for (const char* sheet : {"A4L", "A4W", "A3W"}) {
     gSheet = QString::fromLatin1(sheet);
     frmExcelForm* form = Open();
@@ -50,7 +51,6 @@ TEST_F(ReportLook, WriteScreenshots) {
                        Wqd(QStringLiteral("A0002.WQD")), Ztx(QStringLiteral("Z0002.ZTX"))});
     Settle();
     form->Activate();
-    area.resize(form->parentWidget()->size() + QSize(20, 20));
     Settle();
     form->grab().save(dir + QStringLiteral("/report_%1_p1.png").arg(QString::fromLatin1(sheet)));
     form->Command1Click(3);

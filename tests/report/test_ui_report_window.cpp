@@ -147,6 +147,24 @@ TEST_F(ReportWindowTest, ClickOnADataBoxDeliversThroughAPickWindow) {
   gReportPicking = 0;
 }
 
+TEST_F(ReportWindowTest, PickWindowCancelEndsThePickWithoutDelivering) {
+  frmExcelForm* form = Open();
+  gReportPicking = -1;
+  gOpenForReport = -1;
+  auto* w = new FrmMain;
+  adoptDataWindow(w);
+  const int entry = AppendDataWindowSlot(w);
+  w->Tag = QStringLiteral("0");  // the slot, not the entry
+  w->FormName = form;
+  EXPECT_TRUE(w->Command1[1]->isVisibleTo(w));
+  DataWindowCommand1Click(*w, 1);
+  Settle();
+  EXPECT_EQ(gReportPicking, 0);
+  EXPECT_EQ(gDataItems[0].HasImage, 0);
+  EXPECT_EQ(gDataWindows[size_t(entry)], nullptr);
+  EXPECT_EQ(OpenDataWindowCount(), 0);
+}
+
 TEST_F(ReportWindowTest, DroppedPhotosAndDataFilesFillTheNextFreeSlots) {
   gDefaultSettings.Language = QStringLiteral("JP");
   gPhotoNum = 1;

@@ -70,6 +70,7 @@ void FrmMDI::CreateMenus() {
   for (int i : {1, 7, 9, 10, 11}) {
     if (i == 11) Menu1[0]->addSeparator();
     menu2[size_t(i)] = Menu1[0]->addAction(QString());
+    menu2[size_t(i)]->setObjectName(QStringLiteral("menu2_%1").arg(i));
     connect(menu2[size_t(i)], &QAction::triggered, this, [this, i] { menu2Click(i); });
   }
   menu2[10]->setVisible(false);

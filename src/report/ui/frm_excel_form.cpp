@@ -15,6 +15,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 
 #include <cmath>
@@ -104,7 +107,10 @@ void frmExcelForm::CreateControls() {
     PageLabel[size_t(i)] = new QLabel(this);
     PageLabel[size_t(i)]->setObjectName(QStringLiteral("PageLabel_%1").arg(i));
   }
-  canvas = new QWidget(this);
+  // The pages scroll inside the window when the work area is smaller than they are.
+  pageScroll = new QScrollArea(this);
+  pageScroll->setFrameShape(QFrame::NoFrame);
+  canvas = new QWidget;
   canvas->setObjectName(QStringLiteral("pages"));
   canvas->setAutoFillBackground(true);
   QPalette p = canvas->palette();
@@ -112,6 +118,7 @@ void frmExcelForm::CreateControls() {
   canvas->setPalette(p);
   canvas->setMouseTracking(true);
   canvas->installEventFilter(this);
+  pageScroll->setWidget(canvas);
   PLine = new QFrame(canvas);
   PLine->setObjectName(QStringLiteral("PLine"));
   PLine->setStyleSheet(QStringLiteral("background: black;"));
@@ -229,10 +236,13 @@ void frmExcelForm::FormLoad() {
   // Geometry of the sheet, below the strip of the menu bar, the buttons and the labels.
   const int bar = menuBar->sizeHint().height();
   const int strip = bar + 30;
-  canvas->setGeometry(0, strip, Px(work.windowWidth), Px(work.windowHeight));
+  canvas->setFixedSize(Px(work.windowWidth), Px(work.windowHeight));
   PLine->setGeometry(Px(work.dividerX), Px(15), 1, Px(work.windowHeight) - 2);
-  setFixedSize(Px(work.windowWidth), strip + Px(work.windowHeight));
-  menuBar->setGeometry(0, 0, width(), bar);
+  stripHeight_ = strip;
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  setMaximumSize(canvas->width() + scrollBar, strip + canvas->height() + scrollBar);
+  resize(canvas->width(), strip + canvas->height());
+  menuBar->setGeometry(0, 0, canvas->width(), bar);
   const int buttonTop = bar + 3;
   for (int i = 0; i < 4; ++i) Command1[size_t(i)]->setGeometry(8 + i * 96, buttonTop, 90, 24);
   PageLabel[0]->setGeometry(std::max(400, Px(work.rightLabelLeft - work.dividerX)), buttonTop, 120, 24);
@@ -260,6 +270,13 @@ void frmExcelForm::Activate() {
       if (resized[size_t(s)]) FitDataPreview(s);
     ShowPreviewPages(work.currentPage);
   }
+}
+
+QSize frmExcelForm::sizeHint() const { return QSize(canvas->width(), stripHeight_ + canvas->height()); }
+
+void frmExcelForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  pageScroll->setGeometry(0, stripHeight_, width(), height() - stripHeight_);
 }
 
 void frmExcelForm::closeEvent(QCloseEvent* event) {
@@ -776,6 +793,13 @@ frmExcelForm* ShowExcelForm(QMdiArea* area) {
       if (active == sub) form->Activate();
     });
     sub->show();
+    sub->move(0, 0);
+    // As large as the pages, within the work area.
+    const QSize room = area->viewport()->size();
+    QSize wanted = form->sizeHint() + (sub->size() - form->size());
+    // A horizontal scroll bar takes its height from the pages.
+    if (wanted.width() > room.width()) wanted.rheight() += form->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    sub->resize(std::min(wanted.width(), room.width()), std::min(wanted.height(), room.height()));
     area->setActiveSubWindow(sub);
   } else {
     form->show();

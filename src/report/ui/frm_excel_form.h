@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 
+#include "report/handoff.h"
 #include "report/page_model.h"
 #include "report/report_workbook.h"
 
@@ -25,6 +26,7 @@ class QMenu;
 class QMenuBar;
 class QAction;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 namespace tq {
@@ -41,6 +43,9 @@ class frmExcelForm : public QWidget {
 
   explicit frmExcelForm(QWidget* parent = nullptr);
   ~frmExcelForm() override;
+
+  // The whole of both pages with the strip above them.
+  QSize sizeHint() const override;
 
   // Form.Activate: takes in delivered slots and changed header, photo and data settings.
   void Activate();
@@ -81,7 +86,7 @@ class frmExcelForm : public QWidget {
   // Writes the texts of the boxes into the records, as the writer reads them.
   void StoreBoxTexts();
   // A delivery's texts in the boxes (the data window's side of the hand-off).
-  void ShowDelivery(int16_t slot, const struct SlotDelivery& delivery);
+  void ShowDelivery(int16_t slot, const DeliveryTexts& delivery);
 
   // Saves the report under a name chosen in the save dialog: 0 saved, 1 cancelled, -1
   // failed (the reason in *why).
@@ -112,14 +117,16 @@ class frmExcelForm : public QWidget {
   QMenu* MenuD = nullptr;
   std::array<QAction*, 4> MenuD1{};
   std::array<QAction*, 3> MenuD2{};
-  // The area the pages are drawn on (window twips / 15 = its pixels).
+  // The area the pages are drawn on (window twips / 15 = its pixels), in a scroll area.
   QWidget* canvas = nullptr;
+  QScrollArea* pageScroll = nullptr;
 
   int32_t photoShownX = 0, photoShownY = 0, dataShownX = 0, dataShownY = 0;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -136,6 +143,7 @@ class frmExcelForm : public QWidget {
   QPoint TwipsOf(QWidget* control, const QPoint& pos) const;
 
   bool unloaded_ = false;
+  int stripHeight_ = 0;
 };
 
 // The one report window, or nullptr.

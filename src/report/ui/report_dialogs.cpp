@@ -324,26 +324,24 @@ frmExcelFormSetup* ShowExcelFormSetup(QMdiArea* area) {
   return ShowOnce(gFormatWindow, "format");
 }
 
+namespace {
+template <typename Dialog>
+ReportDialog* ShowItemDialog(size_t index, const char* name) {
+  QPointer<Dialog> open(qobject_cast<Dialog*>(gItemDialogs[index].data()));
+  ReportDialog* dialog = ShowOnce(open, name);
+  gItemDialogs[index] = dialog;
+  return dialog;
+}
+}  // namespace
+
 ReportDialog* ShowReportItemDialog(int index) {
   switch (index) {
-    case 0: {
-      QPointer<frmHeaderSetup> p(qobject_cast<frmHeaderSetup*>(gItemDialogs[0].data()));
-      ReportDialog* d = ShowOnce(p, "header setup");
-      gItemDialogs[0] = d;
-      return d;
-    }
-    case 1: {
-      QPointer<frmPhotoSetup> p(qobject_cast<frmPhotoSetup*>(gItemDialogs[1].data()));
-      ReportDialog* d = ShowOnce(p, "photo setup");
-      gItemDialogs[1] = d;
-      return d;
-    }
-    case 2: {
-      QPointer<frmDataSetup> p(qobject_cast<frmDataSetup*>(gItemDialogs[2].data()));
-      ReportDialog* d = ShowOnce(p, "data setup");
-      gItemDialogs[2] = d;
-      return d;
-    }
+    case 0:
+      return ShowItemDialog<frmHeaderSetup>(0, "header setup");
+    case 1:
+      return ShowItemDialog<frmPhotoSetup>(1, "photo setup");
+    case 2:
+      return ShowItemDialog<frmDataSetup>(2, "data setup");
     default:
       return nullptr;
   }

@@ -42,15 +42,15 @@ FrmMain* NewPickWindow(frmExcelForm& form, int16_t slot) {
 
 }  // namespace
 
-void frmExcelForm::ShowDelivery(int16_t slot, const SlotDelivery& delivery) {
+void frmExcelForm::ShowDelivery(int16_t slot, const DeliveryTexts& delivery) {
   FitDataPreview(slot);
   const auto show = [](QLineEdit* box, const QString& text) {
     box->setText(text);
     box->setCursorPosition(0);  // a long line shows its beginning
   };
   show(DText2[size_t(slot)], delivery.title);
-  for (size_t i = 0; i < delivery.headerTexts.size(); ++i)
-    if (delivery.headerTexts[i]) show(H_Text[i], *delivery.headerTexts[i]);
+  for (size_t i = 0; i < delivery.header.size(); ++i)
+    if (delivery.header[i]) show(H_Text[i], *delivery.header[i]);
   for (ReportGridView* g : MK[size_t(slot)]) g->update();
 }
 
@@ -82,8 +82,7 @@ void DataWindowCommand1Click(FrmMain& window, int index) {
   bool ok = false;
   const int slot = window.Tag.toInt(&ok);
   if (!form || !ok || slot < 0 || slot >= kDataSlots) return;
-  const SlotDelivery d =
-      DeliverToReportSlot(int16_t(slot), ComposeSourceOf(window), gDefaultSettings.Language, form->pictures);
+  const DeliveryTexts d = DeliverToReportSlot(int16_t(slot), ComposeSourceOf(window), form->pictures);
   form->ShowDelivery(int16_t(slot), d);
   ClearClipboard();
   gReportPicking = 0;

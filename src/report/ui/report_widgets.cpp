@@ -24,28 +24,27 @@ ReportPictureBox::ReportPictureBox(QWidget* parent) : QFrame(parent) {
 void ReportPictureBox::setPicture(const QImage& picture, const QSize& inner) {
   picture_ = picture;
   inner_ = inner;
+  // Shrunk once here, not at every paint.
+  shown_ = picture.isNull() || inner.isEmpty()
+               ? QImage()
+               : picture.scaled(inner, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   update();
 }
 
 void ReportPictureBox::clearPicture() {
   picture_ = QImage();
+  shown_ = QImage();
   update();
 }
 
 void ReportPictureBox::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
-  if (picture_.isNull() || inner_.isEmpty()) return;
+  if (shown_.isNull()) return;
   QPainter painter(this);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QRect(contentsRect().topLeft(), inner_), picture_);
+  painter.drawImage(contentsRect().topLeft(), shown_);
 }
 
-ReportGridView::ReportGridView(QWidget* parent) : QWidget(parent) {
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::white);
-  setPalette(p);
-}
+ReportGridView::ReportGridView(QWidget* parent) : QWidget(parent) {}
 
 int ReportGridView::contentWidth() const {
   int w = 0;
@@ -74,6 +73,7 @@ void ReportGridView::paintEvent(QPaintEvent*) {
     for (const MarkerGrid::Span& s : spans) {
       const QRect cell(left[size_t(c)], s.firstRow * rowHeight, left[size_t(c) + 1] - left[size_t(c)],
                        (s.lastRow - s.firstRow + 1) * rowHeight);
+      painter.fillRect(cell, Qt::white);
       painter.setPen(QColor(192, 192, 192));
       painter.drawRect(cell.adjusted(0, 0, -1, -1));
       painter.setPen(Qt::black);

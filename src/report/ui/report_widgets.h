@@ -26,6 +26,7 @@ class ReportPictureBox : public QFrame {
 
  private:
   QImage picture_;
+  QImage shown_;  // the picture at its inside size
   QSize inner_;
 };
 

@@ -1,0 +1,20 @@
+#pragma once
+// A driver of the real program for end-to-end tests. When the environment variable
+// TQ_TEST_DRIVER names a file, the program reads the lines appended to it (every 100 ms)
+// and runs each as a command on its windows, as a user's click or drop would:
+//
+//   trigger NAME          triggers the action or clicks the button of that object name
+//   press NAME left|right presses a mouse button in the middle of the named widget
+//   drop NAME PATH...     drops files (one path per argument, tab-separated) on the widget
+//   files PATH...         the next open or save dialog answers with these paths
+//   grab NAME PATH        saves a picture of the named widget (the whole frame: "frame")
+//
+// Arguments are separated by tabs. Each command logs "driver\t<line>" to the event log
+// (see event_log.h) after it ran, or "driver\tfailed <line>" when its object is missing.
+// Without the variable nothing is read.
+
+namespace tq {
+
+void StartTestDriverFromEnvironment();
+
+}  // namespace tq
