@@ -12,12 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-
+#include "child_process.h"
 #include "fixtures/ztx_fixture.h"
 #include "measurement/measurement.h"
 #include "measurement/ztx_file.h"
@@ -38,18 +33,8 @@ size_t MatrixBytes(const tq::Measurement& m) {
 
 // Runs program with one argument, its output thrown away; the child's peak RSS in bytes.
 long ChildPeakRss(const QString& program, const QString& arg) {
-  const QByteArray p = program.toLocal8Bit(), a = arg.toLocal8Bit();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
-    execl(p.constData(), p.constData(), a.constData(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1;
-  return usage.ru_maxrss * 1024L;  // kilobytes on Linux
+  const auto child = tq::bench::RunChild(program, {arg});
+  return child ? child->peakBytes : -1;
 }
 
 void BM_DumpPeakMemory8000(benchmark::State& state) {
@@ -91,11 +76,4 @@ BENCHMARK(BM_DumpPeakMemory8000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  gProgramDir = QCoreApplication::applicationDirPath();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tq::bench::ChildBenchMain(argc, argv, gProgramDir); }

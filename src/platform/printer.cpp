@@ -17,6 +17,8 @@ std::optional<PrintGeometry> PreparePrinter(const PrintSetup& setup) {
   return gPrinter->prepare(setup);
 }
 
+bool PrintCancelled() { return gPrinter && gPrinter->cancelled(); }
+
 bool PrintPage(const QImage& picture, const QRectF& target) {
   return gPrinter && gPrinter->printPage(picture, target);
 }

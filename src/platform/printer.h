@@ -37,9 +37,14 @@ class PrinterSink {
   // Paints the picture scaled into target (in the geometry of the last prepare) and ends
   // the document, so the page goes to the printer. False when it could not.
   virtual bool printPage(const QImage& picture, const QRectF& target) = 0;
+  // True when the last prepare came to nothing because the user cancelled (the choice of
+  // the file that stands in for a missing printer).
+  virtual bool cancelled() const { return false; }
 };
 
 std::optional<PrintGeometry> PreparePrinter(const PrintSetup& setup);
+// Whether the installed printer's last prepare was cancelled by the user.
+bool PrintCancelled();
 bool PrintPage(const QImage& picture, const QRectF& target);
 // Installs a printer (nullptr: none). Returns the previous one.
 PrinterSink* InstallPrinter(PrinterSink* printer);

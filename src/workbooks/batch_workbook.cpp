@@ -14,7 +14,8 @@ int32_t gExcelRowOffset = 0;
 
 namespace {
 
-// The blocks of the current run, as its last good save wrote them.
+// The blocks of the current run, as its last good save wrote them; their pictures are
+// referred to where that save stored them, not held in memory.
 SheetContent& RunSheet() {
   static SheetContent sheet;
   return sheet;
@@ -50,16 +51,22 @@ int32_t Append(const QString& path, const Measurement& m, const QImage& pics, co
   }
   if (block) {
     SheetContent sheet = TopFlg ? SheetContent() : RunSheet();
-    sheet.fontName = block->fontName;
     sheet.cells.insert(sheet.cells.end(), block->cells.begin(), block->cells.end());
     sheet.pictures.insert(sheet.pictures.end(), block->pictures.begin(), block->pictures.end());
+    block.reset();
     if (TopFlg) {
       gExcelBookPath = FolderWithSlash(path) + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
                        QStringLiteral(".xlsx");
     }
-    const std::optional<WorkbookError> failed = WriteXlsxFile(gExcelBookPath, sheet);
+    std::vector<StoredPng> placed;
+    const std::optional<WorkbookError> failed = WriteXlsxFile(gExcelBookPath, sheet, &placed);
     if (!failed) {
       QCoreApplication::processEvents();
+      // The next save copies the pictures out of this file.
+      for (size_t i = 0; i < sheet.pictures.size() && i < placed.size(); ++i) {
+        sheet.pictures[i].png = QByteArray();
+        sheet.pictures[i].stored = placed[i];
+      }
       RunSheet() = std::move(sheet);
       gExcelRowOffset += h;
       if (EndFlg) gExcelRowOffset = 0;
@@ -85,7 +92,6 @@ std::optional<SheetContent> BatchBlock(const QString& path, const Measurement& m
   const bool m50 = m.isM50();
   const int32_t b = BatchBlockBaseRow(m50, d.CoverMagnification);
   SheetContent sheet;
-  if (m50) sheet.fontName = ImageWorkbookFontM50();
   const std::optional<SheetPicture> picture = PlacePicture(pics, o + 3, o + b - 2);
   if (!picture) {
     if (error) *error = WorkbookError{481, QStringLiteral("The picture could not be made.")};
@@ -117,6 +123,11 @@ std::optional<SheetContent> BatchBlock(const QString& path, const Measurement& m
       if (error) *error = WorkbookError{9, QStringLiteral("Subscript out of range")};
       return std::nullopt;
     }
+  }
+  // Each block keeps the font of its own model, whatever the blocks around it use.
+  if (m50) {
+    const QString font = ImageWorkbookFontM50();
+    for (SheetCell& cell : sheet.cells) cell.fontName = font;
   }
   return sheet;
 }

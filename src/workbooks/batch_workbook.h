@@ -12,9 +12,10 @@
 //             "000"; R+5 the list's marker count, R+7..R+9 the statistics as the
 //             window's marker list shows them
 //
-// The workbook of a run is kept in memory between its measurements and the whole file is
+// The cells of a run are kept in memory between its measurements and the whole file is
 // written at every save (temporary name, then renamed over the workbook), so a failed
-// save leaves the workbook as the last good save wrote it.
+// save leaves the workbook as the last good save wrote it. A block's picture is encoded
+// once; later saves copy it, as stored, out of the workbook the last save wrote.
 
 #include <QImage>
 #include <QString>

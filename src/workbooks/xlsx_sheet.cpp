@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <unordered_set>
 
 #include "platform/messages.h"
@@ -162,23 +163,27 @@ void AddNumber(SheetContent& c, int32_t row, int32_t column, double value, const
   c.cells.push_back(std::move(cell));
 }
 
-std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetContent& content) {
+std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetContent& content,
+                                           std::vector<StoredPng>* placed) {
   const QFileInfo target(fileName);
   const QDir folder = target.absoluteDir();
   if (!folder.exists()) return WorkbookError{int32_t(LXW_ERROR_CREATING_XLSX_FILE),
                                              QStringLiteral("The folder does not exist: ") + folder.path()};
-  // A name of our own beside the target.
-  QString temp;
-  {
+  // Names of our own beside the target: the package as libxlsxwriter writes it, and the
+  // file that becomes the workbook.
+  QString skeleton, temp;
+  for (QString* name : {&skeleton, &temp}) {
     QTemporaryFile reserve(folder.filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
     reserve.setAutoRemove(false);
     if (!reserve.open()) {
+      if (!skeleton.isEmpty()) QFile::remove(skeleton);
       return WorkbookError{int32_t(LXW_ERROR_CREATING_XLSX_FILE), reserve.errorString()};
     }
-    temp = reserve.fileName();
+    *name = reserve.fileName();
   }
   bool committed = false;
   const auto removeTemp = qScopeGuard([&] {
+    QFile::remove(skeleton);
     if (!committed) QFile::remove(temp);
   });
   // The new file gets the permissions of the one it replaces, or the usual ones.
@@ -186,8 +191,8 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
                                               : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                                  QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther));
 
-  const QByteArray tempName = QFile::encodeName(temp);
-  lxw_workbook* workbook = workbook_new(tempName.constData());
+  const QByteArray skeletonName = QFile::encodeName(skeleton);
+  lxw_workbook* workbook = workbook_new(skeletonName.constData());
   if (!workbook) return XlsxFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
   if (!sheet) {
@@ -197,28 +202,21 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
 
   SetUpSheet(sheet, content);
 
-  const QByteArray fontName = content.fontName.toUtf8();
-  std::map<QString, lxw_format*> formats;  // by number format
-  std::map<QString, lxw_format*> borderFormats;  // by number format, with thin black borders
-  auto borderFormatFor = [&](const QString& numberFormat) -> lxw_format* {
-    auto it = borderFormats.find(numberFormat);
-    if (it != borderFormats.end()) return it->second;
-    lxw_format* f = workbook_add_format(workbook);
-    if (!fontName.isEmpty()) format_set_font_name(f, fontName.constData());
-    if (!numberFormat.isEmpty()) format_set_num_format(f, numberFormat.toUtf8().constData());
-    format_set_border(f, LXW_BORDER_THIN);
-    format_set_border_color(f, LXW_COLOR_BLACK);
-    borderFormats.emplace(numberFormat, f);
-    return f;
-  };
-  auto formatFor = [&](const QString& numberFormat) -> lxw_format* {
-    if (numberFormat.isEmpty() && fontName.isEmpty()) return nullptr;
-    auto it = formats.find(numberFormat);
+  // Formats by number format, font and border (thin black lines around the cell).
+  std::map<std::tuple<QString, QString, bool>, lxw_format*> formats;
+  auto formatFor = [&](const QString& numberFormat, const QString& cellFont, bool border = false) -> lxw_format* {
+    const QString& font = cellFont.isEmpty() ? content.fontName : cellFont;
+    if (numberFormat.isEmpty() && font.isEmpty() && !border) return nullptr;
+    auto it = formats.find({numberFormat, font, border});
     if (it != formats.end()) return it->second;
     lxw_format* f = workbook_add_format(workbook);
-    if (!fontName.isEmpty()) format_set_font_name(f, fontName.constData());
+    if (!font.isEmpty()) format_set_font_name(f, font.toUtf8().constData());
     if (!numberFormat.isEmpty()) format_set_num_format(f, numberFormat.toUtf8().constData());
-    formats.emplace(numberFormat, f);
+    if (border) {
+      format_set_border(f, LXW_BORDER_THIN);
+      format_set_border_color(f, LXW_COLOR_BLACK);
+    }
+    formats.emplace(std::make_tuple(numberFormat, font, border), f);
     return f;
   };
 
@@ -230,7 +228,7 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
     }
     const lxw_row_t row = lxw_row_t(cell.row - 1);
     const lxw_col_t column = lxw_col_t(cell.column - 1);
-    lxw_format* format = formatFor(cell.numberFormat);
+    lxw_format* format = formatFor(cell.numberFormat, cell.fontName);
     if (cell.isNumber) {
       error = worksheet_write_number(sheet, row, column, cell.number, format);
     } else if (!cell.text.isEmpty()) {
@@ -253,13 +251,18 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
   }
   for (const SheetBlock& block : content.blocks) {
     if (error != LXW_NO_ERROR) break;
-    error = WriteBlock(sheet, block,
-                       block.thinBorder ? borderFormatFor(block.value.numberFormat) : formatFor(block.value.numberFormat));
+    error = WriteBlock(sheet, block, formatFor(block.value.numberFormat, block.value.fontName, block.thinBorder));
   }
+  // libxlsxwriter places each picture by a stand-in of its size; the package step puts
+  // the PNG in.
+  std::vector<PackagePicture> packaged;
+  std::vector<QByteArray> standIns;  // alive until the workbook is closed
+  packaged.reserve(content.pictures.size());
   for (const SheetPicture& picture : content.pictures) {
     if (error != LXW_NO_ERROR) break;
     if (picture.firstRow < 1 || picture.firstRow > int32_t(LXW_ROW_MAX) || picture.pixelWidth <= 0 ||
-        picture.pixelHeight <= 0 || picture.column < 1 || picture.column > int32_t(LXW_COL_MAX)) {
+        picture.pixelHeight <= 0 || picture.column < 1 || picture.column > int32_t(LXW_COL_MAX) ||
+        (picture.png.isEmpty() && !picture.stored)) {
       error = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
       break;
     }
@@ -268,15 +271,18 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
     options.y_scale = picture.heightPt * kPixelsPerPoint / picture.pixelHeight;
     options.description = const_cast<char*>("");
     if (picture.moveAndSizeWithCells) options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
+    standIns.push_back(PlaceholderPng(picture.pixelWidth, picture.pixelHeight, int32_t(packaged.size())));
     error = worksheet_insert_image_buffer_opt(sheet, lxw_row_t(picture.firstRow - 1), lxw_col_t(picture.column - 1),
-                                              reinterpret_cast<const unsigned char*>(picture.png.constData()),
-                                              size_t(picture.png.size()), &options);
+                                              reinterpret_cast<const unsigned char*>(standIns.back().constData()),
+                                              size_t(standIns.back().size()), &options);
+    packaged.push_back(PackagePicture{picture.png, picture.stored});
   }
   const lxw_error closed = workbook_close(workbook);
   if (error == LXW_NO_ERROR) error = closed;
   if (error != LXW_NO_ERROR) return XlsxFailure(error);
+  if (const auto failed = PackagePictures(skeleton, fileName, temp, packaged, placed)) return failed;
 
-  if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+  if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
     const int e = errno;
     return WorkbookError{int32_t(e), QString::fromLocal8Bit(std::strerror(e))};
   }

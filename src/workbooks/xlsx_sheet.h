@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "workbooks/xlsx_package.h"
+
 namespace tq {
 
 struct SheetCell {
@@ -25,6 +27,7 @@ struct SheetCell {
   QString text;          // the value when !isNumber
   double number = 0;     // the value when isNumber
   QString numberFormat;  // empty: general
+  QString fontName;      // empty: the sheet's font
 };
 
 // A picture whose top-left corner is the top-left corner of cell B firstRow, as high as
@@ -33,6 +36,8 @@ struct SheetPicture {
   int32_t firstRow = 0;
   int32_t lastRow = 0;
   QByteArray png;
+  // When png is empty: where an earlier write of the same workbook stored it.
+  std::optional<StoredPng> stored;
   int32_t pixelWidth = 0, pixelHeight = 0;  // of the image
   int32_t widthPt = 0, heightPt = 0;        // placed size
   int32_t column = 2;                       // the column of the top-left corner (B)
@@ -89,8 +94,12 @@ struct WorkbookError {
 
 // Writes content as the first worksheet of a new workbook at fileName (replacing an
 // existing file of that name without asking). Content whose merged blocks share a cell is
-// refused (see UnmergeOverlappingBlocks).
-std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetContent& content);
+// refused (see UnmergeOverlappingBlocks). The pictures are stored in the package as their
+// PNGs are (see xlsx_package.h); a picture without bytes is copied from the file being
+// replaced, where an earlier write put it. placed receives where each picture now lies,
+// for the next write of the same workbook.
+std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetContent& content,
+                                           std::vector<StoredPng>* placed = nullptr);
 
 // The version the workbooks are written for (the .xlsx format and the font rules of
 // Excel 16 and later); shown in the error box.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -168,6 +169,34 @@ TEST_F(BatchConvert, FlagsOfTheRunAndAFailedSave) {
   EXPECT_EQ(flags[2], std::make_pair(false, true));
 }
 
+// A converted window, its measurement and pictures with it, is gone before the next file
+// opens: one data window lives at each save, none after the run.
+TEST_F(BatchConvert, EachWindowIsGoneBeforeTheNextFileOpens) {
+  for (const char* name : {"A.ZTX", "B.ZTX", "C.ZTX"}) Scan(QLatin1String(name), 60, 30);
+  files.bytes(QStringLiteral("D.ZTX"), QByteArray(10, '\0'));
+  const auto alive = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets()) n += qobject_cast<FrmMain*>(w) ? 1 : 0;
+    return n;
+  };
+  gDefaultSettings.PrintingForm = 1;
+  std::vector<int> atSave;
+  SetImageWorkbookWriter([&](const ImageWorkbookRequest&) {
+    atSave.push_back(alive());
+    return 0;
+  });
+  int converted = 0;
+  const QString d = files.dir.path() + QLatin1Char('/');
+  const bool ok = ConvertFilePaths({d + QStringLiteral("A.ZTX"), d + QStringLiteral("D.ZTX"), d + QStringLiteral("B.ZTX"),
+                                    d + QStringLiteral("C.ZTX")},
+                                   out(), &converted);
+  SetImageWorkbookWriter({});
+  EXPECT_TRUE(ok);  // the unreadable file is reported, not counted as a failed export
+  EXPECT_EQ(converted, 3);
+  EXPECT_EQ(atSave, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(alive(), 0);
+}
+
 TEST_F(BatchConvert, CancelAndNothingSelectedWriteNothing) {
   Scan(QStringLiteral("LINE01.ZTX"), 60, 30);
   frmAllJpeg* window = ShowAllJpeg(nullptr);
@@ -198,6 +227,27 @@ TEST_F(BatchConvert, TheFramesMenuShowsOneConvertFilesWindowInItsWorkArea) {
   EXPECT_EQ(window->windowTitle(), gLanguageTexts.AllJpeg[0]);
   window->Command1Click(1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
+}
+
+// In the frame's work area each converted window goes with its subwindow.
+TEST_F(BatchConvert, InTheWorkAreaEachWindowGoesWithItsSubwindow) {
+  Scan(QStringLiteral("A.ZTX"), 60, 30);
+  Scan(QStringLiteral("B.ZTX"), 60, 30);
+  FrmMDI frame(FrmMDI::Options{false});
+  FrameServices* previous = gMdiFrame;
+  gMdiFrame = &frame;
+  std::vector<qsizetype> subwindows;
+  gDefaultSettings.PrintingForm = 1;
+  SetImageWorkbookWriter([&](const ImageWorkbookRequest&) {
+    subwindows.push_back(frame.mdiArea()->subWindowList().size());
+    return 0;
+  });
+  const bool ok = ConvertFiles(files.dir.path(), {QStringLiteral("A.ZTX"), QStringLiteral("B.ZTX")}, out());
+  SetImageWorkbookWriter({});
+  gMdiFrame = previous;
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(subwindows, (std::vector<qsizetype>{1, 1}));
   EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -17,6 +20,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/printer.h"
+#include "platform/ui/printer.h"
 #include "view/ui/frm_main.h"
 
 namespace tq {
@@ -179,6 +183,56 @@ TEST_F(DataWindowFileMenu, WithoutAPrinterBothPrintsSayTheyFailed) {
     EXPECT_EQ(boxes.shown()[0].text, MessageText(2));
     EXPECT_EQ(boxes.shown()[0].title, w->fileName[0]);
   }
+}
+
+// Exit closes the windows by slot, from slot 0 up, not in the order they were made: the
+// window of slot 1 (made second) asks first and closes on No; Cancel on the window of
+// slot 2 keeps it open and stops the exit.
+TEST_F(DataWindowFileMenu, ExitClosesSlotBySlotAndStopsAtACancel) {
+  const QString path = files.ztx(QStringLiteral("LINE01.ZTX"), 60);
+  QPointer<FrmMain> made[2];
+  for (int k = 0; k < 2; ++k) {
+    made[k] = new FrmMain;
+    area.addSubWindow(made[k]);
+    ASSERT_TRUE(made[k]->SetFile2(path));
+    made[k]->Tag = QString::number(2 - k);
+    gDataWindows[size_t(2 - k)] = made[k].data();
+    made[k]->modified = -1;
+  }
+  boxes.answerNext(MsgAnswer::No);
+  boxes.answerNext(MsgAnswer::Cancel);
+  made[0]->menu2[11]->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(boxes.texts().count(MessageText(32)), 2);
+  EXPECT_FALSE(made[1]);  // slot 1, answered No
+  ASSERT_TRUE(made[0]);   // slot 2, answered Cancel
+  EXPECT_EQ(gDataWindows[2], made[0].data());
+  made[0]->modified = 0;
+  delete made[0]->parentWidget();
+}
+
+// Where no printer is installed, both print commands write a PDF file chosen in a save
+// dialog; a cancelled choice prints nothing and says nothing.
+TEST_F(DataWindowFileMenu, WithoutAnyPrinterBothPrintsWriteAChosenPdf) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  Open(files.ztx(QStringLiteral("LINE01.ZTX"), 60));
+  QtPrinter printer;
+  PrinterSink* previous = InstallPrinter(&printer);
+  for (int k : {0, 1}) {
+    const QString pdf = files.path(QStringLiteral("page%1.pdf").arg(k));
+    dialogs.answerNext({pdf});
+    w->Menu21_0[size_t(k)]->trigger();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << k;
+    EXPECT_TRUE(file.read(5) == "%PDF-") << k;
+    ASSERT_FALSE(dialogs.requests().empty());
+    EXPECT_EQ(dialogs.requests().back().kind, FileDialogRequest::Save);
+  }
+  dialogs.cancelNext();
+  w->Menu21_0[1]->trigger();
+  InstallPrinter(previous);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(QDir(files.dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files).size(), 2);
 }
 
 }  // namespace

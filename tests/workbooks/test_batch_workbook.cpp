@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/messages.h"
+#include "systemdata/settings.h"
 #include "platform/registry.h"
 #include "workbooks/batch_workbook.h"
 #include "workbooks/picture_compression.h"
@@ -144,6 +145,68 @@ TEST_F(BatchWorkbook, AMovedWorkbookFailsTheMeasurementAndKeepsTheOffset) {
   EXPECT_EQ(gExcelRowOffset, 48);
   EXPECT_EQ(gExcelBookPath, book);
   EXPECT_FALSE(QFile::exists(book));
+}
+
+// A block's picture is encoded once: later saves of the run copy it out of the workbook
+// byte for byte, stored as it was encoded.
+TEST_F(BatchWorkbook, EarlierPicturesAreCopiedAsStoredByLaterSaves) {
+  Measurement m = MakeWorkbookMeasurement(false, 400);
+  const QImage first = MakePicture(300, 200), second = MakePicture(120, 90);
+  ASSERT_EQ(AppendImageWorkbookM30(base("A"), m, first, list, 1, 400, 1, true, false), 0);
+  const auto one = ReadXlsxPart(gExcelBookPath, QStringLiteral("xl/media/image1.png"));
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->method, QStringLiteral("stored"));
+  EXPECT_EQ(QImage::fromData(one->bytes).convertToFormat(QImage::Format_RGB32), first);
+  ASSERT_EQ(AppendImageWorkbookM30(base("B"), m, second, list, 1, 400, 1, false, false), 0);
+  // A measurement whose block cannot be made (a marker without a depth-table entry)
+  // leaves the two blocks saved so far, and the run goes on from them.
+  Measurement broken = m;
+  broken.dataInfo.Er = 50;
+  broken.markersM30 = {{10, 100}};
+  MarkerListSummary brokenList = list;
+  brokenList.listCount = 2;
+  ASSERT_EQ(AppendImageWorkbookM30(base("X"), broken, second, brokenList, 1, 400, 1, false, false), 1);
+  const auto kept = ReadXlsx(gExcelBookPath);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->pictures.size(), 2u);
+  ASSERT_EQ(AppendImageWorkbookM30(base("C"), m, first, list, 1, 400, 1, false, true), 0);
+  const auto again = ReadXlsxPart(gExcelBookPath, QStringLiteral("xl/media/image1.png"));
+  const auto two = ReadXlsxPart(gExcelBookPath, QStringLiteral("xl/media/image2.png"));
+  const auto three = ReadXlsxPart(gExcelBookPath, QStringLiteral("xl/media/image3.png"));
+  ASSERT_TRUE(again && two && three);
+  EXPECT_EQ(again->bytes, one->bytes);
+  EXPECT_EQ(again->method, QStringLiteral("stored"));
+  EXPECT_EQ(QImage::fromData(two->bytes).convertToFormat(QImage::Format_RGB32), second);
+  EXPECT_EQ(three->method, QStringLiteral("stored"));
+  const auto x = ReadXlsx(gExcelBookPath);
+  ASSERT_TRUE(x);
+  EXPECT_EQ(x->pictures.size(), 3u);
+  EXPECT_EQ(x->mediaCount, 3);
+  EXPECT_EQ(x->cells["B133"], "C");
+}
+
+// Each block keeps its own model's font: an M50 block with the settings' Excel font, then
+// an M30 block in the standard font.
+TEST_F(BatchWorkbook, EachBlockKeepsTheFontOfItsModel) {
+  const DefaultSettings saved = gDefaultSettings;
+  gDefaultSettings.OutputExcel = 1;
+  gDefaultSettings.OutputExcelFontName = QStringLiteral("Meiryo UI");
+  Measurement a = MakeWorkbookMeasurement(true, 400);
+  Measurement b = MakeWorkbookMeasurement(false, 400);
+  const int32_t first = AppendImageWorkbookM50(base("A"), a, MakePicture(30, 20), list, 1, 400, 1, true, false);
+  const int32_t second = AppendImageWorkbookM30(base("B"), b, MakePicture(30, 20), list, 1, 400, 1, false, true);
+  gDefaultSettings = saved;
+  ASSERT_EQ(first, 0);
+  ASSERT_EQ(second, 0);
+  const auto x = ReadXlsx(gExcelBookPath);
+  ASSERT_TRUE(x);
+  // The M50 block: name row 51, table from 52; the M30 block from offset 62: name row 99.
+  EXPECT_EQ(x->cells["B51"], "A");
+  EXPECT_EQ(x->fonts["B51"], "Meiryo UI");
+  EXPECT_EQ(x->fonts["B52"], "Meiryo UI");
+  EXPECT_EQ(x->cells["B99"], "B");
+  EXPECT_NE(x->fonts["B99"], "Meiryo UI");
+  EXPECT_NE(x->fonts["B100"], "Meiryo UI");
 }
 
 TEST_F(BatchWorkbook, ExportFormOneGoesThroughTheInstalledWriterAndLeavesSettingsAlone) {

@@ -254,5 +254,24 @@ TEST_F(ImageWorkbook, ReplacesAnExistingWorkbookAndUsesTheM50Font) {
   EXPECT_TRUE(x->styles.contains(QStringLiteral("B51")));
 }
 
+// The picture's size on the sheet is exactly the points worked out for it: B3:H35 is 33
+// rows of 15 pt, 495 pt high, and 495 / 560 x 2400 = 2121.4 gives 2121 pt across (a
+// point is 12700 EMU). Its PNG lies in the package as it was encoded, not deflated again.
+TEST_F(ImageWorkbook, AWidePictureHasExactlyItsSizeAndIsStoredAsEncoded) {
+  Measurement m = MakeWorkbookMeasurement(false, 2000);
+  const QImage pics = MakePicture(2400, 560);
+  ASSERT_EQ(WriteImageWorkbookM30(base(), m, pics, list, 1, 2000, 1), 0);
+  const QString file = base() + QStringLiteral(".xlsx");
+  const auto x = ReadXlsx(file);
+  ASSERT_TRUE(x);
+  ASSERT_EQ(x->pictures.size(), 1u);
+  EXPECT_EQ(x->pictures[0].cy, 495LL * 12700);
+  EXPECT_EQ(x->pictures[0].cx, 2121LL * 12700);
+  const auto png = ReadXlsxPart(file, QStringLiteral("xl/media/image1.png"));
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->method, QStringLiteral("stored"));
+  EXPECT_EQ(QImage::fromData(png->bytes).convertToFormat(QImage::Format_RGB32), pics);
+}
+
 }  // namespace
 }  // namespace tq

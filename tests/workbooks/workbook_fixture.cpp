@@ -123,6 +123,30 @@ std::optional<XlsxContent> ReadXlsx(const QString& path) {
     }
   }
   if (const auto styles = Entry(path, QStringLiteral("xl/styles.xml"))) out.stylesXml = QString::fromUtf8(*styles);
+  {
+    // Font of each style: cellXfs/xf fontId -> fonts/font name.
+    QStringList fontNames;
+    std::vector<int> xfFont;
+    QXmlStreamReader r(out.stylesXml);
+    QString section;
+    while (!r.atEnd()) {
+      r.readNext();
+      if (!r.isStartElement()) continue;
+      const auto name = r.name();
+      if (name == QLatin1String("fonts") || name == QLatin1String("cellXfs") || name == QLatin1String("cellStyleXfs"))
+        section = name.toString();
+      else if (section == QLatin1String("fonts") && name == QLatin1String("font")) fontNames << QString();
+      else if (section == QLatin1String("fonts") && name == QLatin1String("name") && !fontNames.isEmpty())
+        fontNames.back() = r.attributes().value(QLatin1String("val")).toString();
+      else if (section == QLatin1String("cellXfs") && name == QLatin1String("xf"))
+        xfFont.push_back(r.attributes().value(QLatin1String("fontId")).toInt());
+    }
+    for (auto it = out.cells.cbegin(); it != out.cells.cend(); ++it) {
+      const size_t xf = size_t(out.styles.value(it.key(), 0));
+      const int font = xf < xfFont.size() ? xfFont[xf] : -1;
+      out.fonts[it.key()] = font >= 0 && font < fontNames.size() ? fontNames[font] : QString();
+    }
+  }
   if (names.contains(QStringLiteral("xl/drawings/drawing1.xml"))) {
     const auto xml = Entry(path, QStringLiteral("xl/drawings/drawing1.xml"));
     if (!xml) return std::nullopt;
@@ -152,6 +176,23 @@ std::optional<XlsxContent> ReadXlsx(const QString& path) {
     }
   }
   return out;
+}
+
+std::optional<XlsxPart> ReadXlsxPart(const QString& path, const QString& name) {
+  QProcess test;
+  test.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), path});
+  if (!test.waitForFinished(30000) || test.exitCode() != 0) return std::nullopt;
+  QProcess list;
+  list.start(QStringLiteral("unzip"), {QStringLiteral("-Zv"), path, name});
+  if (!list.waitForFinished(30000) || list.exitCode() != 0) return std::nullopt;
+  const QString info = QString::fromUtf8(list.readAllStandardOutput());
+  const auto bytes = Entry(path, name);
+  if (!bytes) return std::nullopt;
+  XlsxPart part;
+  part.bytes = *bytes;
+  if (info.contains(QLatin1String("compression method:")))
+    part.method = info.contains(QLatin1String("none (stored)")) ? QStringLiteral("stored") : QStringLiteral("deflated");
+  return part;
 }
 
 QStringList FolderEntries(const QString& folder) {

@@ -34,6 +34,7 @@ struct XlsxPicture {
 struct XlsxContent {
   QMap<QString, QString> cells;  // "B38" -> text, or "#<number>" for a number
   QMap<QString, int> styles;     // "B38" -> style index (cells with a style)
+  QMap<QString, QString> fonts;  // "B38" -> the font name of its style
   std::vector<XlsxPicture> pictures;
   QString stylesXml;
   QString sheetXml, drawingXml;
@@ -44,6 +45,14 @@ struct XlsxContent {
 
 // The content of the workbook file, or empty when it cannot be read.
 std::optional<XlsxContent> ReadXlsx(const QString& path);
+
+// A part of the workbook package as it is stored, and how: "stored" or "deflated"
+// (empty when there is no such part). Checks every part's CRC first (unzip -t).
+struct XlsxPart {
+  QByteArray bytes;
+  QString method;
+};
+std::optional<XlsxPart> ReadXlsxPart(const QString& path, const QString& name);
 
 // Files of a folder (names only), hidden ones included.
 QStringList FolderEntries(const QString& folder);

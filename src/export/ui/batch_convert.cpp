@@ -252,14 +252,36 @@ QStringList BatchSourceFiles(const QString& folder) {
   return dir.entryList(patterns, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
 }
 
+namespace {
+
+// A converted window goes at once, measurement, matrices and pictures with it: the run
+// does not return to the event loop between its files, where a later deletion would
+// come only after the last file.
+void DeleteConvertedWindow(QPointer<FrmMain>& window) {
+  if (!window) return;
+  if (!window->isUnloaded()) window->UnloadSelf();
+  QWidget* top = window.data();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) top = sub;
+  delete top;
+}
+
+}  // namespace
+
 bool ConvertFiles(const QString& sourceFolder, const QStringList& names, const QString& destFolder) {
-  bool success = true;
-  bool topFlg = true;
   const QString prefix =
       sourceFolder.endsWith(QLatin1Char('/')) ? sourceFolder : sourceFolder + QLatin1Char('/');
+  QStringList paths;
+  for (const QString& n : names) paths << prefix + n;
+  return ConvertFilePaths(paths, destFolder);
+}
+
+bool ConvertFilePaths(const QStringList& paths, const QString& destFolder, int* converted) {
+  bool success = true;
+  bool topFlg = true;
+  if (converted) *converted = 0;
   if (gDataWindows.empty()) gDataWindows.resize(1);
-  for (int k = 0; k < names.size(); ++k) {
-    const QString& n = names[k];
+  for (int k = 0; k < paths.size(); ++k) {
+    const QString n = paths[k].mid(paths[k].lastIndexOf(QLatin1Char('/')) + 1);
     // 5.1. A new window in slot 0, which no window of the frame uses.
     gOpenForReport = 0;
     auto* window = new FrmMain;
@@ -268,9 +290,10 @@ bool ConvertFiles(const QString& sourceFolder, const QStringList& names, const Q
     QPointer<FrmMain> guard(window);
     // 5.2.
     window->SetAllJpegCHK(-1);
-    window->SetFileName(prefix + n, n);
+    window->SetFileName(paths[k], n);
     // 5.3. A file that cannot be opened was reported and unloaded by its window.
     if (!window->SetFile()) {
+      DeleteConvertedWindow(guard);
       ShowMessage(MessageText(2), n, MsgIcon::Exclamation);
       if (!gDataWindows.empty()) gDataWindows[0] = nullptr;
       continue;
@@ -278,17 +301,19 @@ bool ConvertFiles(const QString& sourceFolder, const QStringList& names, const Q
     // 5.4. Fresh arguments for every window.
     if (guard) {
       guard->Tag = QStringLiteral("0");
-      const SaveJpgArgs args = BatchSaveJpgArgs(destFolder, topFlg, k == names.size() - 1);
-      if (SaveJPG(*guard, args).ok) topFlg = false;
-      else success = false;
+      const SaveJpgArgs args = BatchSaveJpgArgs(destFolder, topFlg, k == paths.size() - 1);
+      if (SaveJPG(*guard, args).ok) {
+        topFlg = false;
+        if (converted) ++*converted;
+      } else {
+        success = false;
+      }
     } else {
       success = false;
     }
     // 5.5, 5.6.
-    if (guard) {
-      guard->SetAllJpegCHK(0);
-      guard->UnloadSelf();
-    }
+    if (guard) guard->SetAllJpegCHK(0);
+    DeleteConvertedWindow(guard);
     if (!gDataWindows.empty()) gDataWindows[0] = nullptr;
   }
   return success;

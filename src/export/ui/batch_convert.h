@@ -59,8 +59,12 @@ class frmSaveFolder : public QDialog {
 void ConvertAllWindows(FrmMain& w);
 
 // The convert-files loop: each name of sourceFolder opened in slot 0 of gDataWindows,
-// exported into destFolder and unloaded. True when every opened file was exported.
+// exported into destFolder and unloaded; the window is gone before the next file opens.
+// True when every opened file was exported.
 bool ConvertFiles(const QString& sourceFolder, const QStringList& names, const QString& destFolder);
+// The same loop over full paths (each window titled with its file name); *converted
+// counts the files exported.
+bool ConvertFilePaths(const QStringList& paths, const QString& destFolder, int* converted = nullptr);
 
 // The source files of convert files: the entries of folder that match the device file
 // patterns, sorted by name.

@@ -23,7 +23,12 @@ QImage CaptureForm(const FrmMain& w) {
 }
 
 namespace {
-void ReportPrintFailure(const FrmMain& w) { ShowMessage(MessageText(2), w.fileName[0], MsgIcon::Exclamation); }
+void ShowPrintFailure(const FrmMain& w) { ShowMessage(MessageText(2), w.fileName[0], MsgIcon::Exclamation); }
+// After a print that printed nothing: a print the user cancelled (the choice of its
+// file) is no failure.
+void ReportPrintFailure(const FrmMain& w) {
+  if (!PrintCancelled()) ShowPrintFailure(w);
+}
 }  // namespace
 
 void ScreenPrint(FrmMain& w) {
@@ -34,8 +39,8 @@ void ScreenPrint(FrmMain& w) {
 void MeasurementPrint(FrmMain& w) {
   const std::optional<ComposeResult> composed = MakeJPG(w, MeasurementPrintOptions(QDate::currentDate()));
   // A picture that could not be composed is not printed.
-  if (!composed || !PrintComposedPicture(composed->image, w.twipsPerPixelX, w.twipsPerPixelY))
-    ReportPrintFailure(w);
+  if (!composed) ShowPrintFailure(w);
+  else if (!PrintComposedPicture(composed->image, w.twipsPerPixelX, w.twipsPerPixelY)) ReportPrintFailure(w);
 }
 
 void InstallPrintCommands() {

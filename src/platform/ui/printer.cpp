@@ -5,6 +5,11 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+#include "platform/file_dialogs.h"
 
 namespace tq {
 
@@ -13,16 +18,48 @@ constexpr double kTwipsPerPoint = 20.0;
 }  // namespace
 
 QtPrinter::QtPrinter() = default;
-QtPrinter::~QtPrinter() = default;
+QtPrinter::~QtPrinter() {
+  if (!pdfTemp_.isEmpty()) QFile::remove(pdfTemp_);
+}
+
+std::unique_ptr<QPrinter> QtPrinter::PdfPrinter() {
+  FileDialogRequest req;
+  req.kind = FileDialogRequest::Save;
+  req.title = QStringLiteral("Print to file");
+  req.filters = {QStringLiteral("PDF|*.pdf")};
+  req.defaultSuffix = QStringLiteral("pdf");
+  req.confirmOverwrite = true;
+  const std::optional<QStringList> chosen = RunFileDialog(req);
+  if (!chosen || chosen->isEmpty() || chosen->first().isEmpty()) {
+    cancelled_ = true;
+    return nullptr;
+  }
+  QTemporaryFile reserve(chosen->first() + QStringLiteral(".XXXXXX"));
+  reserve.setAutoRemove(false);
+  if (!reserve.open()) return nullptr;
+  pdfFile_ = chosen->first();
+  pdfTemp_ = reserve.fileName();
+  reserve.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                         QFile::ReadGroup | QFile::ReadOther);
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(pdfTemp_);
+  return printer;
+}
 
 std::optional<PrintGeometry> QtPrinter::prepare(const PrintSetup& setup) {
   // A fresh printer each time: the system's current default, with its own paper unless
   // A4 is asked for.
   printer_.reset();
+  cancelled_ = false;
+  if (!pdfTemp_.isEmpty()) QFile::remove(pdfTemp_);
+  pdfTemp_.clear();
+  pdfFile_.clear();
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) return std::nullopt;
-  auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-  if (!printer->isValid()) return std::nullopt;
+  std::unique_ptr<QPrinter> printer;
+  if (!info.isNull()) printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  else if (QPrinterInfo::availablePrinters().isEmpty()) printer = PdfPrinter();
+  if (!printer || !printer->isValid()) return std::nullopt;
   if (setup.paperA4 && !printer->setPageSize(QPageSize(QPageSize::A4))) return std::nullopt;
   if (!printer->setPageOrientation(setup.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape
                                                                                        : QPageLayout::Portrait))
@@ -49,7 +86,14 @@ bool QtPrinter::printPage(const QImage& picture, const QRectF& target) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(QRectF(target.topLeft() * dotsPerTwip, target.size() * dotsPerTwip), picture);
   // Ending the painter ends the document: the page goes to the printer.
-  return painter.end();
+  if (!painter.end()) return false;
+  if (pdfTemp_.isEmpty()) return true;
+  // The finished PDF takes the chosen name.
+  const bool renamed =
+      std::rename(QFile::encodeName(pdfTemp_).constData(), QFile::encodeName(pdfFile_).constData()) == 0;
+  if (!renamed) QFile::remove(pdfTemp_);
+  pdfTemp_.clear();
+  return renamed;
 }
 
 void InstallQtPrinter() {

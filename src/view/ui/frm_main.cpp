@@ -41,6 +41,19 @@ FrmMain* DataWindowAt(int index) {
   return qobject_cast<FrmMain*>(gDataWindows[size_t(index)].data());
 }
 
+bool CloseDataWindowsBySlot() {
+  const int U = int(gDataWindows.size()) - 1;
+  for (int i = 0; i <= U; ++i) {
+    QPointer<FrmMain> w = DataWindowAt(i);
+    if (!w || w->isUnloaded()) continue;
+    QWidget* top = w.data();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) top = sub;
+    top->close();
+    if (w && !w->isUnloaded()) return false;
+  }
+  return true;
+}
+
 bool InDataWindowList(const FrmMain* window) {
   for (size_t i = 0; i < gDataWindows.size(); ++i)
     if (DataWindowAt(int(i)) == window) return true;
@@ -422,7 +435,8 @@ void FrmMain::menu2Click(int index) {
       break;
     }
     case 11:
-      if (gMdiFrame) gMdiFrame->fileMenu(11);
+      // Exit: the program ends once every data window has closed.
+      if (CloseDataWindowsBySlot() && gMdiFrame) gMdiFrame->fileMenu(11);
       break;
     default:
       RunFileMenuCommand(*this, index);

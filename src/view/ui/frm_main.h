@@ -392,6 +392,10 @@ void TileHorizontally(QMdiArea* area);
 
 // The data window in a slot of gDataWindows, or nullptr.
 FrmMain* DataWindowAt(int index);
+// Closes the data windows slot by slot from slot 0 up (a window with changes asks
+// first). False when a window stayed open (its question was cancelled); the windows
+// before it stay closed and the later ones are not asked.
+bool CloseDataWindowsBySlot();
 // True when window holds a slot of gDataWindows.
 bool InDataWindowList(const FrmMain* window);
 // RefreshTexts of every data window in gDataWindows.

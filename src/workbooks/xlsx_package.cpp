@@ -1,0 +1,324 @@
+#include "workbooks/xlsx_package.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "workbooks/xlsx_sheet.h"
+
+namespace tq {
+
+namespace {
+
+constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
+constexpr uint32_t kCentralHeaderSignature = 0x02014b50;
+constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr qsizetype kLocalHeaderSize = 30;
+constexpr qsizetype kCentralHeaderSize = 46;
+constexpr qsizetype kEndSize = 22;
+constexpr uint16_t kMethodStored = 0;
+constexpr uint16_t kMethodDeflated = 8;
+constexpr uint16_t kFlagDataDescriptor = 0x0008;
+constexpr int64_t kZipLimit = std::numeric_limits<uint32_t>::max();
+constexpr char kPlaceholderKey[] = "tq-picture";
+// Error numbers of the package step (shown in the error box with the description).
+constexpr int32_t kErrorPackage = 2001;
+
+WorkbookError PackageError(const QString& what) { return WorkbookError{kErrorPackage, what}; }
+
+uint16_t Get16(const char* p) { return qFromLittleEndian<uint16_t>(p); }
+uint32_t Get32(const char* p) { return qFromLittleEndian<uint32_t>(p); }
+
+void Put16(QByteArray& out, uint16_t v) {
+  char b[2];
+  qToLittleEndian(v, b);
+  out.append(b, 2);
+}
+void Put32(QByteArray& out, uint32_t v) {
+  char b[4];
+  qToLittleEndian(v, b);
+  out.append(b, 4);
+}
+
+void PutChunk(QByteArray& png, const char* type, const QByteArray& data) {
+  char length[4];
+  qToBigEndian(uint32_t(data.size()), length);
+  png.append(length, 4);
+  const QByteArray body = QByteArray(type, 4) + data;
+  png.append(body);
+  char crc[4];
+  qToBigEndian(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))), crc);
+  png.append(crc, 4);
+}
+
+// One entry of the skeleton's central directory.
+struct Entry {
+  uint16_t versionMadeBy = 0, versionNeeded = 0, flags = 0, method = 0, time = 0, date = 0;
+  uint32_t crc = 0, compressedSize = 0, size = 0, externalAttributes = 0;
+  uint16_t internalAttributes = 0;
+  QByteArray name;
+  qsizetype dataOffset = 0;  // in the skeleton
+};
+
+std::optional<std::vector<Entry>> ReadDirectory(const QByteArray& zip) {
+  const char* z = zip.constData();
+  const qsizetype n = zip.size();
+  qsizetype end = -1;
+  for (qsizetype i = n - kEndSize; i >= 0 && i >= n - kEndSize - 0xFFFF; --i) {
+    if (Get32(z + i) == kEndSignature) {
+      end = i;
+      break;
+    }
+  }
+  if (end < 0) return std::nullopt;
+  const uint16_t count = Get16(z + end + 10);
+  qsizetype at = qsizetype(Get32(z + end + 16));
+  std::vector<Entry> entries;
+  entries.reserve(count);
+  for (uint16_t k = 0; k < count; ++k) {
+    if (at < 0 || at + kCentralHeaderSize > end || Get32(z + at) != kCentralHeaderSignature) return std::nullopt;
+    const char* c = z + at;
+    Entry e;
+    e.versionMadeBy = Get16(c + 4);
+    e.versionNeeded = Get16(c + 6);
+    e.flags = Get16(c + 8);
+    e.method = Get16(c + 10);
+    e.time = Get16(c + 12);
+    e.date = Get16(c + 14);
+    e.crc = Get32(c + 16);
+    e.compressedSize = Get32(c + 20);
+    e.size = Get32(c + 24);
+    const uint16_t nameLength = Get16(c + 28), extraLength = Get16(c + 30), commentLength = Get16(c + 32);
+    e.internalAttributes = Get16(c + 36);
+    e.externalAttributes = Get32(c + 38);
+    const qsizetype local = qsizetype(Get32(c + 42));
+    if (at + kCentralHeaderSize + nameLength > end) return std::nullopt;
+    e.name = QByteArray(c + kCentralHeaderSize, nameLength);
+    if (local < 0 || local + kLocalHeaderSize > n || Get32(z + local) != kLocalHeaderSignature) return std::nullopt;
+    e.dataOffset = local + kLocalHeaderSize + Get16(z + local + 26) + Get16(z + local + 28);
+    if (e.dataOffset + qsizetype(e.compressedSize) > n) return std::nullopt;
+    entries.push_back(std::move(e));
+    at += kCentralHeaderSize + nameLength + extraLength + commentLength;
+  }
+  return entries;
+}
+
+// The bytes of a small entry, inflated.
+std::optional<QByteArray> Inflate(const char* data, uint32_t compressedSize, uint32_t size) {
+  QByteArray out(qsizetype(size), Qt::Uninitialized);
+  z_stream s{};
+  if (inflateInit2(&s, -MAX_WBITS) != Z_OK) return std::nullopt;
+  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+  s.avail_in = compressedSize;
+  s.next_out = reinterpret_cast<Bytef*>(out.data());
+  s.avail_out = size;
+  const int r = inflate(&s, Z_FINISH);
+  inflateEnd(&s);
+  if (r != Z_STREAM_END || s.total_out != size) return std::nullopt;
+  return out;
+}
+
+// The number in a stand-in's text chunk, or -1.
+int32_t PlaceholderIndex(const QByteArray& png) {
+  const QByteArray key = QByteArray(kPlaceholderKey) + '\0';
+  const qsizetype at = png.indexOf(QByteArray("tEXt") + key);
+  if (at < 0 || png.size() < 33 || !png.startsWith("\x89PNG")) return -1;
+  const qsizetype from = at + 4 + key.size();
+  const uint32_t chunkLength = qFromBigEndian<uint32_t>(png.constData() + at - 4);
+  const qsizetype digits = qsizetype(chunkLength) - key.size();
+  if (digits <= 0 || from + digits > png.size()) return -1;
+  bool ok = false;
+  const int32_t index = png.mid(from, digits).toInt(&ok);
+  return ok ? index : -1;
+}
+
+// The fields the local and the central header of an entry share, from the version
+// needed to the name's length.
+void PutSharedFields(QByteArray& out, const Entry& c) {
+  Put16(out, c.versionNeeded);
+  Put16(out, c.flags);
+  Put16(out, c.method);
+  Put16(out, c.time);
+  Put16(out, c.date);
+  Put32(out, c.crc);
+  Put32(out, c.compressedSize);
+  Put32(out, c.size);
+  Put16(out, uint16_t(c.name.size()));
+}
+
+class PackageWriter {
+ public:
+  explicit PackageWriter(QFile& out) : out_(out) {}
+
+  // Starts an entry; the caller writes its data next.
+  bool begin(const Entry& e, uint16_t method, uint32_t crc, uint32_t compressedSize, uint32_t size) {
+    Entry c = e;
+    c.method = method;
+    c.flags = uint16_t(e.flags & ~kFlagDataDescriptor);
+    c.crc = crc;
+    c.compressedSize = compressedSize;
+    c.size = size;
+    c.dataOffset = qsizetype(out_.pos());  // the local header's offset, kept for the directory
+    QByteArray h;
+    Put32(h, kLocalHeaderSignature);
+    PutSharedFields(h, c);
+    Put16(h, 0);  // extra
+    h.append(c.name);
+    if (!fits(h.size() + int64_t(compressedSize))) return false;
+    written_.push_back(std::move(c));
+    return write(h.constData(), h.size());
+  }
+
+  bool write(const char* data, qint64 size) { return out_.write(data, size) == size; }
+
+  // The central directory and its end record.
+  bool finish() {
+    const int64_t start = out_.pos();
+    QByteArray d;
+    for (const Entry& c : written_) {
+      Put32(d, kCentralHeaderSignature);
+      Put16(d, c.versionMadeBy);
+      PutSharedFields(d, c);
+      Put16(d, 0);  // extra
+      Put16(d, 0);  // comment
+      Put16(d, 0);  // disk
+      Put16(d, c.internalAttributes);
+      Put32(d, c.externalAttributes);
+      Put32(d, uint32_t(c.dataOffset));
+      d.append(c.name);
+    }
+    const qsizetype directorySize = d.size();
+    if (!fits(directorySize + kEndSize) || written_.size() > 0xFFFF) return false;
+    Put32(d, kEndSignature);
+    Put16(d, 0);
+    Put16(d, 0);
+    Put16(d, uint16_t(written_.size()));
+    Put16(d, uint16_t(written_.size()));
+    Put32(d, uint32_t(directorySize));
+    Put32(d, uint32_t(start));
+    Put16(d, 0);
+    return write(d.constData(), d.size());
+  }
+
+  bool tooLarge() const { return tooLarge_; }
+
+ private:
+  bool fits(int64_t more) {
+    if (out_.pos() + more > kZipLimit) tooLarge_ = true;
+    return !tooLarge_;
+  }
+
+  QFile& out_;
+  std::vector<Entry> written_;
+  bool tooLarge_ = false;
+};
+
+// Copies an earlier picture's PNG out of the earlier package, after checking that its
+// entry is the stored one that was written there.
+bool CopyStored(QFile& earlier, const StoredPng& s, QFile& out) {
+  char h[kLocalHeaderSize];
+  if (!earlier.seek(s.headerOffset) || earlier.read(h, kLocalHeaderSize) != kLocalHeaderSize) return false;
+  if (Get32(h) != kLocalHeaderSignature || Get16(h + 8) != kMethodStored || Get32(h + 14) != s.crc ||
+      int64_t(Get32(h + 18)) != s.size)
+    return false;
+  if (!earlier.seek(s.headerOffset + kLocalHeaderSize + Get16(h + 26) + Get16(h + 28))) return false;
+  static constexpr qint64 kChunk = 1 << 20;
+  QByteArray buffer(qsizetype(std::min<int64_t>(kChunk, std::max<int64_t>(s.size, 1))), Qt::Uninitialized);
+  for (int64_t left = s.size; left > 0;) {
+    const qint64 n = std::min<int64_t>(left, buffer.size());
+    if (earlier.read(buffer.data(), n) != n || out.write(buffer.constData(), n) != n) return false;
+    left -= n;
+  }
+  return true;
+}
+
+}  // namespace
+
+QByteArray PlaceholderPng(int32_t width, int32_t height, int32_t index) {
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  QByteArray header(13, '\0');
+  qToBigEndian(uint32_t(width), header.data());
+  qToBigEndian(uint32_t(height), header.data() + 4);
+  header[8] = 8;  // bits per sample
+  header[9] = 2;  // RGB
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "tEXt", QByteArray(kPlaceholderKey) + '\0' + QByteArray::number(index));
+  PutChunk(png, "IEND", QByteArray());
+  return png;
+}
+
+std::optional<WorkbookError> PackagePictures(const QString& skeleton, const QString& earlier, const QString& target,
+                                             const std::vector<PackagePicture>& pictures,
+                                             std::vector<StoredPng>* placed) {
+  QFile in(skeleton);
+  if (!in.open(QIODevice::ReadOnly)) return PackageError(in.errorString());
+  const QByteArray zip = in.readAll();
+  in.close();
+  const std::optional<std::vector<Entry>> entries = ReadDirectory(zip);
+  if (!entries) return PackageError(QStringLiteral("The workbook package cannot be read: ") + skeleton);
+
+  QFile old(earlier);
+  const bool needsEarlier = std::any_of(pictures.begin(), pictures.end(),
+                                        [](const PackagePicture& p) { return p.png.isEmpty(); });
+  if (needsEarlier && !old.open(QIODevice::ReadOnly))
+    return PackageError(QStringLiteral("The workbook could not be opened: ") + earlier);
+
+  QFile out(target);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return PackageError(out.errorString());
+  PackageWriter w(out);
+  std::vector<StoredPng> where(pictures.size());
+  std::vector<bool> done(pictures.size(), false);
+  const auto failed = [&](const QString& why) {
+    return w.tooLarge() ? PackageError(QStringLiteral("The workbook would outgrow 4 GB.")) : PackageError(why);
+  };
+  for (const Entry& e : *entries) {
+    const char* data = zip.constData() + e.dataOffset;
+    int32_t index = -1;
+    if (e.name.startsWith("xl/media/") && e.size < 4096) {
+      std::optional<QByteArray> bytes;
+      if (e.method == kMethodDeflated) bytes = Inflate(data, e.compressedSize, e.size);
+      else if (e.method == kMethodStored) bytes = QByteArray(data, e.compressedSize);
+      if (bytes) index = PlaceholderIndex(*bytes);
+    }
+    if (index < 0) {
+      // Every other part as libxlsxwriter compressed it.
+      if (!w.begin(e, e.method, e.crc, e.compressedSize, e.size) || !w.write(data, e.compressedSize))
+        return failed(out.errorString());
+      continue;
+    }
+    if (size_t(index) >= pictures.size() || done[size_t(index)])
+      return PackageError(QStringLiteral("A picture of the workbook is missing."));
+    const PackagePicture& p = pictures[size_t(index)];
+    StoredPng s;
+    s.headerOffset = out.pos();
+    if (!p.png.isEmpty()) {
+      s.size = p.png.size();
+      s.crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(p.png.constData()), uInt(p.png.size())));
+      if (s.size > kZipLimit || !w.begin(e, kMethodStored, s.crc, uint32_t(s.size), uint32_t(s.size)) ||
+          !w.write(p.png.constData(), p.png.size()))
+        return failed(out.errorString());
+    } else {
+      if (!p.stored) return PackageError(QStringLiteral("A picture of the workbook is missing."));
+      s.size = p.stored->size;
+      s.crc = p.stored->crc;
+      if (!w.begin(e, kMethodStored, s.crc, uint32_t(s.size), uint32_t(s.size))) return failed(out.errorString());
+      if (!CopyStored(old, *p.stored, out))
+        return PackageError(QStringLiteral("The workbook could not be opened: ") + earlier);
+    }
+    where[size_t(index)] = s;
+    done[size_t(index)] = true;
+  }
+  if (std::find(done.begin(), done.end(), false) != done.end())
+    return PackageError(QStringLiteral("A picture of the workbook is missing."));
+  if (!w.finish() || !out.flush()) return failed(out.errorString());
+  out.close();
+  if (out.error() != QFileDevice::NoError) return PackageError(out.errorString());
+  if (placed) *placed = std::move(where);
+  return std::nullopt;
+}
+
+}  // namespace tq
