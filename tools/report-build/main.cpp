@@ -29,9 +29,7 @@
 
 #include "app/frame_state.h"
 #include "json_writer.h"
-#include "export/compose.h"
 #include "processing/processing.h"
-#include "report/handoff.h"
 #include "report/layout_engine.h"
 #include "report/layout_file.h"
 #include "report/marker_grid.h"
@@ -237,14 +235,7 @@ class Report {
       *message = QStringLiteral("The measurement could not be read: ") + file + QStringLiteral(": ") + why;
       return false;
     }
-    const std::optional<ComposeResult> composed = MakeJPG(
-        loaded->source(), ReportDeliveryOptions(gDefaultSettings.AModePrint, QDate::currentDate()));
-    pictures_.dataImages[size_t(slot)] = composed ? composed->image : QImage();
-    const DeliveryTexts texts = DeliverToSlot(slot, loaded->measurement);
-    for (size_t i = 0; i < texts.header.size(); ++i) {
-      if (texts.header[i]) gHeaderItems[i].Text = *texts.header[i];
-    }
-    gDataItems[size_t(slot)].TitleText = texts.title;
+    DeliverToReportSlot(slot, loaded->source(), pictures_);
     TakeInDeliveredSlots(w_);
     return true;
   }
