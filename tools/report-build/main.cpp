@@ -157,22 +157,16 @@ bool Start(const Options& o, QString* message) {
 // The texts the report window's boxes show after its load; the records' text fields
 // stand for the boxes here.
 void SetWindowTexts(bool japanese) {
-  static const char* const kHeaderJa[kHeaderItemCount] = {"タイトル", "工事件名：", "現場名：", "測定日：", "測定者：",
-                                                          "測定位置：", "使用機器：", "測定設定：", "備考："};
-  static const char* const kHeaderEn[kHeaderItemCount] = {"TiTle:",    "Name:",      "Site name:", "Date:",    "Measurer:",
-                                                          "Position:", "Equipment:", "Setting:",   "Remarks:"};
-  for (int i = 0; i < kHeaderItemCount; ++i) {
-    gHeaderItems[size_t(i)].Text = QString::fromUtf8(japanese ? kHeaderJa[i] : kHeaderEn[i]);
-  }
-  const QString remark = japanese ? QStringLiteral("備考：") : QStringLiteral("Remarks：");
+  const ReportBoxTexts texts = ReportBoxDefaults(japanese);
+  for (int i = 0; i < kHeaderItemCount; ++i) gHeaderItems[size_t(i)].Text = texts.header[size_t(i)];
   for (PhotoItem& p : gPhotoItems) {
-    p.TitleText = japanese ? QStringLiteral("写真タイトル") : QStringLiteral("Photo Title");
-    p.RemarkText = remark;
+    p.TitleText = texts.photoTitle;
+    p.RemarkText = texts.photoRemark;
   }
   for (DataItem& d : gDataItems) {
-    d.NoText = QStringLiteral("No.");
-    d.TitleText = japanese ? QStringLiteral("データタイトル") : QStringLiteral("Data Title");
-    d.RemarkText = remark;
+    d.NoText = texts.dataNo;
+    d.TitleText = texts.dataTitle;
+    d.RemarkText = texts.dataRemark;
   }
 }
 

@@ -48,18 +48,6 @@ int Px(int32_t twips) { return int(std::lround(double(twips) / frmExcelForm::kTw
 
 bool Japanese() { return gDefaultSettings.Language == QStringLiteral("JP"); }
 
-struct DefaultTexts {
-  const char* jp;
-  const char* en;
-};
-constexpr DefaultTexts kHeaderDefaults[kHeaderItemCount] = {
-    {"タイトル", "TiTle:"},       {"工事件名：", "Name:"},   {"現場名：", "Site name:"},
-    {"測定日：", "Date:"},         {"測定者：", "Measurer:"}, {"測定位置：", "Position:"},
-    {"使用機器：", "Equipment:"}, {"測定設定：", "Setting:"}, {"備考：", "Remarks:"},
-};
-
-QString Pick(const DefaultTexts& t) { return QString::fromUtf8(Japanese() ? t.jp : t.en); }
-
 QLineEdit* NewBox(QWidget* parent, const QString& name) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(name);
@@ -215,15 +203,16 @@ void frmExcelForm::CaptionControls() {
   Command1[1]->setText(t.SaveCap[1]);
   Command1[2]->setText(t.SetLogo3[9]);
   Command1[3]->setText(t.SetLogo3[10]);
-  for (int i = 0; i < kHeaderItemCount; ++i) H_Text[size_t(i)]->setText(Pick(kHeaderDefaults[i]));
+  const ReportBoxTexts texts = ReportBoxDefaults(Japanese());
+  for (int i = 0; i < kHeaderItemCount; ++i) H_Text[size_t(i)]->setText(texts.header[size_t(i)]);
   for (int i = 0; i < kPhotoSlots; ++i) {
-    PText1[size_t(i)]->setText(Pick({"写真タイトル", "Photo Title"}));
-    PText3[size_t(i)]->setText(Pick({"備考：", "Remarks："}));
+    PText1[size_t(i)]->setText(texts.photoTitle);
+    PText3[size_t(i)]->setText(texts.photoRemark);
   }
   for (int i = 0; i < kDataSlots; ++i) {
-    DText1[size_t(i)]->setText(QStringLiteral("No."));
-    DText2[size_t(i)]->setText(Pick({"データタイトル", "Data Title"}));
-    DText7[size_t(i)]->setText(Pick({"備考：", "Remarks："}));
+    DText1[size_t(i)]->setText(texts.dataNo);
+    DText2[size_t(i)]->setText(texts.dataTitle);
+    DText7[size_t(i)]->setText(texts.dataRemark);
   }
 }
 
