@@ -285,8 +285,7 @@ void frmExcelForm::Command1Click(int index) {
       const int16_t result = SaveExcelReport(&why);
       if (result == 0) {
         ShowMessage(MessageText(3), QString(), MsgIcon::Information);
-        QWidget* top = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-        top->close();
+        CloseWindow(this);
       } else if (result != 1) {
         ShowPreviewPages(work.currentPage);  // the save paginated the report
         ShowMessage(QStringLiteral("エクセル保存に失敗しました") + (why.isEmpty() ? QString() : QStringLiteral("\r\r") + why),
@@ -294,11 +293,9 @@ void frmExcelForm::Command1Click(int index) {
       }
       break;
     }
-    case 1: {
-      QWidget* top = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-      top->close();
+    case 1:
+      CloseWindow(this);
       break;
-    }
     case 2:
       if (work.currentPage >= 2) ShowPreviewPages(--work.currentPage);
       break;
@@ -766,10 +763,7 @@ bool frmExcelForm::eventFilter(QObject* watched, QEvent* event) {
 
 frmExcelForm* ShowExcelForm(QMdiArea* area) {
   if (gExcelForm) {
-    QWidget* top = gExcelForm->parentWidget() ? gExcelForm->parentWidget() : gExcelForm.data();
-    top->show();
-    top->raise();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(top); sub && area) area->setActiveSubWindow(sub);
+    BringForward(gExcelForm, area);
     return gExcelForm;
   }
   auto* form = new frmExcelForm;

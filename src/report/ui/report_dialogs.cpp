@@ -19,6 +19,7 @@
 #include "report/layout_file.h"
 #include "report/page_model.h"
 #include "report/ui/frm_excel_form.h"
+#include "report/ui/report_widgets.h"
 #include "systemdata/language_texts.h"
 
 namespace tq {
@@ -41,10 +42,7 @@ QString Caption(const QString& loaded, const char* builtIn) {
 template <typename Dialog>
 Dialog* ShowOnce(QPointer<Dialog>& slot, const char* name) {
   if (slot) {
-    QWidget* top = slot->parentWidget() ? slot->parentWidget() : slot.data();
-    top->show();
-    top->raise();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(top); sub && gReportArea) gReportArea->setActiveSubWindow(sub);
+    BringForward(slot, gReportArea);
     return slot;
   }
   auto* dialog = new Dialog;
@@ -93,10 +91,7 @@ ReportDialog::ReportDialog(QWidget* parent) : QWidget(parent) {
   connect(OkCancel[1], &QPushButton::clicked, this, [this] { cancelClick(); });
 }
 
-void ReportDialog::unloadSelf() {
-  QWidget* top = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-  top->close();
-}
+void ReportDialog::unloadSelf() { CloseWindow(this); }
 
 OptionFrame ReportDialog::addOptions(const QString& caption, int x, int y, int w, int h, const QStringList& captions,
                                      const std::vector<int>& leftToRight, int step) {
