@@ -60,6 +60,24 @@ QLineEdit* NewBox(QWidget* parent, const QString& name) {
   return e;
 }
 
+// The floating box of a move over the box it moves: its size and place and, withPicture,
+// its picture. Returns withPicture (the box holds a copy).
+bool ShowFloatingCopy(ReportPictureBox* floating, const ReportPictureBox* from, bool withPicture) {
+  floating->resize(from->size());
+  if (withPicture) floating->setPicture(from->picture(), from->innerSize());
+  floating->move(from->pos());
+  floating->show();
+  floating->raise();
+  return withPicture;
+}
+
+// The end of a move: the floating box hidden, its copy dropped, the move state cleared.
+void HideFloatingCopy(ReportPictureBox* floating, int16_t& active, int16_t& hasCopy) {
+  floating->hide();
+  if (hasCopy == -1) floating->clearPicture();
+  active = hasCopy = 0;
+}
+
 // Round to the nearest whole, halves to even.
 int32_t RoundEven(double v) { return int32_t(std::nearbyint(v)); }
 
@@ -483,29 +501,15 @@ bool frmExcelForm::LoadPhotoFile(int16_t slot, const QString& path) {
 void frmExcelForm::BeginMovePhoto() {
   work.photoMoveActive = -1;
   work.photoMoveIndex = work.menuPhotoIndex;
-  ReportPictureBox* from = Picture1[size_t(work.photoMoveIndex)];
-  Move_Picture1->resize(from->size());
-  if (gPhotoItems[size_t(work.photoMoveIndex)].PictureLoaded == 1) {
-    work.photoMoveHasCopy = -1;
-    Move_Picture1->setPicture(from->picture(), from->innerSize());
-  }
-  Move_Picture1->move(from->pos());
-  Move_Picture1->show();
-  Move_Picture1->raise();
+  const bool loaded = gPhotoItems[size_t(work.photoMoveIndex)].PictureLoaded == 1;
+  if (ShowFloatingCopy(Move_Picture1, Picture1[size_t(work.photoMoveIndex)], loaded)) work.photoMoveHasCopy = -1;
 }
 
 void frmExcelForm::BeginMoveData() {
   work.dataMoveActive = -1;
   work.dataMoveIndex = work.menuDataIndex;
-  ReportPictureBox* from = Picture2[size_t(work.dataMoveIndex)];
-  Move_Picture2->resize(from->size());
-  if (gDataItems[size_t(work.dataMoveIndex)].HasImage == 1) {
-    work.dataMoveHasCopy = -1;
-    Move_Picture2->setPicture(from->picture(), from->innerSize());
-  }
-  Move_Picture2->move(from->pos());
-  Move_Picture2->show();
-  Move_Picture2->raise();
+  const bool hasImage = gDataItems[size_t(work.dataMoveIndex)].HasImage == 1;
+  if (ShowFloatingCopy(Move_Picture2, Picture2[size_t(work.dataMoveIndex)], hasImage)) work.dataMoveHasCopy = -1;
 }
 
 // ---------------------------------------------------------------------------------
@@ -672,16 +676,12 @@ void frmExcelForm::menuClick(int index) { ShowReportItemDialog(index); }
 void frmExcelForm::FormMouseDown() {
   bool moved = false;
   if (work.photoMoveActive == -1) {
-    Move_Picture1->hide();
-    if (work.photoMoveHasCopy == -1) Move_Picture1->clearPicture();
-    work.photoMoveActive = work.photoMoveHasCopy = 0;
+    HideFloatingCopy(Move_Picture1, work.photoMoveActive, work.photoMoveHasCopy);
     DropPhoto(work);
     moved = true;
   }
   if (work.dataMoveActive == -1) {
-    Move_Picture2->hide();
-    if (work.dataMoveHasCopy == -1) Move_Picture2->clearPicture();
-    work.dataMoveActive = work.dataMoveHasCopy = 0;
+    HideFloatingCopy(Move_Picture2, work.dataMoveActive, work.dataMoveHasCopy);
     DropData(work);
     moved = true;
   }
