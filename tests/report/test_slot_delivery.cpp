@@ -114,6 +114,26 @@ TEST_F(SlotDeliveryTest, EveryReadableFormatLoadsAsTheWindowDraws) {
   }
 }
 
+TEST_F(SlotDeliveryTest, PhotoFileFillsItsSlotAndANonPictureLeavesItAsItWas) {
+  ClearReportModel();
+  ReportPictures pictures;
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  const QString png = files.path(QStringLiteral("p.png"));
+  ASSERT_TRUE(image.save(png));
+  ASSERT_TRUE(LoadReportPhoto(2, png, pictures));
+  EXPECT_EQ(pictures.photos[2].size(), QSize(64, 48));
+  EXPECT_EQ(gPhotoItems[2].PictureLoaded, 1);
+
+  QString error;
+  EXPECT_FALSE(LoadReportPhoto(3, files.bytes(QStringLiteral("bad.jpg"), QByteArray("no picture")), pictures, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(pictures.photos[3].isNull());
+  EXPECT_EQ(gPhotoItems[3].PictureLoaded, 0);
+  EXPECT_FALSE(LoadReportPhoto(kPhotoSlots, png, pictures, &error));
+  ClearReportModel();
+}
+
 TEST_F(SlotDeliveryTest, UnreadableFileIsRefused) {
   QString error;
   EXPECT_FALSE(LoadForReport(files.bytes(QStringLiteral("X.WQD"), QByteArray("garbage")), &error));

@@ -19,7 +19,6 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QString>
 #include <QStringList>
 
@@ -208,14 +207,11 @@ class Report {
   }
 
   bool loadPhoto(int16_t slot, const QString& file, QString* message) {
-    QImageReader reader(file);
-    QImage image = reader.read();
-    if (image.isNull()) {
-      *message = QStringLiteral("The picture could not be read: ") + file + QStringLiteral(": ") + reader.errorString();
+    QString why;
+    if (!LoadReportPhoto(slot, file, pictures_, &why)) {
+      *message = QStringLiteral("The picture could not be read: ") + file + QStringLiteral(": ") + why;
       return false;
     }
-    pictures_.photos[size_t(slot)] = image;
-    gPhotoItems[size_t(slot)].PictureLoaded = 1;
     PaginateReport(w_);
     return true;
   }

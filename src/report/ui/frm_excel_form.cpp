@@ -4,7 +4,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -487,14 +486,9 @@ void frmExcelForm::FitDataPreview(int16_t slot) {
 bool frmExcelForm::LoadPhotoFile(int16_t slot, const QString& path) {
   ReportPictureBox* box = Picture1.at(size_t(slot));
   box->hide();
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  QImage picture = reader.read();
-  if (picture.isNull()) return false;
-  pictures.photos[size_t(slot)] = picture;
-  FitInto(box, picture, gPhotoBoxWidth, gPhotoBoxHeight);
+  if (!LoadReportPhoto(slot, path, pictures)) return false;
+  FitInto(box, pictures.photos[size_t(slot)], gPhotoBoxWidth, gPhotoBoxHeight);
   box->show();
-  gPhotoItems[size_t(slot)].PictureLoaded = 1;
   return true;
 }
 
