@@ -3,31 +3,20 @@
 #include "measurement/date_text.h"
 #include "measurement/header_texts.h"
 #include "report/marker_grid.h"
-#include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
+#include "view/captions.h"
 
 namespace tq {
 
 namespace {
 
-template <size_t N>
-const QString& Entry(const std::array<QString, N>& texts, int index) {
-  static const QString kNone;
-  return index >= 0 && size_t(index) < N ? texts[size_t(index)] : kNone;
-}
-
-// The settings line: sensitivity, processing and display range in brackets.
-QString SettingsLine(const DataInfo& d, bool japanese) {
-  const LanguageTexts& t = gLanguageTexts;
-  auto group = [](const QString& label, const QString& value) {
-    return QStringLiteral("  [") + label + QStringLiteral(" : ") + value + QLatin1Char(']');
-  };
-  const QString sensitivity = d.Stc == 2 ? Entry(t.Menu3, 0) : Entry(t.Menu3, 7 * d.Stc + d.Gain);
-  QString processing = Entry(t.PrcsCap, d.Processing);
-  if (d.Peak == 1) processing += Entry(t.PrcsCap, 7);
-  return (japanese ? QStringLiteral("測定設定：") : QStringLiteral("Setting：")) +
-         group(Entry(t.DataCap, 0), sensitivity) + group(Entry(t.DataCap, 1), processing) +
-         group(Entry(t.Menu1, 4), Entry(t.Menu11, d.ViewRange));
+// The settings line: sensitivity, processing and display range in brackets, as the window
+// caption shows them. Empty for a sensitivity mode other than 0 to 2 or a value outside
+// its texts.
+std::optional<QString> SettingsLine(const DataInfo& d, bool japanese) {
+  const std::optional<QString> fields = ViewSettingFields(d);
+  if (!fields) return std::nullopt;
+  return (japanese ? QStringLiteral("測定設定：") : QStringLiteral("Setting：")) + *fields;
 }
 
 }  // namespace
@@ -62,7 +51,7 @@ DeliveryTexts ReportDeliveryTexts(const Measurement& m, bool japanese) {
                   (m.isM50() ? QStringLiteral("QTZ-M50") : QStringLiteral("QTZ-M30"));
   out.header[3] = (japanese ? QStringLiteral("測定日：") : QStringLiteral("Date:")) +
                   MeasurementDateText(m.dataInfo.Date, DateForm::General);
-  if (m.dataInfo.Stc >= 0 && m.dataInfo.Stc <= 2) out.header[7] = SettingsLine(m.dataInfo, japanese);
+  out.header[7] = SettingsLine(m.dataInfo, japanese);
   out.title = m.fileName[1];
   return out;
 }

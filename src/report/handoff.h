@@ -29,7 +29,8 @@ struct DeliveryTexts {
 
 // The texts of a delivery in Japanese or English: the comment fields of a device ZTX
 // file (company, site, measurer, position; an empty field leaves its box), the
-// measurement date, the equipment and, for sensitivity modes 0 to 2, the settings line.
+// measurement date, the equipment and, for sensitivity modes 0 to 2, the settings line
+// (the window caption's settings fields; none when a value lies outside its texts).
 // A date text that is no date is written as it stands.
 DeliveryTexts ReportDeliveryTexts(const Measurement& m, bool japanese);
 

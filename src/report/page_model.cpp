@@ -93,6 +93,22 @@ void SetPhotoDirection(PhotoItem& p, int16_t direction) {
   p.ItemHeight = int16_t(p.ItemHeight + step);
 }
 
+ReportBoxTexts ReportBoxDefaults(bool japanese) {
+  static const char* const kHeader[kHeaderItemCount][2] = {
+      {"タイトル", "TiTle:"},       {"工事件名：", "Name:"},   {"現場名：", "Site name:"},
+      {"測定日：", "Date:"},         {"測定者：", "Measurer:"}, {"測定位置：", "Position:"},
+      {"使用機器：", "Equipment:"}, {"測定設定：", "Setting:"}, {"備考：", "Remarks:"},
+  };
+  const auto pick = [japanese](const char* ja, const char* en) { return QString::fromUtf8(japanese ? ja : en); };
+  ReportBoxTexts t;
+  for (int i = 0; i < kHeaderItemCount; ++i) t.header[size_t(i)] = pick(kHeader[i][0], kHeader[i][1]);
+  t.photoTitle = pick("写真タイトル", "Photo Title");
+  t.photoRemark = t.dataRemark = pick("備考：", "Remarks：");
+  t.dataNo = QStringLiteral("No.");
+  t.dataTitle = pick("データタイトル", "Data Title");
+  return t;
+}
+
 void ClearReportModel() {
   for (HeaderItem& h : gHeaderItems) {
     const int16_t show = h.Show, wide = h.Wide;

@@ -147,6 +147,14 @@ struct DataItem {
 // size, and its remark row and item height by the same four rows.
 void SetPhotoDirection(PhotoItem& p, int16_t direction);
 
+// The texts the report window's boxes show after its load, in Japanese or English.
+struct ReportBoxTexts {
+  std::array<QString, kHeaderItemCount> header;
+  QString photoTitle, photoRemark;
+  QString dataNo, dataTitle, dataRemark;
+};
+ReportBoxTexts ReportBoxDefaults(bool japanese);
+
 extern std::array<HeaderItem, kHeaderItemCount> gHeaderItems;
 extern std::array<PhotoItem, kPhotoSlots> gPhotoItems;
 extern std::array<DataItem, kDataSlots> gDataItems;

@@ -1,5 +1,7 @@
 #include "report/slot_delivery.h"
 
+#include <QImageReader>
+
 #include "app/open_read.h"
 #include "markers/marker_overlay.h"
 #include "measurement/file_type.h"
@@ -13,6 +15,23 @@
 #include "view/view_settings.h"
 
 namespace tq {
+
+bool LoadReportPhoto(int16_t slot, const QString& path, ReportPictures& pictures, QString* error) {
+  if (slot < 0 || slot >= kPhotoSlots) {
+    if (error) *error = QStringLiteral("no photo slot %1").arg(slot);
+    return false;
+  }
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  QImage picture = reader.read();
+  if (picture.isNull()) {
+    if (error) *error = reader.errorString();
+    return false;
+  }
+  pictures.photos[size_t(slot)] = std::move(picture);
+  gPhotoItems[size_t(slot)].PictureLoaded = 1;
+  return true;
+}
 
 DeliveryTexts DeliverToReportSlot(int16_t slot, const ComposeSource& source, ReportPictures& pictures) {
   if (slot < 0 || slot >= kDataSlots) return {};

@@ -1,6 +1,7 @@
 #pragma once
-// The delivery of a measurement to a report data slot from what a data window holds
-// after its load, and that load without a window.
+// The filling of report slots: a photo file into a photo slot, and the delivery of a
+// measurement to a data slot from what a data window holds after its load, and that load
+// without a window.
 //
 // LoadForReport reads a file the way a data window's load does (defaults of the settings,
 // processing, the B-mode picture with its markers, the depth scale), so that a delivery
@@ -17,6 +18,11 @@
 #include "report/report_workbook.h"
 
 namespace tq {
+
+// Reads a photo file into photo slot `slot` as the photo dialog does (turned upright by
+// its orientation tag) and marks the slot's picture loaded. False, with *error set and
+// the slot as it was, when the file is no picture or the slot lies outside 0..9.
+bool LoadReportPhoto(int16_t slot, const QString& path, ReportPictures& pictures, QString* error = nullptr);
 
 // The whole delivery into data slot `slot`: the export image of the measurement (the
 // report's options) into the slot's picture holder, the records of the hand-off

@@ -79,6 +79,10 @@ TEST_F(DeliveryTest, M50FileTextsInEnglish) {
   const DeliveryTexts u = ReportDeliveryTexts(m, true);
   EXPECT_FALSE(u.header[7]);
   EXPECT_EQ(u.header[3], QStringLiteral("測定日：unknown"));
+  // So does a processing value outside its captions.
+  m.dataInfo.Stc = 0;
+  m.dataInfo.Processing = 99;
+  EXPECT_FALSE(ReportDeliveryTexts(m, true).header[7]);
 }
 
 TEST_F(DeliveryTest, DeliveryRecordsAndOptions) {

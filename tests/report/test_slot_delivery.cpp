@@ -74,6 +74,33 @@ TEST_F(SlotDeliveryTest, LoadedFileIsDeliveredWithImageRecordsAndTexts) {
   }
 }
 
+// A file whose date text is no date is delivered, its date line showing the text as it stands.
+TEST_F(SlotDeliveryTest, DateTextThatIsNoDateIsDeliveredAsItStands) {
+  const struct {
+    const char* language;
+    const char* date;
+    const char* line;
+  } cases[] = {
+      {"JP", "NO DATE", "測定日：NO DATE"},
+      {"EN", "2024/13/45", "Date:2024/13/45"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    gDefaultSettings.Language = QString::fromLatin1(c.language);
+    ClearReportModel();
+    fixtures::ZtxFixture f = Scene(60);
+    f.Date = c.date;
+    const auto loaded = LoadForReport(Ztx(QStringLiteral("U0001.ZTX"), f));
+    ASSERT_TRUE(loaded);
+    ReportPictures pictures;
+    const DeliveryTexts t = DeliverToReportSlot(0, loaded->source(), pictures);
+    EXPECT_EQ(t.header[3], QString::fromUtf8(c.line));
+    EXPECT_EQ(gHeaderItems[3].Text, QString::fromUtf8(c.line));
+    EXPECT_FALSE(pictures.dataImages[0].isNull());
+    EXPECT_EQ(gSlotState[0], 2);
+  }
+}
+
 TEST_F(SlotDeliveryTest, EveryReadableFormatLoadsAsTheWindowDraws) {
   const QString paths[] = {files.wqd(QStringLiteral("A.WQD"), 40), files.txd(QStringLiteral("B0002.TXD"), 40),
                            files.ztx(QStringLiteral("Z.ZTX"), 40)};
@@ -85,6 +112,26 @@ TEST_F(SlotDeliveryTest, EveryReadableFormatLoadsAsTheWindowDraws) {
     EXPECT_FALSE(loaded->scaleImage.isNull());
     EXPECT_EQ(loaded->markImage.width(), PictureColumns(loaded->measurement.dataInfo));
   }
+}
+
+TEST_F(SlotDeliveryTest, PhotoFileFillsItsSlotAndANonPictureLeavesItAsItWas) {
+  ClearReportModel();
+  ReportPictures pictures;
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  const QString png = files.path(QStringLiteral("p.png"));
+  ASSERT_TRUE(image.save(png));
+  ASSERT_TRUE(LoadReportPhoto(2, png, pictures));
+  EXPECT_EQ(pictures.photos[2].size(), QSize(64, 48));
+  EXPECT_EQ(gPhotoItems[2].PictureLoaded, 1);
+
+  QString error;
+  EXPECT_FALSE(LoadReportPhoto(3, files.bytes(QStringLiteral("bad.jpg"), QByteArray("no picture")), pictures, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(pictures.photos[3].isNull());
+  EXPECT_EQ(gPhotoItems[3].PictureLoaded, 0);
+  EXPECT_FALSE(LoadReportPhoto(kPhotoSlots, png, pictures, &error));
+  ClearReportModel();
 }
 
 TEST_F(SlotDeliveryTest, UnreadableFileIsRefused) {

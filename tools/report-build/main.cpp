@@ -19,7 +19,6 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QString>
 #include <QStringList>
 
@@ -29,9 +28,7 @@
 
 #include "app/frame_state.h"
 #include "json_writer.h"
-#include "export/compose.h"
 #include "processing/processing.h"
-#include "report/handoff.h"
 #include "report/layout_engine.h"
 #include "report/layout_file.h"
 #include "report/marker_grid.h"
@@ -159,22 +156,16 @@ bool Start(const Options& o, QString* message) {
 // The texts the report window's boxes show after its load; the records' text fields
 // stand for the boxes here.
 void SetWindowTexts(bool japanese) {
-  static const char* const kHeaderJa[kHeaderItemCount] = {"タイトル", "工事件名：", "現場名：", "測定日：", "測定者：",
-                                                          "測定位置：", "使用機器：", "測定設定：", "備考："};
-  static const char* const kHeaderEn[kHeaderItemCount] = {"TiTle:",    "Name:",      "Site name:", "Date:",    "Measurer:",
-                                                          "Position:", "Equipment:", "Setting:",   "Remarks:"};
-  for (int i = 0; i < kHeaderItemCount; ++i) {
-    gHeaderItems[size_t(i)].Text = QString::fromUtf8(japanese ? kHeaderJa[i] : kHeaderEn[i]);
-  }
-  const QString remark = japanese ? QStringLiteral("備考：") : QStringLiteral("Remarks：");
+  const ReportBoxTexts texts = ReportBoxDefaults(japanese);
+  for (int i = 0; i < kHeaderItemCount; ++i) gHeaderItems[size_t(i)].Text = texts.header[size_t(i)];
   for (PhotoItem& p : gPhotoItems) {
-    p.TitleText = japanese ? QStringLiteral("写真タイトル") : QStringLiteral("Photo Title");
-    p.RemarkText = remark;
+    p.TitleText = texts.photoTitle;
+    p.RemarkText = texts.photoRemark;
   }
   for (DataItem& d : gDataItems) {
-    d.NoText = QStringLiteral("No.");
-    d.TitleText = japanese ? QStringLiteral("データタイトル") : QStringLiteral("Data Title");
-    d.RemarkText = remark;
+    d.NoText = texts.dataNo;
+    d.TitleText = texts.dataTitle;
+    d.RemarkText = texts.dataRemark;
   }
 }
 
@@ -216,14 +207,11 @@ class Report {
   }
 
   bool loadPhoto(int16_t slot, const QString& file, QString* message) {
-    QImageReader reader(file);
-    QImage image = reader.read();
-    if (image.isNull()) {
-      *message = QStringLiteral("The picture could not be read: ") + file + QStringLiteral(": ") + reader.errorString();
+    QString why;
+    if (!LoadReportPhoto(slot, file, pictures_, &why)) {
+      *message = QStringLiteral("The picture could not be read: ") + file + QStringLiteral(": ") + why;
       return false;
     }
-    pictures_.photos[size_t(slot)] = image;
-    gPhotoItems[size_t(slot)].PictureLoaded = 1;
     PaginateReport(w_);
     return true;
   }
@@ -237,14 +225,7 @@ class Report {
       *message = QStringLiteral("The measurement could not be read: ") + file + QStringLiteral(": ") + why;
       return false;
     }
-    const std::optional<ComposeResult> composed = MakeJPG(
-        loaded->source(), ReportDeliveryOptions(gDefaultSettings.AModePrint, QDate::currentDate()));
-    pictures_.dataImages[size_t(slot)] = composed ? composed->image : QImage();
-    const DeliveryTexts texts = DeliverToSlot(slot, loaded->measurement);
-    for (size_t i = 0; i < texts.header.size(); ++i) {
-      if (texts.header[i]) gHeaderItems[i].Text = *texts.header[i];
-    }
-    gDataItems[size_t(slot)].TitleText = texts.title;
+    DeliverToReportSlot(slot, loaded->source(), pictures_);
     TakeInDeliveredSlots(w_);
     return true;
   }

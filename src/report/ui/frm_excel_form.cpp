@@ -4,7 +4,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -48,18 +47,6 @@ int Px(int32_t twips) { return int(std::lround(double(twips) / frmExcelForm::kTw
 
 bool Japanese() { return gDefaultSettings.Language == QStringLiteral("JP"); }
 
-struct DefaultTexts {
-  const char* jp;
-  const char* en;
-};
-constexpr DefaultTexts kHeaderDefaults[kHeaderItemCount] = {
-    {"タイトル", "TiTle:"},       {"工事件名：", "Name:"},   {"現場名：", "Site name:"},
-    {"測定日：", "Date:"},         {"測定者：", "Measurer:"}, {"測定位置：", "Position:"},
-    {"使用機器：", "Equipment:"}, {"測定設定：", "Setting:"}, {"備考：", "Remarks:"},
-};
-
-QString Pick(const DefaultTexts& t) { return QString::fromUtf8(Japanese() ? t.jp : t.en); }
-
 QLineEdit* NewBox(QWidget* parent, const QString& name) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(name);
@@ -70,6 +57,24 @@ QLineEdit* NewBox(QWidget* parent, const QString& name) {
   e->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #808080; padding: 0px; background: white; }"));
   e->hide();
   return e;
+}
+
+// The floating box of a move over the box it moves: its size and place and, withPicture,
+// its picture. Returns withPicture (the box holds a copy).
+bool ShowFloatingCopy(ReportPictureBox* floating, const ReportPictureBox* from, bool withPicture) {
+  floating->resize(from->size());
+  if (withPicture) floating->setPicture(from->picture(), from->innerSize());
+  floating->move(from->pos());
+  floating->show();
+  floating->raise();
+  return withPicture;
+}
+
+// The end of a move: the floating box hidden, its copy dropped, the move state cleared.
+void HideFloatingCopy(ReportPictureBox* floating, int16_t& active, int16_t& hasCopy) {
+  floating->hide();
+  if (hasCopy == -1) floating->clearPicture();
+  active = hasCopy = 0;
 }
 
 // Round to the nearest whole, halves to even.
@@ -215,15 +220,16 @@ void frmExcelForm::CaptionControls() {
   Command1[1]->setText(t.SaveCap[1]);
   Command1[2]->setText(t.SetLogo3[9]);
   Command1[3]->setText(t.SetLogo3[10]);
-  for (int i = 0; i < kHeaderItemCount; ++i) H_Text[size_t(i)]->setText(Pick(kHeaderDefaults[i]));
+  const ReportBoxTexts texts = ReportBoxDefaults(Japanese());
+  for (int i = 0; i < kHeaderItemCount; ++i) H_Text[size_t(i)]->setText(texts.header[size_t(i)]);
   for (int i = 0; i < kPhotoSlots; ++i) {
-    PText1[size_t(i)]->setText(Pick({"写真タイトル", "Photo Title"}));
-    PText3[size_t(i)]->setText(Pick({"備考：", "Remarks："}));
+    PText1[size_t(i)]->setText(texts.photoTitle);
+    PText3[size_t(i)]->setText(texts.photoRemark);
   }
   for (int i = 0; i < kDataSlots; ++i) {
-    DText1[size_t(i)]->setText(QStringLiteral("No."));
-    DText2[size_t(i)]->setText(Pick({"データタイトル", "Data Title"}));
-    DText7[size_t(i)]->setText(Pick({"備考：", "Remarks："}));
+    DText1[size_t(i)]->setText(texts.dataNo);
+    DText2[size_t(i)]->setText(texts.dataTitle);
+    DText7[size_t(i)]->setText(texts.dataRemark);
   }
 }
 
@@ -296,8 +302,7 @@ void frmExcelForm::Command1Click(int index) {
       const int16_t result = SaveExcelReport(&why);
       if (result == 0) {
         ShowMessage(MessageText(3), QString(), MsgIcon::Information);
-        QWidget* top = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-        top->close();
+        CloseWindow(this);
       } else if (result != 1) {
         ShowPreviewPages(work.currentPage);  // the save paginated the report
         ShowMessage(QStringLiteral("エクセル保存に失敗しました") + (why.isEmpty() ? QString() : QStringLiteral("\r\r") + why),
@@ -305,11 +310,9 @@ void frmExcelForm::Command1Click(int index) {
       }
       break;
     }
-    case 1: {
-      QWidget* top = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-      top->close();
+    case 1:
+      CloseWindow(this);
       break;
-    }
     case 2:
       if (work.currentPage >= 2) ShowPreviewPages(--work.currentPage);
       break;
@@ -483,43 +486,24 @@ void frmExcelForm::FitDataPreview(int16_t slot) {
 bool frmExcelForm::LoadPhotoFile(int16_t slot, const QString& path) {
   ReportPictureBox* box = Picture1.at(size_t(slot));
   box->hide();
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  QImage picture = reader.read();
-  if (picture.isNull()) return false;
-  pictures.photos[size_t(slot)] = picture;
-  FitInto(box, picture, gPhotoBoxWidth, gPhotoBoxHeight);
+  if (!LoadReportPhoto(slot, path, pictures)) return false;
+  FitInto(box, pictures.photos[size_t(slot)], gPhotoBoxWidth, gPhotoBoxHeight);
   box->show();
-  gPhotoItems[size_t(slot)].PictureLoaded = 1;
   return true;
 }
 
 void frmExcelForm::BeginMovePhoto() {
   work.photoMoveActive = -1;
   work.photoMoveIndex = work.menuPhotoIndex;
-  ReportPictureBox* from = Picture1[size_t(work.photoMoveIndex)];
-  Move_Picture1->resize(from->size());
-  if (gPhotoItems[size_t(work.photoMoveIndex)].PictureLoaded == 1) {
-    work.photoMoveHasCopy = -1;
-    Move_Picture1->setPicture(from->picture(), from->innerSize());
-  }
-  Move_Picture1->move(from->pos());
-  Move_Picture1->show();
-  Move_Picture1->raise();
+  const bool loaded = gPhotoItems[size_t(work.photoMoveIndex)].PictureLoaded == 1;
+  if (ShowFloatingCopy(Move_Picture1, Picture1[size_t(work.photoMoveIndex)], loaded)) work.photoMoveHasCopy = -1;
 }
 
 void frmExcelForm::BeginMoveData() {
   work.dataMoveActive = -1;
   work.dataMoveIndex = work.menuDataIndex;
-  ReportPictureBox* from = Picture2[size_t(work.dataMoveIndex)];
-  Move_Picture2->resize(from->size());
-  if (gDataItems[size_t(work.dataMoveIndex)].HasImage == 1) {
-    work.dataMoveHasCopy = -1;
-    Move_Picture2->setPicture(from->picture(), from->innerSize());
-  }
-  Move_Picture2->move(from->pos());
-  Move_Picture2->show();
-  Move_Picture2->raise();
+  const bool hasImage = gDataItems[size_t(work.dataMoveIndex)].HasImage == 1;
+  if (ShowFloatingCopy(Move_Picture2, Picture2[size_t(work.dataMoveIndex)], hasImage)) work.dataMoveHasCopy = -1;
 }
 
 // ---------------------------------------------------------------------------------
@@ -686,16 +670,12 @@ void frmExcelForm::menuClick(int index) { ShowReportItemDialog(index); }
 void frmExcelForm::FormMouseDown() {
   bool moved = false;
   if (work.photoMoveActive == -1) {
-    Move_Picture1->hide();
-    if (work.photoMoveHasCopy == -1) Move_Picture1->clearPicture();
-    work.photoMoveActive = work.photoMoveHasCopy = 0;
+    HideFloatingCopy(Move_Picture1, work.photoMoveActive, work.photoMoveHasCopy);
     DropPhoto(work);
     moved = true;
   }
   if (work.dataMoveActive == -1) {
-    Move_Picture2->hide();
-    if (work.dataMoveHasCopy == -1) Move_Picture2->clearPicture();
-    work.dataMoveActive = work.dataMoveHasCopy = 0;
+    HideFloatingCopy(Move_Picture2, work.dataMoveActive, work.dataMoveHasCopy);
     DropData(work);
     moved = true;
   }
@@ -777,10 +757,7 @@ bool frmExcelForm::eventFilter(QObject* watched, QEvent* event) {
 
 frmExcelForm* ShowExcelForm(QMdiArea* area) {
   if (gExcelForm) {
-    QWidget* top = gExcelForm->parentWidget() ? gExcelForm->parentWidget() : gExcelForm.data();
-    top->show();
-    top->raise();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(top); sub && area) area->setActiveSubWindow(sub);
+    BringForward(gExcelForm, area);
     return gExcelForm;
   }
   auto* form = new frmExcelForm;

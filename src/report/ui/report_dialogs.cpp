@@ -19,6 +19,7 @@
 #include "report/layout_file.h"
 #include "report/page_model.h"
 #include "report/ui/frm_excel_form.h"
+#include "report/ui/report_widgets.h"
 #include "systemdata/language_texts.h"
 
 namespace tq {
@@ -41,10 +42,7 @@ QString Caption(const QString& loaded, const char* builtIn) {
 template <typename Dialog>
 Dialog* ShowOnce(QPointer<Dialog>& slot, const char* name) {
   if (slot) {
-    QWidget* top = slot->parentWidget() ? slot->parentWidget() : slot.data();
-    top->show();
-    top->raise();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(top); sub && gReportArea) gReportArea->setActiveSubWindow(sub);
+    BringForward(slot, gReportArea);
     return slot;
   }
   auto* dialog = new Dialog;
@@ -93,10 +91,7 @@ ReportDialog::ReportDialog(QWidget* parent) : QWidget(parent) {
   connect(OkCancel[1], &QPushButton::clicked, this, [this] { cancelClick(); });
 }
 
-void ReportDialog::unloadSelf() {
-  QWidget* top = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-  top->close();
-}
+void ReportDialog::unloadSelf() { CloseWindow(this); }
 
 OptionFrame ReportDialog::addOptions(const QString& caption, int x, int y, int w, int h, const QStringList& captions,
                                      const std::vector<int>& leftToRight, int step) {
@@ -197,8 +192,7 @@ void frmExcelFormSetup::okClick() {
 }
 
 // ---------------------------------------------------------------------------------
-// The item dialogs: opening sets the flag to 0, every selection (the stored values'
-// included) sets it to -1; OK keeps it, Cancel sets it to 0.
+// The item dialogs.
 
 namespace {
 
@@ -207,17 +201,28 @@ QStringList PresentAbsent() {
   return {Caption(gLanguageTexts.SetLogo3[1], "無し"), Caption(gLanguageTexts.SetLogo3[0], "有り       ⇔")};
 }
 
-void RaiseOnSelect(const OptionFrame& f, int16_t& flag) {
-  QObject::connect(f.group, &QButtonGroup::idToggled, f.frame, [&flag](int, bool on) {
-    if (on) flag = -1;
-  });
-}
-
 int16_t PresentValue(const OptionFrame& f) { return f.selected() == 1 ? 1 : 0; }
 
 }  // namespace
 
-frmHeaderSetup::frmHeaderSetup(QWidget* parent) : ReportDialog(parent) {
+ReportItemDialog::ReportItemDialog(int16_t& changeFlag, QWidget* parent) : ReportDialog(parent), changed_(changeFlag) {
+  changed_ = 0;
+}
+
+void ReportItemDialog::cancelClick() {
+  changed_ = 0;
+  unloadSelf();
+}
+
+void ReportItemDialog::raiseOnSelect(std::initializer_list<const OptionFrame*> frames) {
+  for (const OptionFrame* f : frames) {
+    connect(f->group, &QButtonGroup::idToggled, f->frame, [this](int, bool on) {
+      if (on) changed_ = -1;
+    });
+  }
+}
+
+frmHeaderSetup::frmHeaderSetup(QWidget* parent) : ReportItemDialog(gHeaderSetupChanged, parent) {
   setObjectName(QStringLiteral("frmHeaderSetup"));
   const LanguageTexts& t = gLanguageTexts;
   setWindowTitle(Caption(t.EMenu1[0], "ヘッダフォーム編集"));
@@ -225,7 +230,6 @@ frmHeaderSetup::frmHeaderSetup(QWidget* parent) : ReportDialog(parent) {
                                  "測定位置欄有無", "使用機器欄有無", "測定設定欄有無", "備考欄有無"};
   static const char* widths[9] = {"タイトル欄幅", "工事件名欄幅", "現場名欄幅", "測定日欄幅", "測定者欄幅",
                                   "測定位置欄幅", "使用機器欄幅", "測定設定欄幅", "備考欄幅"};
-  gHeaderSetupChanged = 0;
   for (int i = 0; i < 9; ++i) {
     const int y = 60 + i * 660;
     showOption[size_t(i)] = addOptions(Caption(t.SetLogo2[size_t(2 * i)], shows[i]), 120, y, 2775, 600,
@@ -233,8 +237,7 @@ frmHeaderSetup::frmHeaderSetup(QWidget* parent) : ReportDialog(parent) {
     wideOption[size_t(i)] = addOptions(
         Caption(t.SetLogo2[size_t(2 * i + 1)], widths[i]), 3240, y, 2775, 600,
         {Caption(t.SetLogo3[2], "標準幅     ⇔"), Caption(t.SetLogo3[3], "幅広")}, {0, 1});
-    RaiseOnSelect(showOption[size_t(i)], gHeaderSetupChanged);
-    RaiseOnSelect(wideOption[size_t(i)], gHeaderSetupChanged);
+    raiseOnSelect({&showOption[size_t(i)], &wideOption[size_t(i)]});
     showOption[size_t(i)].select(gHeaderItems[size_t(i)].Show);
     wideOption[size_t(i)].select(gHeaderItems[size_t(i)].Wide);
   }
@@ -249,21 +252,15 @@ void frmHeaderSetup::okClick() {
   unloadSelf();
 }
 
-void frmHeaderSetup::cancelClick() {
-  gHeaderSetupChanged = 0;
-  unloadSelf();
-}
-
-frmPhotoSetup::frmPhotoSetup(QWidget* parent) : ReportDialog(parent) {
+frmPhotoSetup::frmPhotoSetup(QWidget* parent) : ReportItemDialog(gPhotoSetupChanged, parent) {
   setObjectName(QStringLiteral("frmPhotoSetup"));
   const LanguageTexts& t = gLanguageTexts;
   setWindowTitle(Caption(t.EMenu1[1], "写真フォーム編集"));
-  gPhotoSetupChanged = 0;
   PTitleOption = addOptions(Caption(t.SetLogo2[0], "タイトル欄有無"), 1700, 60, 2775, 600, PresentAbsent(), {1, 0});
   PDirOption = addOptions(Caption(t.SetLogo4[0], "写真方向"), 1700, 720, 2775, 600,
                           {Caption(t.SetLogo3[4], "縦"), Caption(t.SetLogo3[5], "横")}, {0, 1});
   PText3Option = addOptions(Caption(t.SetLogo2[16], "備考欄有無"), 1700, 1380, 2775, 600, PresentAbsent(), {1, 0});
-  for (const OptionFrame* f : {&PTitleOption, &PDirOption, &PText3Option}) RaiseOnSelect(*f, gPhotoSetupChanged);
+  raiseOnSelect({&PTitleOption, &PDirOption, &PText3Option});
   PTitleOption.select(gPTitle);
   PText3Option.select(gPText1);
   PDirOption.select(gPDir);
@@ -277,12 +274,7 @@ void frmPhotoSetup::okClick() {
   unloadSelf();
 }
 
-void frmPhotoSetup::cancelClick() {
-  gPhotoSetupChanged = 0;
-  unloadSelf();
-}
-
-frmDataSetup::frmDataSetup(QWidget* parent) : ReportDialog(parent) {
+frmDataSetup::frmDataSetup(QWidget* parent) : ReportItemDialog(gDataSetupChanged, parent) {
   setObjectName(QStringLiteral("frmDataSetup"));
   const LanguageTexts& t = gLanguageTexts;
   setWindowTitle(Caption(t.EMenu1[2], "測定データフォーム編集"));
@@ -293,9 +285,7 @@ frmDataSetup::frmDataSetup(QWidget* parent) : ReportDialog(parent) {
                            {0, 1, 2}, 400);
   DMarkOption = addOptions(Caption(t.SetLogo4[3], "マーカ欄有無"), 1700, 2940, 2775, 600, PresentAbsent(), {1, 0});
   DText7Option = addOptions(Caption(t.SetLogo2[16], "備考欄"), 1700, 3600, 2775, 600, PresentAbsent(), {1, 0});
-  gDataSetupChanged = 0;
-  for (const OptionFrame* f : {&DNoOption, &DTitleOption, &DSizeOption, &DMarkOption, &DText7Option})
-    RaiseOnSelect(*f, gDataSetupChanged);
+  raiseOnSelect({&DNoOption, &DTitleOption, &DSizeOption, &DMarkOption, &DText7Option});
   DNoOption.select(gDNo);
   DTitleOption.select(gDTitle);
   DMarkOption.select(gDMark);
@@ -311,11 +301,6 @@ void frmDataSetup::okClick() {
   gDText1 = PresentValue(DText7Option);
   const int size = DSizeOption.selected();
   gDSize = int16_t(size == 0 ? 0 : size == 1 ? 1 : 2);
-  unloadSelf();
-}
-
-void frmDataSetup::cancelClick() {
-  gDataSetupChanged = 0;
   unloadSelf();
 }
 

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class QAction;
@@ -73,32 +75,46 @@ class frmExcelFormSetup : public ReportDialog {
   void okClick() override;
 };
 
-class frmHeaderSetup : public ReportDialog {
+// What the three item dialogs share: their change flag. Opening sets it to 0, every
+// selection of an option (the stored values' included) to -1; OK keeps it, Cancel sets
+// it to 0.
+class ReportItemDialog : public ReportDialog {
+  Q_OBJECT
+ public:
+  ReportItemDialog(int16_t& changeFlag, QWidget* parent);
+  void cancelClick() override;
+
+ protected:
+  // Wires the frames' options to raise the change flag.
+  void raiseOnSelect(std::initializer_list<const OptionFrame*> frames);
+
+ private:
+  int16_t& changed_;
+};
+
+class frmHeaderSetup : public ReportItemDialog {
   Q_OBJECT
  public:
   explicit frmHeaderSetup(QWidget* parent = nullptr);
   std::array<OptionFrame, 9> showOption;   // H_Text<i>_Option: (1) present, (0) absent
   std::array<OptionFrame, 9> wideOption;   // H_Text<i>W_Option: (0) standard, (1) wide
   void okClick() override;
-  void cancelClick() override;
 };
 
-class frmPhotoSetup : public ReportDialog {
+class frmPhotoSetup : public ReportItemDialog {
   Q_OBJECT
  public:
   explicit frmPhotoSetup(QWidget* parent = nullptr);
   OptionFrame PTitleOption, PDirOption, PText3Option;
   void okClick() override;
-  void cancelClick() override;
 };
 
-class frmDataSetup : public ReportDialog {
+class frmDataSetup : public ReportItemDialog {
   Q_OBJECT
  public:
   explicit frmDataSetup(QWidget* parent = nullptr);
   OptionFrame DNoOption, DTitleOption, DSizeOption, DMarkOption, DText7Option;
   void okClick() override;
-  void cancelClick() override;
 };
 
 // The frame's File menu item 7: the format window (brought forward when open).
