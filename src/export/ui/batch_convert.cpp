@@ -23,6 +23,7 @@
 #include "systemdata/settings.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/ui/mdi_windows.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/progress_window.h"
 #include "platform/wait_cursor.h"
@@ -471,11 +472,7 @@ void frmAllJpeg::Unload() {
 frmAllJpeg* ShowAllJpeg(QMdiArea* area) {
   static QPointer<frmAllJpeg> open;
   if (open) {
-    QWidget* top = open->parentWidget() ? open->parentWidget() : open.data();
-    top->show();
-    top->raise();
-    if (area)
-      if (auto* sub = qobject_cast<QMdiSubWindow*>(top)) area->setActiveSubWindow(sub);
+    BringForward(open, area);
     return open;
   }
   auto* window = new frmAllJpeg;

@@ -14,18 +14,6 @@ int Px(int32_t twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 constexpr int32_t kDefaultColumnTwips = 610;
 }  // namespace
 
-void BringForward(QWidget* window, QMdiArea* area) {
-  QWidget* top = window->parentWidget() ? window->parentWidget() : window;
-  top->show();
-  top->raise();
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(top); sub && area) area->setActiveSubWindow(sub);
-}
-
-void CloseWindow(QWidget* window) {
-  QWidget* top = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window;
-  top->close();
-}
-
 ReportPictureBox::ReportPictureBox(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(2);

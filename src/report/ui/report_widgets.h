@@ -1,23 +1,17 @@
 #pragma once
 // The report window's own controls: a picture box that paints its picture shrunk into
-// its inside (a fixed single border around it), and a view of a marker grid; and how the
-// report windows show and close themselves in the frame's work area.
+// its inside (a fixed single border around it), and a view of a marker grid. The report
+// windows show and close themselves in the frame's work area through mdi_windows.h.
 
 #include <QFrame>
 #include <QImage>
 #include <QWidget>
 
-class QMdiArea;
+#include "platform/ui/mdi_windows.h"
 
 namespace tq {
 
 class MarkerGrid;
-
-// A report window that sits in a sub-window of a work area or stands alone: brought
-// forward (its sub-window made the area's active one when there is an area), or closed
-// together with its sub-window.
-void BringForward(QWidget* window, QMdiArea* area);
-void CloseWindow(QWidget* window);
 
 class ReportPictureBox : public QFrame {
   Q_OBJECT

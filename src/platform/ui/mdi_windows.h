@@ -1,0 +1,17 @@
+#pragma once
+// Small helpers for windows that live in the frame's work area as subwindows (or stand
+// alone when there is no work area).
+
+class QMdiArea;
+class QWidget;
+
+namespace tq {
+
+// Shows the window (its subwindow when it has one), raises it and makes it the area's
+// active subwindow.
+void BringForward(QWidget* window, QMdiArea* area);
+
+// Closes the window, through its subwindow when it has one.
+void CloseWindow(QWidget* window);
+
+}  // namespace tq
