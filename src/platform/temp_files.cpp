@@ -3,6 +3,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/codepage.h"
 
@@ -35,6 +40,28 @@ QString CreateUniqueTempFile(const QString& folder, const QString& prefix,
     if (!QFile::exists(path)) return QString();  // not a name clash: the folder refuses
   }
   return QString();
+}
+
+QString ReserveTempBeside(const QString& target, QString* error) {
+  const QFileInfo info(target);
+  QTemporaryFile reserve(info.absoluteDir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
+  reserve.setAutoRemove(false);
+  if (!reserve.open()) {
+    if (error) *error = reserve.errorString();
+    return QString();
+  }
+  const QString temp = reserve.fileName();
+  reserve.close();
+  QFile::setPermissions(temp, info.exists() ? QFile::permissions(target)
+                                            : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                               QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther));
+  return temp;
+}
+
+bool ReplaceWithTemp(const QString& temp, const QString& target, int* errorNumber) {
+  if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) == 0) return true;
+  if (errorNumber) *errorNumber = errno;
+  return false;
 }
 
 }  // namespace tq

@@ -7,19 +7,17 @@
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <tuple>
 #include <unordered_set>
 
 #include "platform/messages.h"
+#include "platform/temp_files.h"
 #include "view/coordinates.h"
 
 namespace tq {
@@ -171,25 +169,19 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
                                              QStringLiteral("The folder does not exist: ") + folder.path()};
   // Names of our own beside the target: the package as libxlsxwriter writes it, and the
   // file that becomes the workbook.
-  QString skeleton, temp;
-  for (QString* name : {&skeleton, &temp}) {
-    QTemporaryFile reserve(folder.filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
-    reserve.setAutoRemove(false);
-    if (!reserve.open()) {
-      if (!skeleton.isEmpty()) QFile::remove(skeleton);
-      return WorkbookError{int32_t(LXW_ERROR_CREATING_XLSX_FILE), reserve.errorString()};
-    }
-    *name = reserve.fileName();
+  QString reserveError;
+  const QString skeleton = ReserveTempBeside(fileName, &reserveError);
+  if (skeleton.isEmpty()) return WorkbookError{int32_t(LXW_ERROR_CREATING_XLSX_FILE), reserveError};
+  const QString temp = ReserveTempBeside(fileName, &reserveError);
+  if (temp.isEmpty()) {
+    QFile::remove(skeleton);
+    return WorkbookError{int32_t(LXW_ERROR_CREATING_XLSX_FILE), reserveError};
   }
   bool committed = false;
   const auto removeTemp = qScopeGuard([&] {
     QFile::remove(skeleton);
     if (!committed) QFile::remove(temp);
   });
-  // The new file gets the permissions of the one it replaces, or the usual ones.
-  QFile::setPermissions(temp, target.exists() ? QFile::permissions(fileName)
-                                              : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                                 QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther));
 
   const QByteArray skeletonName = QFile::encodeName(skeleton);
   lxw_workbook* workbook = workbook_new(skeletonName.constData());
@@ -282,10 +274,8 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
   if (error != LXW_NO_ERROR) return XlsxFailure(error);
   if (const auto failed = PackagePictures(skeleton, fileName, temp, packaged, placed)) return failed;
 
-  if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-    const int e = errno;
+  if (int e = 0; !ReplaceWithTemp(temp, target.absoluteFilePath(), &e))
     return WorkbookError{int32_t(e), QString::fromLocal8Bit(std::strerror(e))};
-  }
   committed = true;
   return std::nullopt;
 }

@@ -1,15 +1,14 @@
 #include "platform/ui/printer.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
-
-#include <cstdio>
 
 #include "platform/file_dialogs.h"
+#include "platform/temp_files.h"
 
 namespace tq {
 
@@ -34,13 +33,10 @@ std::unique_ptr<QPrinter> QtPrinter::PdfPrinter() {
     cancelled_ = true;
     return nullptr;
   }
-  QTemporaryFile reserve(chosen->first() + QStringLiteral(".XXXXXX"));
-  reserve.setAutoRemove(false);
-  if (!reserve.open()) return nullptr;
+  const QString temp = ReserveTempBeside(chosen->first());
+  if (temp.isEmpty()) return nullptr;
   pdfFile_ = chosen->first();
-  pdfTemp_ = reserve.fileName();
-  reserve.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
-                         QFile::ReadGroup | QFile::ReadOther);
+  pdfTemp_ = temp;
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);
   printer->setOutputFileName(pdfTemp_);
@@ -89,8 +85,7 @@ bool QtPrinter::printPage(const QImage& picture, const QRectF& target) {
   if (!painter.end()) return false;
   if (pdfTemp_.isEmpty()) return true;
   // The finished PDF takes the chosen name.
-  const bool renamed =
-      std::rename(QFile::encodeName(pdfTemp_).constData(), QFile::encodeName(pdfFile_).constData()) == 0;
+  const bool renamed = ReplaceWithTemp(pdfTemp_, pdfFile_);
   if (!renamed) QFile::remove(pdfTemp_);
   pdfTemp_.clear();
   return renamed;
