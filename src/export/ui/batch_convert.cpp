@@ -478,8 +478,7 @@ frmAllJpeg* ShowAllJpeg(QMdiArea* area) {
   auto* window = new frmAllJpeg;
   open = window;
   if (area) {
-    QMdiSubWindow* sub = area->addSubWindow(window, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = AddDialogSubWindow(area, window);
     sub->move(4, 23);
     sub->show();
   } else {

@@ -13,6 +13,12 @@ void BringForward(QWidget* window, QMdiArea* area) {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(top); sub && area) area->setActiveSubWindow(sub);
 }
 
+QMdiSubWindow* AddDialogSubWindow(QMdiArea* area, QWidget* window) {
+  QMdiSubWindow* sub = area->addSubWindow(window, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  return sub;
+}
+
 void CloseWindow(QWidget* window) {
   QWidget* top = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window;
   top->close();

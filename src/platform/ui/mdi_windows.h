@@ -3,6 +3,7 @@
 // alone when there is no work area).
 
 class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 namespace tq {
@@ -10,6 +11,10 @@ namespace tq {
 // Shows the window (its subwindow when it has one), raises it and makes it the area's
 // active subwindow.
 void BringForward(QWidget* window, QMdiArea* area);
+
+// Puts a fixed-size dialog window into the area as a subwindow with a title bar and no
+// buttons, deleted when it closes. Not yet shown.
+QMdiSubWindow* AddDialogSubWindow(QMdiArea* area, QWidget* window);
 
 // Closes the window, through its subwindow when it has one.
 void CloseWindow(QWidget* window);

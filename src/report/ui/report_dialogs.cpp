@@ -48,8 +48,7 @@ Dialog* ShowOnce(QPointer<Dialog>& slot, const char* name) {
   auto* dialog = new Dialog;
   slot = dialog;
   if (gReportArea) {
-    QMdiSubWindow* sub = gReportArea->addSubWindow(dialog, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = AddDialogSubWindow(gReportArea, dialog);
     sub->show();
     gReportArea->setActiveSubWindow(sub);
   } else {
