@@ -113,7 +113,8 @@ bool RunWindowOptions(const QString& file, const std::function<void(DataInfo&)>&
     applySets(w.dataInfo);
     if (w.fileType >= kFileTypeTxd) BuildRowDepthsM50(w.dataInfo, w.depthOfRow);
     else BuildRowDepthsM30(w.dataInfo, w.depthOfRow);
-    if (!w.RefreshView(w.hsc->value(), 1, 1, 1, 1, 1)) Complain(QStringLiteral("the redraw after --set failed"));
+    // Redrawn as the load draws, so the window is in the state a load with these settings leaves.
+    if (!w.RefreshLoadedView()) Complain(QStringLiteral("the redraw after --set failed"));
   }
 
   bool ok = true;
