@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "systemdata/system_tables.h"
 #include "app/ui/frm_mdi.h"
 #include "platform/messages.h"

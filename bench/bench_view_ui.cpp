@@ -15,8 +15,8 @@
 
 #include <cstdlib>
 
-#include "app/frame_startup.h"
-#include "app/frame_state.h"
+#include "program/frame_startup.h"
+#include "program/frame_state.h"
 #include "app/frame_samples.h"
 #include "fixtures/ztx_fixture.h"
 #include "platform/messages.h"

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QIcon>
 
-#include "app/frame_startup.h"
-#include "app/open_paths.h"
+#include "program/frame_startup.h"
+#include "program/open_paths.h"
 #include "app/ui/frm_mdi.h"
 #include "app/ui/frm_splash.h"
 #include "export/ui/batch_convert.h"

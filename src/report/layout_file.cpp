@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/frame_startup.h"
-#include "app/frame_state.h"
+#include "program/frame_startup.h"
+#include "program/frame_state.h"
 #include "measurement/text_routines.h"
 #include "platform/ini_file.h"
 #include "platform/messages.h"

@@ -2,7 +2,7 @@
 
 #include <QImageReader>
 
-#include "app/open_read.h"
+#include "program/open_read.h"
 #include "markers/marker_overlay.h"
 #include "measurement/file_type.h"
 #include "processing/processing.h"

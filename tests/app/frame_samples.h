@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "systemdata/settings.h"
 #include "fixtures/txd_fixture.h"
 #include "fixtures/wqd_fixture.h"

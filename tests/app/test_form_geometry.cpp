@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "app/frame_samples.h"
-#include "app/frame_startup.h"
+#include "program/frame_startup.h"
 #include "app/ui/frm_about.h"
 #include "app/ui/frm_default_set.h"
 #include "app/ui/frm_note.h"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "app/ui/frm_note.h"
 #include "measurement/header_texts.h"
 #include "measurement/text_routines.h"

@@ -21,8 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_samples.h"
-#include "app/frame_startup.h"
-#include "app/frame_state.h"
+#include "program/frame_startup.h"
+#include "program/frame_state.h"
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
 #include "app/ui/frm_about.h"

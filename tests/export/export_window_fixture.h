@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_samples.h"
-#include "app/frame_startup.h"
+#include "program/frame_startup.h"
 #include "export/export_fixture.h"
 #include "export/ui/frm_main_export.h"
 #include "platform/file_dialogs.h"

@@ -15,7 +15,7 @@
 #include <QTest>
 
 #include "app/frame_samples.h"
-#include "app/frame_startup.h"
+#include "program/frame_startup.h"
 #include "systemdata/language_texts.h"
 #include "app/ui/frm_mdi.h"
 #include "export/export_fixture.h"

@@ -10,7 +10,7 @@
 #include <QPointer>
 
 #include "app/frame_samples.h"
-#include "app/frame_startup.h"
+#include "program/frame_startup.h"
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
 #include "export/export_window_fixture.h"

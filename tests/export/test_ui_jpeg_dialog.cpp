@@ -9,7 +9,7 @@
 #include <QRadioButton>
 
 #include "app/frame_samples.h"
-#include "app/frame_startup.h"
+#include "program/frame_startup.h"
 #include "systemdata/language_texts.h"
 #include "export/export_fixture.h"
 #include "export/ui/frm_jpeg.h"

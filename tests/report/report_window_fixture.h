@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_samples.h"
-#include "app/frame_startup.h"
-#include "app/frame_state.h"
+#include "program/frame_startup.h"
+#include "program/frame_state.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "report/layout_engine.h"

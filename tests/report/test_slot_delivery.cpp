@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "app/frame_samples.h"
-#include "app/frame_startup.h"
+#include "program/frame_startup.h"
 #include "report/slot_delivery.h"
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"

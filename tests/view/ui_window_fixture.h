@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/frame_samples.h"
-#include "app/frame_startup.h"
-#include "app/frame_state.h"
+#include "program/frame_startup.h"
+#include "program/frame_state.h"
 #include "systemdata/settings.h"
 #include "platform/messages.h"
 #include "view/ui/frm_main.h"

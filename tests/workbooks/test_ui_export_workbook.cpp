@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "app/frame_samples.h"
-#include "app/frame_startup.h"
+#include "program/frame_startup.h"
 #include "systemdata/language_texts.h"
 #include "systemdata/system_tables.h"
 #include "export/ui/frm_main_export.h"

@@ -16,8 +16,8 @@
 
 #include <cstdio>
 
-#include "app/frame_startup.h"
-#include "app/frame_state.h"
+#include "program/frame_startup.h"
+#include "program/frame_state.h"
 #include "export/jpeg_file.h"
 #include "export/ui/batch_convert.h"
 #include "export/ui/frm_main_export.h"

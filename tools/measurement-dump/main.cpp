@@ -42,7 +42,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "json_writer.h"
 #include "window_session.h"
 #include "measurement/file_type.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "export/ui/batch_convert.h"
 #include "export/ui/frm_main_export.h"
 #include "measurement/file_type.h"

@@ -26,7 +26,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "json_writer.h"
 #include "processing/processing.h"
 #include "report/layout_engine.h"

@@ -5,8 +5,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/frame_startup.h"
-#include "app/frame_state.h"
+#include "program/frame_startup.h"
+#include "program/frame_state.h"
 #include "systemdata/language_texts.h"
 #include "app/ui/frm_splash.h"
 #include "view/ui/form_metrics.h"

@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
 #include "platform/messages.h"

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "app/frame_settings_dialog.h"
+#include "program/frame_settings_dialog.h"
 
 class QButtonGroup;
 class QComboBox;

@@ -16,9 +16,9 @@
 
 #include <exception>
 
-#include "app/frame_startup.h"
+#include "program/frame_startup.h"
 #include "systemdata/language_texts.h"
-#include "app/open_paths.h"
+#include "program/open_paths.h"
 #include "systemdata/settings.h"
 #include "app/ui/frm_about.h"
 #include "app/ui/frm_default_set.h"

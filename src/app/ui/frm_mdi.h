@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "app/frame_state.h"
-#include "app/open_queue.h"
+#include "program/frame_state.h"
+#include "program/open_queue.h"
 
 class QAction;
 class QMdiArea;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "systemdata/language_texts.h"
 #include "measurement/header_texts.h"
 #include "view/ui/form_metrics.h"

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QTimer>
 
-#include "app/frame_startup.h"
+#include "program/frame_startup.h"
 #include "systemdata/language_texts.h"
 #include "view/ui/form_metrics.h"
 

@@ -18,7 +18,7 @@
 
 #include <cmath>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
 #include "platform/file_dialogs.h"

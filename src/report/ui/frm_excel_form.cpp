@@ -21,8 +21,8 @@
 
 #include <cmath>
 
-#include "app/frame_state.h"
-#include "app/open_paths.h"
+#include "program/frame_state.h"
+#include "program/open_paths.h"
 #include "platform/event_log.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"

@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "platform/event_log.h"
 #include "platform/messages.h"
 #include "report/layout_file.h"

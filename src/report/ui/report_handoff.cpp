@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "export/ui/frm_main_export.h"
 #include "platform/clipboard.h"
 #include "report/layout_engine.h"

@@ -18,11 +18,11 @@
 #include <cmath>
 #include <map>
 
-#include "app/frame_close.h"
-#include "app/frame_startup.h"
-#include "app/frame_state.h"
+#include "program/frame_close.h"
+#include "program/frame_startup.h"
+#include "program/frame_state.h"
 #include "systemdata/language_texts.h"
-#include "app/open_paths.h"
+#include "program/open_paths.h"
 #include "measurement/date_text.h"
 #include "systemdata/settings.h"
 #include "platform/event_log.h"

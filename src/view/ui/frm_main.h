@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/open_progress.h"
+#include "program/open_progress.h"
 #include "markers/marker_store.h"
 #include "measurement/measurement.h"
 #include "view/bmode_image.h"

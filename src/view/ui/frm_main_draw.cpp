@@ -13,7 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "processing/processing.h"
 #include "view/bmode_image.h"
 #include "view/captions.h"

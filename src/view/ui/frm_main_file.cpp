@@ -4,9 +4,9 @@
 
 #include <QAction>
 
-#include "app/frame_state.h"
-#include "app/open_paths.h"
-#include "app/open_read.h"
+#include "program/frame_state.h"
+#include "program/open_paths.h"
+#include "program/open_read.h"
 #include "measurement/file_type.h"
 #include "measurement/header_texts.h"
 #include "platform/file_dialogs.h"

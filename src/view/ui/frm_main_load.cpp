@@ -8,12 +8,12 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "systemdata/language_texts.h"
-#include "app/open_paths.h"
+#include "program/open_paths.h"
 #include "measurement/file_type.h"
-#include "app/open_progress.h"
-#include "app/open_read.h"
+#include "program/open_progress.h"
+#include "program/open_read.h"
 #include "systemdata/settings.h"
 #include "platform/event_log.h"
 #include "platform/file_dialogs.h"

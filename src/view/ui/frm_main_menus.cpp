@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QScrollBar>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "systemdata/language_texts.h"
 #include "platform/messages.h"
 #include "platform/ui/modal_dialog.h"

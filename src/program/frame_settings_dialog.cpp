@@ -1,10 +1,10 @@
-#include "app/frame_settings_dialog.h"
+#include "program/frame_settings_dialog.h"
 
 #include <QDir>
 
 #include <cmath>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "systemdata/language_texts.h"
 #include "measurement/text_routines.h"
 

@@ -1,4 +1,4 @@
-#include "app/frame_close.h"
+#include "program/frame_close.h"
 
 #include "systemdata/language_texts.h"
 #include "measurement/measurement.h"

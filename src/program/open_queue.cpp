@@ -1,4 +1,4 @@
-#include "app/open_queue.h"
+#include "program/open_queue.h"
 
 #include "platform/wait_cursor.h"
 

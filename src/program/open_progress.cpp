@@ -1,4 +1,4 @@
-#include "app/open_progress.h"
+#include "program/open_progress.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/frame_startup.h"
+#include "program/frame_startup.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
 #include "systemdata/system_tables.h"

@@ -1,4 +1,4 @@
-#include "app/frame_state.h"
+#include "program/frame_state.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/open_read.h"
+#include "program/open_read.h"
 
 #include "measurement/file_type.h"
 #include "measurement/m30_text_file.h"

@@ -11,13 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/frame_close.h"
-#include "app/frame_startup.h"
-#include "app/frame_state.h"
+#include "program/frame_close.h"
+#include "program/frame_startup.h"
+#include "program/frame_state.h"
 #include "systemdata/language_texts.h"
-#include "app/open_paths.h"
-#include "app/open_progress.h"
-#include "app/open_queue.h"
+#include "program/open_paths.h"
+#include "program/open_progress.h"
+#include "program/open_queue.h"
 #include "measurement/file_type.h"
 #include "measurement/measurement.h"
 #include "platform/messages.h"

@@ -1,4 +1,4 @@
-#include "app/open_paths.h"
+#include "program/open_paths.h"
 
 #include <QDir>
 
