@@ -2,6 +2,7 @@
 // or data item, turning a photo and resizing a data image.
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "report/layout_engine.h"
@@ -33,6 +34,20 @@ void MoveBandsUp(int from, int by = 1) {
       Band(b).fill(0);
     }
   }
+}
+
+// Closes the gaps that removing a photo can leave: the bands that hold anything keep
+// their order from band 1 on, and the empty ones go to the end. Without this an empty
+// band before a used one stops the data drop's search, and the bands pushed down by
+// later inserts run off the end of the table, taking a used item with them.
+void RemoveEmptyBands() {
+  int to = 1;
+  for (int b = 1; b <= kBandCount; ++b) {
+    if (IsEmptyBand(b)) continue;
+    if (to != b) Band(to) = Band(b);
+    ++to;
+  }
+  for (; to <= kBandCount; ++to) Band(to).fill(0);
 }
 
 // The band's top row: the Row of its position-1 photo or of its data item; 0 for an
@@ -235,8 +250,57 @@ int16_t BandOfData(int16_t slot) {
   return 0;
 }
 
+QString BandTableFault() {
+  std::array<int, kPhotoSlots> photoSeen{};
+  std::array<int, kDataSlots> dataSeen{};
+  int firstEmpty = 0;
+  for (int b = 1; b <= kBandCount; ++b) {
+    const BandRow& band = Band(b);
+    if (band[kBandPositions] != 0) return QStringLiteral("band %1 holds %2 at position 8").arg(b).arg(band[kBandPositions]);
+    if (IsEmptyBand(b)) {
+      for (int p = 2; p < kBandPositions; ++p)
+        if (band[size_t(p)] != 0) return QStringLiteral("empty band %1 holds %2 at position %3").arg(b).arg(band[size_t(p)]).arg(p);
+      if (!firstEmpty) firstEmpty = b;
+      continue;
+    }
+    if (firstEmpty) return QStringLiteral("band %1 is empty before used band %2").arg(firstEmpty).arg(b);
+    if (IsDataBandValue(band[1])) {
+      const int s = band[1] - kDataBandBase;
+      if (s < 0 || s >= kDataSlots) return QStringLiteral("band %1 holds %2").arg(b).arg(band[1]);
+      ++dataSeen[size_t(s)];
+      for (int p = 2; p < kBandPositions; ++p)
+        if (band[size_t(p)] != 0) return QStringLiteral("data band %1 holds %2 at position %3").arg(b).arg(band[size_t(p)]).arg(p);
+      continue;
+    }
+    bool gap = false;
+    for (int p = 1; p <= kPhotosPerBand; ++p) {
+      const int v = band[size_t(p)];
+      if (v == 0) {
+        gap = true;
+        continue;
+      }
+      if (v < 1 || v > kPhotoSlots) return QStringLiteral("photo band %1 holds %2").arg(b).arg(v);
+      if (gap) return QStringLiteral("photo band %1 has a gap before position %2").arg(b).arg(p);
+      ++photoSeen[size_t(v - 1)];
+    }
+  }
+  for (int i = 0; i < kPhotoSlots; ++i) {
+    const int want = gPhotoItems[size_t(i)].Used == 1 ? 1 : 0;
+    if (photoSeen[size_t(i)] != want) return QStringLiteral("photo slot %1 (used %2) stands %3 times").arg(i).arg(want).arg(photoSeen[size_t(i)]);
+  }
+  for (int i = 0; i < kDataSlots; ++i) {
+    const int want = gDataItems[size_t(i)].Used == 1 ? 1 : 0;
+    if (dataSeen[size_t(i)] != want) return QStringLiteral("data slot %1 (used %2) stands %3 times").arg(i).arg(want).arg(dataSeen[size_t(i)]);
+  }
+  if (gPhotoNum != CountUsedPhotos() || gDataNum != CountUsedData())
+    return QStringLiteral("counts %1 photos, %2 data items").arg(gPhotoNum).arg(gDataNum);
+  return QString();
+}
+
 int16_t AddReportItem(ReportWorkState& w, int16_t kind, int16_t reference) {
-  return kind == kReportPhoto ? AddPhoto(w, reference) : AddData(w, reference);
+  const int16_t added = kind == kReportPhoto ? AddPhoto(w, reference) : AddData(w, reference);
+  RemoveEmptyBands();
+  return added;
 }
 
 void DeleteReportItem(ReportWorkState& w, int16_t kind, int16_t slot) {
@@ -255,6 +319,7 @@ void DeleteReportItem(ReportWorkState& w, int16_t kind, int16_t slot) {
       ReflowPhotoRows(w, I16(b));
       break;
     }
+    RemoveEmptyBands();
     return;
   }
   if (slot < 0 || slot >= kDataSlots || gDataItems[size_t(slot)].Used != 1) return;
@@ -265,6 +330,7 @@ void DeleteReportItem(ReportWorkState& w, int16_t kind, int16_t slot) {
   gDataNum = CountUsedData();
   const int band = BandOfData(slot);
   if (band) MoveBandsUp(band);
+  RemoveEmptyBands();
 }
 
 void ReflowPhotoRows(ReportWorkState& w, int16_t firstBand) {
@@ -388,6 +454,7 @@ void DropPhoto(ReportWorkState& w) {
       ReflowPhotoRows(w, I16(T));
     }
   }
+  RemoveEmptyBands();
   PaginateReport(w);
   if (w.pageCount < w.currentPage) w.currentPage = w.pageCount;
 }
@@ -425,6 +492,7 @@ bool TurnPhoto(ReportWorkState& w, int16_t slot, int16_t direction) {
   SetPhotoDirection(p, direction);
   const int16_t band = BandOfPhoto(slot);
   if (band) ReflowPhotoRows(w, band);
+  RemoveEmptyBands();
   PaginateReport(w);
   return true;
 }

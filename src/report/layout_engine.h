@@ -5,6 +5,8 @@
 // values; it draws nothing. After each change the caller paginates (pagination.h) and
 // refreshes the preview.
 
+#include <QString>
+
 #include <cstdint>
 
 #include "report/page_model.h"
@@ -65,6 +67,12 @@ bool ResizeDataImage(ReportWorkState& w, int16_t slot, int16_t size);
 int16_t BandOfPhoto(int16_t slot);
 // The band holding data slot (value slot + 101 at position 1), or 0.
 int16_t BandOfData(int16_t slot);
+
+// What is wrong with the band table, or empty when it is sound: every used photo and
+// data item stands in it exactly once (a photo at positions 1..7 of a photo band, a data
+// item at position 1 of a band of its own), no free slot and no other value stands in
+// it, and no empty band comes before a used one.
+QString BandTableFault();
 
 // What the report window's activation takes in (each paginates when it changed anything
 // and returns whether it did; the caller then refreshes the preview):

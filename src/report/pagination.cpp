@@ -1,5 +1,7 @@
 #include "report/pagination.h"
 
+#include <algorithm>
+
 #include "report/layout_engine.h"
 
 namespace tq {
@@ -23,6 +25,11 @@ void SetPhotoBandRow(const BandRow& band, int32_t top) {
     const int v = band[size_t(p)];
     if (v >= 1 && v <= kPhotoSlots) gPhotoItems[size_t(v - 1)].Row = int16_t(top);
   }
+}
+
+// The page of a sheet row.
+int32_t PageOfRow(const ReportWorkState& w, int32_t row) {
+  return w.rowsPerPage > 0 && row >= 1 ? (row - 1) / w.rowsPerPage + 1 : 1;
 }
 
 int DataSlotOf(const BandRow& band) {
@@ -60,23 +67,23 @@ void PaginateNormal(ReportWorkState& w) {
   int32_t prevBottom = gHeaderLastRow + 1;
   for (int b = 1; b <= kBandCount; ++b) {
     const BandRow& band = gBandTable[size_t(b)];
-    int32_t top = 0, height = 0, bottom = 0;
+    int32_t height = 0, bottom = 0;
     const bool photo = !IsDataBandValue(band[1]);
     int16_t slot = -1;
     if (photo) {
       const int best = FirstTallestPhoto(band);
       if (best < 0) continue;
       height = gPhotoItems[size_t(best)].ItemHeight;
-      top = gPhotoItems[size_t(best)].Row;
     } else {
       slot = int16_t(DataSlotOf(band));
       if (slot < 0) continue;
       LayoutDataItem(slot);
       height = gDataItems[size_t(slot)].ItemHeight;
-      top = gDataItems[size_t(slot)].Row;
     }
     int32_t pageEnd = page * w.rowsPerPage;
-    if (top >= 2 && top != prevBottom + 1) top = prevBottom + 1;
+    // Every band follows the one before it after one empty row, so no band starts inside
+    // the rows of another, whatever rows it held before.
+    int32_t top = prevBottom + 1;
     if (photo) {
       SetPhotoBandRow(band, top);
       bottom = top + height;
@@ -106,6 +113,9 @@ void PaginateNormal(ReportWorkState& w) {
         bottom = w.itemBottom;
       }
     }
+    // A band taller than a page runs on over the pages below it; what follows starts
+    // after it.
+    page = std::max(page, PageOfRow(w, bottom - 1));
     prevBottom = bottom;
   }
   w.pageCount = int16_t(page);
@@ -113,27 +123,56 @@ void PaginateNormal(ReportWorkState& w) {
 
 void PaginateOneDataPerPage(ReportWorkState& w) {
   int32_t page = 1;
+  int32_t prevBottom = gHeaderLastRow + 1;
   for (int b = 1; b <= kBandCount; ++b) {
     const BandRow& band = gBandTable[size_t(b)];
+    int32_t bottom = 0;
     if (!IsDataBandValue(band[1])) {
+      // A photo row follows what stands above it and moves to the next page when it does
+      // not fit the rest of this one.
       const int best = FirstTallestPhoto(band);
       if (best < 0) continue;
-      const int32_t top = gPhotoItems[size_t(best)].Row;
-      const int32_t bottom = top + gPhotoItems[size_t(best)].ItemHeight;
-      if (bottom > page * w.rowsPerPage) {
-        SetPhotoBandRow(band, page * w.rowsPerPage + 2);
+      const int32_t height = gPhotoItems[size_t(best)].ItemHeight;
+      int32_t top = prevBottom + 1;
+      if (top + height > page * w.rowsPerPage) {
+        top = std::max(top, page * w.rowsPerPage + 2);
         ++page;
       }
-      continue;
+      SetPhotoBandRow(band, top);
+      bottom = top + height;
+    } else {
+      const int slot = DataSlotOf(band);
+      if (slot < 0) continue;
+      LayoutDataItem(int16_t(slot));
+      ++page;
+      gDataItems[size_t(slot)].Row = (page - 1) * w.rowsPerPage + 2;
+      GetDataPartBottoms(w, int16_t(slot), gDataItems[size_t(slot)].Row);
+      bottom = w.itemBottom;
     }
-    const int slot = DataSlotOf(band);
-    if (slot < 0) continue;
-    LayoutDataItem(int16_t(slot));
-    ++page;
-    gDataItems[size_t(slot)].Row = (page - 1) * w.rowsPerPage + 2;
-    GetDataPartBottoms(w, int16_t(slot), gDataItems[size_t(slot)].Row);
+    // An item taller than a page: the next one starts on the first page after it ends.
+    page = std::max(page, PageOfRow(w, bottom - 1));
+    prevBottom = bottom;
   }
   w.pageCount = int16_t(page);
+}
+
+void StackBandsWithoutBreaks() {
+  int32_t prevBottom = -1;
+  for (int b = 1; b <= kBandCount; ++b) {
+    const BandRow& band = gBandTable[size_t(b)];
+    if (IsDataBandValue(band[1])) {
+      const int slot = DataSlotOf(band);
+      if (slot < 0) continue;
+      DataItem& d = gDataItems[size_t(slot)];
+      if (prevBottom >= 0) d.Row = prevBottom + 1;
+      prevBottom = d.Row + d.ItemHeight;
+      continue;
+    }
+    const int best = FirstTallestPhoto(band);
+    if (best < 0 || prevBottom < 0) continue;  // photo rows above the first data item stay
+    SetPhotoBandRow(band, prevBottom + 1);
+    prevBottom = prevBottom + 1 + gPhotoItems[size_t(best)].ItemHeight;
+  }
 }
 
 }  // namespace tq

@@ -76,17 +76,6 @@ std::optional<SheetContent> PictureFailure(WorkbookError* error) {
   return std::nullopt;
 }
 
-// With no page breaks the data items follow each other from the first one's row.
-void StackDataItems() {
-  int32_t running = -1;
-  for (DataItem& item : gDataItems) {
-    if (item.Used != 1) continue;
-    if (running < 0) running = item.Row;
-    item.Row = running;
-    running = item.Row + item.ItemHeight + 1;
-  }
-}
-
 }  // namespace
 
 float ReportDataImageWidthLimit(const QString& sheet) {
@@ -113,6 +102,7 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     sheet.paperSize = g->paperSize;
   }
   SheetBuilder out(sheet);
+  if (gPageBreak == 2) StackBandsWithoutBreaks();
 
   for (const HeaderItem& h : gHeaderItems) {
     if (h.Show == 1) out.block(h.Column, h.Row, h.Width, 1, h.Text);
@@ -128,7 +118,6 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     if (p.ShowRemark == 1) out.block(p.Column, p.Row + p.RemarkRow, p.PictureWidth, 1, p.RemarkText);
   }
 
-  if (gPageBreak == 2) StackDataItems();
   for (int32_t i = 0; i < kDataSlots; ++i) {
     const DataItem& d = gDataItems[size_t(i)];
     if (d.Used != 1) continue;

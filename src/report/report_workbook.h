@@ -49,7 +49,7 @@ std::array<float, 2> ReportDataImageBox(const QString& sheet, int16_t imageRows)
 
 // The worksheet of the report as the records, the grids and the pictures are now; with
 // gPageBreak 2 the data items are first stacked one after the other from the first one's
-// row (their new rows stay in the records). Empty when a picture cannot be encoded.
+// row, the photo rows between them too (their new rows stay in the records). Empty when a picture cannot be encoded.
 std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, WorkbookError* error = nullptr);
 
 // The report's save: paginates the report, builds its worksheet and writes it to

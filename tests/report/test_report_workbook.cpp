@@ -279,16 +279,25 @@ TEST_F(ReportWorkbook, OverlappingBlocksAreWrittenUnmergedAndTheFileIsWritten) {
 }
 
 TEST_F(ReportWorkbook, WithoutPageBreaksDataItemsFollowEachOther) {
+  // In band order: a photo row, data item 2, a photo row, data item 0.
   gPageBreak = 2;
-  Photo(0, 4, 2);
-  Data(0, 40, 0, 0);
-  Data(2, 100, 0, 0);
+  Photo(0, 4, 2).ItemHeight = 15;
+  Data(2, 40, 0, 0);
+  Photo(1, 90, 2).ItemHeight = 15;
+  Data(0, 120, 0, 0);
+  gBandTable[1][1] = 1;
+  gBandTable[2][1] = 103;
+  gBandTable[3][1] = 2;
+  gBandTable[4][1] = 101;
   const auto sheet = ReportWorkbookSheet(ReportPictures{});
   ASSERT_TRUE(sheet);
-  EXPECT_EQ(gDataItems[0].Row, 40);
-  EXPECT_EQ(gDataItems[2].Row, 40 + gDataItems[0].ItemHeight + 1);
+  // From the first data item on, each band follows the one before it; the photo row
+  // between the items comes along, so nothing stands on another.
   EXPECT_EQ(gPhotoItems[0].Row, 4);
-  EXPECT_TRUE(Index(*sheet).count({gDataItems[2].Row, 8}));
+  EXPECT_EQ(gDataItems[2].Row, 40);
+  EXPECT_EQ(gPhotoItems[1].Row, 40 + gDataItems[2].ItemHeight + 1);
+  EXPECT_EQ(gDataItems[0].Row, gPhotoItems[1].Row + 15 + 1);
+  EXPECT_TRUE(Index(*sheet).count({gDataItems[0].Row, 8}));
 }
 
 // Report settings for a load: A4W, 2 photos, 3 data items with every part shown.
