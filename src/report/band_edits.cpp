@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "report/layout_engine.h"
+#include "report/marker_grid.h"
 #include "report/pagination.h"
 
 namespace tq {
@@ -306,9 +307,9 @@ int16_t AddReportItem(ReportWorkState& w, int16_t kind, int16_t reference) {
 void DeleteReportItem(ReportWorkState& w, int16_t kind, int16_t slot) {
   if (kind == kReportPhoto) {
     if (slot < 0 || slot >= kPhotoSlots || gPhotoItems[size_t(slot)].Used != 1) return;
-    PhotoItem& p = gPhotoItems[size_t(slot)];
-    p.PictureLoaded = 0;
-    p.Used = p.ShowTitle = p.ShowRemark = 0;
+    // The freed slot is reset whole, its texts included: a photo added into it later
+    // starts empty.
+    gPhotoItems[size_t(slot)] = PhotoItem{};
     gPhotoNum = CountUsedPhotos();
     for (int b = 1; b <= kBandCount; ++b) {
       if (!IsPhotoBand(b)) continue;
@@ -325,8 +326,9 @@ void DeleteReportItem(ReportWorkState& w, int16_t kind, int16_t slot) {
   if (slot < 0 || slot >= kDataSlots || gDataItems[size_t(slot)].Used != 1) return;
   DataItem& d = gDataItems[size_t(slot)];
   d.Used = d.ShowNo = d.ShowTitle = d.ShowMarkers = d.ShowRemark = 0;
-  // The free slot starts afresh: no image, no tables left over for a later add.
+  // The free slot starts afresh: no image, texts or tables left over for a later add.
   LayoutDataItem(slot);
+  gMarkerGrids[size_t(slot)] = {};
   gDataNum = CountUsedData();
   const int band = BandOfData(slot);
   if (band) MoveBandsUp(band);

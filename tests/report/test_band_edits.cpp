@@ -200,5 +200,112 @@ TEST_F(BandEditTest, DroppingADataItem) {
   }
 }
 
+// Every edit leaves each used item in the band table exactly once, with no empty band
+// before a used one; checked after each step of scripts of moves, adds, deletes, turns
+// and resizes. A drop is given in window twips on the pages from `page` on.
+TEST_F(ReportModelTest, BandTableStaysSoundThroughEditScripts) {
+  enum Op { DropPhotoAt, DropDataAt, Add, Delete, Turn, Resize };
+  struct Step {
+    Op op;
+    int16_t kind;  // kReportPhoto or kReportData for Add and Delete
+    int16_t slot;  // the item (the reference for Add; -1 none)
+    int32_t x = 0, y = 0;
+    int16_t page = 1;  // for drops; the direction for Turn, the size for Resize
+    int repeat = 1;
+  };
+  struct Script {
+    const char* name;
+    const char* sheet;
+    int16_t photos, data;
+    std::vector<Step> steps;
+  };
+  const Script scripts[] = {
+      {"photo 2 to the right page and back, forty times", "A4W", 2, 10,
+       {{DropPhotoAt, 0, 1, 21007, 8264}, {DropPhotoAt, 0, 1, 9062, 8264}, {DropPhotoAt, 0, 1, 21007, 8264, 1, 39},
+        {DropPhotoAt, 0, 1, 9062, 8264, 1, 39}}},
+      {"round trips interleaved", "A4W", 2, 10,
+       {{DropPhotoAt, 0, 1, 21007, 8264, 1, 1}, {DropPhotoAt, 0, 1, 9062, 8264, 1, 1}, {DropPhotoAt, 0, 0, 21007, 8264},
+        {DropPhotoAt, 0, 1, 21007, 4000, 2}, {DropPhotoAt, 0, 0, 9062, 300}, {DropPhotoAt, 0, 1, 2000, 8000, 3}}},
+      {"photos below the last item, deleted, added back", "A4W", 3, 4,
+       {{DropPhotoAt, 0, 0, 3000, 8000, 6},
+        {DropPhotoAt, 0, 2, 3000, 8000, 6},
+        {Delete, kReportPhoto, 1},
+        {Delete, kReportPhoto, 0},
+        {Delete, kReportPhoto, 2},
+        {Add, kReportPhoto, -1},
+        {Add, kReportPhoto, 0},
+        {DropPhotoAt, 0, 0, 15000, 3000, 1},
+        {Add, kReportPhoto, 0}}},
+      {"data items moved across photo rows", "A4W", 6, 6,
+       {{DropDataAt, 0, 5, 500, 300, 1},
+        {DropPhotoAt, 0, 4, 500, 8000, 2},
+        {DropDataAt, 0, 0, 12000, 8000, 3},
+        {Turn, 0, 4, 0, 0, 1},
+        {DropDataAt, 0, 3, 500, 2000, 1},
+        {Delete, kReportData, 5},
+        {Add, kReportData, 0},
+        {Resize, 0, 2, 0, 0, 2},
+        {DropPhotoAt, 0, 4, 500, 300, 1}}},
+      {"ten photos turned and moved on A4 portrait", "A4L", 10, 3,
+       {{Turn, 0, 0, 0, 0, 1},
+        {Turn, 0, 5, 0, 0, 1},
+        {DropPhotoAt, 0, 9, 500, 300, 1},
+        {DropPhotoAt, 0, 0, 8000, 12000, 3},
+        {Turn, 0, 0, 0, 0, 0},
+        {DropPhotoAt, 0, 5, 500, 12000, 5},
+        {Delete, kReportPhoto, 3},
+        {Add, kReportPhoto, 9},
+        {Add, kReportData, -1}}},
+      {"a report without photos", "A3W", 0, 2,
+       {{Add, kReportPhoto, -1},
+        {DropPhotoAt, 0, 0, 500, 12000, 2},
+        {Add, kReportPhoto, 0},
+        {Delete, kReportData, 0},
+        {DropDataAt, 0, 1, 500, 300, 1},
+        {Delete, kReportPhoto, 0},
+        {Delete, kReportPhoto, 1}}},
+  };
+  for (const Script& script : scripts) {
+    SCOPED_TRACE(script.name);
+    ClearReportModel();
+    SetReportLayoutDefaults();
+    gSheet = QLatin1String(script.sheet);
+    gPhotoNum = script.photos;
+    gDataNum = script.data;
+    LoadReportModel(w);
+    ASSERT_EQ(BandTableFault().toStdString(), "");
+    int n = 0;
+    for (const Step& s : script.steps) {
+      for (int i = 0; i < s.repeat; ++i, ++n) {
+        switch (s.op) {
+          case DropPhotoAt:
+          case DropDataAt:
+            w.currentPage = std::min<int16_t>(s.page, w.pageCount);
+            (s.op == DropPhotoAt ? w.photoMoveIndex : w.dataMoveIndex) = s.slot;
+            (s.op == DropPhotoAt ? w.photoMouseX : w.dataMouseX) = s.x;
+            (s.op == DropPhotoAt ? w.photoMouseY : w.dataMouseY) = s.y;
+            s.op == DropPhotoAt ? DropPhoto(w) : DropData(w);
+            break;
+          case Add:
+            AddReportItem(w, s.kind, s.slot);
+            PaginateReport(w);
+            break;
+          case Delete:
+            DeleteReportItem(w, s.kind, s.slot);
+            PaginateReport(w);
+            break;
+          case Turn:
+            TurnPhoto(w, s.slot, s.page);
+            break;
+          case Resize:
+            ResizeDataImage(w, s.slot, s.page);
+            break;
+        }
+        ASSERT_EQ(BandTableFault().toStdString(), "") << "after step " << n;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tq::test

@@ -159,7 +159,7 @@ TEST_F(ReportComplete, EveryTextIsInTheWorkbookOnceAndVisible) {
           DropPhoto(w);
           ASSERT_EQ(BandOfPhoto(1), BandOfData(1) + 1);
         }
-        ASSERT_EQ(BandTableFault(), QString());
+        ASSERT_EQ(BandTableFault().toStdString(), "");
         for (int i = 0; i < kHeaderItemCount; ++i) gHeaderItems[size_t(i)].Text = QStringLiteral("H%1").arg(i);
         for (int s = 0; s < kPhotoSlots; ++s) {
           gPhotoItems[size_t(s)].TitleText = QStringLiteral("PT%1").arg(s);

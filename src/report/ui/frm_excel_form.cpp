@@ -239,6 +239,9 @@ void frmExcelForm::FormLoad() {
   gHeaderSetupChanged = gPhotoSetupChanged = gDataSetupChanged = 0;
   CaptionControls();
   LoadReportModel(work);
+  // The window shows from the start the layout the writer will write: the initial layout
+  // leaves remarks on the next item's title row until a pagination moves them.
+  PaginateReport(work);
   // Geometry of the sheet, below the strip of the menu bar, the buttons and the labels.
   const int bar = menuBar->sizeHint().height();
   const int strip = bar + 30;
@@ -609,13 +612,21 @@ void frmExcelForm::Picture2MouseDown(int16_t slot, Qt::MouseButton button, const
   }
 }
 
+// A deleted item's slot: its picture, and its boxes back to the texts of a fresh report.
 void frmExcelForm::ClearPhotoSlot(int16_t slot) {
+  const ReportBoxTexts texts = ReportBoxDefaults(Japanese());
+  PText1[size_t(slot)]->setText(texts.photoTitle);
+  PText3[size_t(slot)]->setText(texts.photoRemark);
   pictures.photos[size_t(slot)] = QImage();
   Picture1[size_t(slot)]->clearPicture();
   FitPhotoPreview(slot + 1);
 }
 
 void frmExcelForm::ClearDataSlot(int16_t slot) {
+  const ReportBoxTexts texts = ReportBoxDefaults(Japanese());
+  DText1[size_t(slot)]->setText(texts.dataNo);
+  DText2[size_t(slot)]->setText(texts.dataTitle);
+  DText7[size_t(slot)]->setText(texts.dataRemark);
   pictures.dataImages[size_t(slot)] = QImage();
   Picture2[size_t(slot)]->clearPicture();
   FitDataPreview(slot);
