@@ -321,6 +321,7 @@ bool ApplyHeaderSetup(ReportWorkState& w) {
 bool ApplyPhotoSetup(ReportWorkState& w, bool* directionChanged) {
   if (directionChanged) *directionChanged = false;
   if (gPhotoSetupChanged != -1) return false;
+  bool turned = false;
   for (PhotoItem& p : gPhotoItems) {
     if (p.Used != 1) continue;
     if (p.ShowTitle != gPTitle) {
@@ -337,9 +338,19 @@ bool ApplyPhotoSetup(ReportWorkState& w, bool* directionChanged) {
     }
     if (p.Direction != gPDir) {
       SetPhotoDirection(p, gPDir);
-      if (directionChanged) *directionChanged = true;
+      turned = true;
     }
   }
+  if (turned) {
+    // Turned photos change their widths: each run of photo rows is packed again, or a
+    // photo grown to 13 columns would stand over its neighbour.
+    for (int b = 1; b <= kBandCount; ++b) {
+      const int v = gBandTable[size_t(b)][1];
+      if (v < 1 || v > kPhotoSlots || (b > 1 && !IsDataBandValue(gBandTable[size_t(b - 1)][1]))) continue;
+      ReflowPhotoRows(w, int16_t(b));
+    }
+  }
+  if (directionChanged) *directionChanged = turned;
   PaginateReport(w);
   gPhotoSetupChanged = 0;
   return true;

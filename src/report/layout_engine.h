@@ -82,8 +82,8 @@ QString BandTableFault();
 bool TakeInDeliveredSlots(ReportWorkState& w);
 // the header settings, when gHeaderSetupChanged is -1;
 bool ApplyHeaderSetup(ReportWorkState& w);
-// the photo settings, when gPhotoSetupChanged is -1; *directionChanged tells the caller
-// to refit every photo preview;
+// the photo settings, when gPhotoSetupChanged is -1 (photo rows whose photos turned are
+// packed again); *directionChanged tells the caller to refit every photo preview;
 bool ApplyPhotoSetup(ReportWorkState& w, bool* directionChanged = nullptr);
 // the data settings, when gDataSetupChanged is -1; imageResized[slot] tells the caller
 // which data previews to refit.

@@ -1,8 +1,8 @@
 // The report layout under any layout file and any stream of the window's edits: adding,
 // deleting, turning, resizing, moves dropped anywhere on the two pages, the header,
 // photo and data dialogs, deliveries and page-break changes. After every edit the band
-// table holds each used item exactly once with no empty band before a used one, and the
-// pagination stacks the bands without overlap.
+// table holds each used item exactly once with no empty band before a used one, the
+// photos of a row stand side by side, and the pagination stacks the bands without overlap.
 //
 // Input: the bytes of ReportLayout.ini up to the first NUL byte, then the edits, each
 // one byte of kind followed by its arguments (see Apply). Missing bytes read as 0.
@@ -66,9 +66,21 @@ bool BandRows(int b, int32_t& top, int32_t& bottom) {
   return any;
 }
 
-void Check(const char* after) {
+void Check(const ReportWorkState& w, const char* after) {
   const QString fault = BandTableFault();
   if (!fault.isEmpty()) Fail(after, fault);
+  // The photos of a row stand side by side on the page.
+  for (int b = 1; b <= kBandCount; ++b) {
+    int32_t right = 1;
+    for (int p = 1; p <= kPhotosPerBand; ++p) {
+      const int v = gBandTable[size_t(b)][size_t(p)];
+      if (IsDataBandValue(gBandTable[size_t(b)][1]) || v < 1 || v > kPhotoSlots) break;
+      const PhotoItem& photo = gPhotoItems[size_t(v - 1)];
+      if (photo.Column <= right || photo.Column + photo.ItemWidth - 1 > w.cellsAcross)
+        Fail(after, QStringLiteral("photo %1 at column %2 of band %3").arg(v - 1).arg(photo.Column).arg(b));
+      right = photo.Column + photo.ItemWidth - 1;
+    }
+  }
   int32_t previous = gHeaderLastRow;
   for (int b = 1; b <= kBandCount; ++b) {
     int32_t top = 0, bottom = 0;
@@ -107,7 +119,7 @@ void Apply(ReportWorkState& w, Bytes& in) {
       if (kind == kReportPhoto ? gPhotoNum >= kPhotoSlots : gDataNum >= kDataSlots) return;
       AddReportItem(w, kind, reference);
       PaginateReport(w);
-      return Check("add");
+      return Check(w, "add");
     }
     case 1: {  // delete: kind, slot
       const int16_t kind = int16_t(in.u8() & 1);
@@ -115,26 +127,26 @@ void Apply(ReportWorkState& w, Bytes& in) {
       if (kind != kReportPhoto && gDataNum <= 1) return;  // the menu keeps one data item
       DeleteReportItem(w, kind, slot);
       PaginateReport(w);
-      return Check("delete");
+      return Check(w, "delete");
     }
     case 2: {  // turn: slot, direction
       const int16_t slot = int16_t(in.u8() % kPhotoSlots);
       const int16_t direction = int16_t(in.u8() & 1);
       if (gPhotoItems[size_t(slot)].Used == 1) TurnPhoto(w, slot, direction);
-      return Check("turn");
+      return Check(w, "turn");
     }
     case 3: {  // image size: slot, size
       const int16_t slot = int16_t(in.u8() % kDataSlots);
       const int16_t size = int16_t(in.u8() % 3);
       if (gDataItems[size_t(slot)].Used == 1) ResizeDataImage(w, slot, size);
-      return Check("resize");
+      return Check(w, "resize");
     }
     case 4:  // photo move: slot, page, x, y
       Drop(w, in, true);
-      return Check("photo drop");
+      return Check(w, "photo drop");
     case 5:  // data move: slot, page, x, y
       Drop(w, in, false);
-      return Check("data drop");
+      return Check(w, "data drop");
     case 6: {  // header dialog: shown and wide bits of the nine items
       const int32_t shown = in.u16(), wide = in.u16();
       for (int i = 0; i < kHeaderItemCount; ++i) {
@@ -143,7 +155,7 @@ void Apply(ReportWorkState& w, Bytes& in) {
       }
       gHeaderSetupChanged = -1;
       ApplyHeaderSetup(w);
-      return Check("header dialog");
+      return Check(w, "header dialog");
     }
     case 7: {  // photo dialog: title, remark, direction bits
       const uint8_t bits = in.u8();
@@ -152,7 +164,7 @@ void Apply(ReportWorkState& w, Bytes& in) {
       gPDir = int16_t((bits >> 2) & 1);
       gPhotoSetupChanged = -1;
       ApplyPhotoSetup(w);
-      return Check("photo dialog");
+      return Check(w, "photo dialog");
     }
     case 8: {  // data dialog: No., title, markers, remark bits and the image size
       const uint8_t bits = in.u8();
@@ -163,7 +175,7 @@ void Apply(ReportWorkState& w, Bytes& in) {
       gDSize = int16_t((bits >> 4) % 3);
       gDataSetupChanged = -1;
       ApplyDataSetup(w);
-      return Check("data dialog");
+      return Check(w, "data dialog");
     }
     case 9: {  // delivery: slot, model, the three marker counts
       const int16_t slot = int16_t(in.u8() % kDataSlots);
@@ -176,12 +188,12 @@ void Apply(ReportWorkState& w, Bytes& in) {
       d.Table2Markers = m50 ? int16_t(in.u16() % 1000) : 0;
       gSlotState[size_t(slot)] = 2;
       TakeInDeliveredSlots(w);
-      return Check("delivery");
+      return Check(w, "delivery");
     }
     default:  // the format dialog's page breaks, taken at the next pagination
       gPageBreak = in.i8();
       PaginateReport(w);
-      return Check("page breaks");
+      return Check(w, "page breaks");
   }
 }
 
@@ -203,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReportWorkState w;
   LoadReportModel(w);
   PaginateReport(w);  // as the window shows it after its load
-  Check("load");
+  Check(w, "load");
   const size_t edits = layoutSize < size ? layoutSize + 1 : size;
   Bytes in(data + edits, size - edits);
   for (int n = 0; n < 400 && !in.done(); ++n) Apply(w, in);

@@ -299,7 +299,8 @@ TEST_F(ReportModelTest, ActivationTakesInDeliveredSlotsAndDialogChanges) {
   EXPECT_EQ(gDataItems[1].Table0Rows, 12);
   EXPECT_FALSE(TakeInDeliveredSlots(w));
 
-  // Photo dialog: landscape without title; the photos keep their columns.
+  // Photo dialog: landscape without title; the turned photos are packed again, side by
+  // side at their new width.
   gPDir = 1;
   gPTitle = 0;
   EXPECT_FALSE(ApplyPhotoSetup(w));
@@ -314,7 +315,7 @@ TEST_F(ReportModelTest, ActivationTakesInDeliveredSlotsAndDialogChanges) {
   EXPECT_EQ(p.ItemHeight, 12);
   EXPECT_EQ(p.PictureRow, 1);
   EXPECT_EQ(p.RemarkRow, 11);
-  EXPECT_EQ(p.Column, 12);
+  EXPECT_EQ(p.Column, 2 + 13 + 1);
 
   // Data dialog: large images, no No. cell.
   gDSize = 2;
