@@ -254,13 +254,20 @@ int16_t BandOfData(int16_t slot) {
 QString BandTableFault() {
   std::array<int, kPhotoSlots> photoSeen{};
   std::array<int, kDataSlots> dataSeen{};
+  // The first position from `from` on (up to 8) that holds anything in band b, or 0.
+  const auto heldFrom = [](int b, int from) {
+    for (int p = from; p <= kBandPositions; ++p)
+      if (Band(b)[size_t(p)] != 0) return p;
+    return 0;
+  };
   int firstEmpty = 0;
   for (int b = 1; b <= kBandCount; ++b) {
     const BandRow& band = Band(b);
-    if (band[kBandPositions] != 0) return QStringLiteral("band %1 holds %2 at position 8").arg(b).arg(band[kBandPositions]);
+    if (band[kBandPositions] != 0) return QStringLiteral("band %1 holds a value at position 8").arg(b);
+    if (IsEmptyBand(b) || IsDataBandValue(band[1])) {
+      if (const int p = heldFrom(b, 2)) return QStringLiteral("band %1 holds a value at position %2").arg(b).arg(p);
+    }
     if (IsEmptyBand(b)) {
-      for (int p = 2; p < kBandPositions; ++p)
-        if (band[size_t(p)] != 0) return QStringLiteral("empty band %1 holds %2 at position %3").arg(b).arg(band[size_t(p)]).arg(p);
       if (!firstEmpty) firstEmpty = b;
       continue;
     }
@@ -269,32 +276,33 @@ QString BandTableFault() {
       const int s = band[1] - kDataBandBase;
       if (s < 0 || s >= kDataSlots) return QStringLiteral("band %1 holds %2").arg(b).arg(band[1]);
       ++dataSeen[size_t(s)];
-      for (int p = 2; p < kBandPositions; ++p)
-        if (band[size_t(p)] != 0) return QStringLiteral("data band %1 holds %2 at position %3").arg(b).arg(band[size_t(p)]).arg(p);
       continue;
     }
-    bool gap = false;
     for (int p = 1; p <= kPhotosPerBand; ++p) {
       const int v = band[size_t(p)];
-      if (v == 0) {
-        gap = true;
-        continue;
-      }
+      if (v == 0 && heldFrom(b, p)) return QStringLiteral("photo band %1 has a gap at position %2").arg(b).arg(p);
+      if (v == 0) break;
       if (v < 1 || v > kPhotoSlots) return QStringLiteral("photo band %1 holds %2").arg(b).arg(v);
-      if (gap) return QStringLiteral("photo band %1 has a gap before position %2").arg(b).arg(p);
       ++photoSeen[size_t(v - 1)];
     }
   }
+  const auto slotFault = [](const char* kind, int slot, bool used, int seen) {
+    return QStringLiteral("%1 slot %2 (%3) stands %4 times in the table")
+        .arg(QLatin1String(kind))
+        .arg(slot)
+        .arg(used ? QStringLiteral("used") : QStringLiteral("free"))
+        .arg(seen);
+  };
   for (int i = 0; i < kPhotoSlots; ++i) {
-    const int want = gPhotoItems[size_t(i)].Used == 1 ? 1 : 0;
-    if (photoSeen[size_t(i)] != want) return QStringLiteral("photo slot %1 (used %2) stands %3 times").arg(i).arg(want).arg(photoSeen[size_t(i)]);
+    const bool used = gPhotoItems[size_t(i)].Used == 1;
+    if (photoSeen[size_t(i)] != (used ? 1 : 0)) return slotFault("photo", i, used, photoSeen[size_t(i)]);
   }
   for (int i = 0; i < kDataSlots; ++i) {
-    const int want = gDataItems[size_t(i)].Used == 1 ? 1 : 0;
-    if (dataSeen[size_t(i)] != want) return QStringLiteral("data slot %1 (used %2) stands %3 times").arg(i).arg(want).arg(dataSeen[size_t(i)]);
+    const bool used = gDataItems[size_t(i)].Used == 1;
+    if (dataSeen[size_t(i)] != (used ? 1 : 0)) return slotFault("data", i, used, dataSeen[size_t(i)]);
   }
   if (gPhotoNum != CountUsedPhotos() || gDataNum != CountUsedData())
-    return QStringLiteral("counts %1 photos, %2 data items").arg(gPhotoNum).arg(gDataNum);
+    return QStringLiteral("the counts say %1 photos and %2 data items").arg(gPhotoNum).arg(gDataNum);
   return QString();
 }
 

@@ -85,7 +85,8 @@ void Check(const ReportWorkState& w, const char* after) {
   for (int b = 1; b <= kBandCount; ++b) {
     int32_t top = 0, bottom = 0;
     if (!BandRows(b, top, bottom)) break;
-    if (top <= previous) Fail(after, QStringLiteral("band %1 starts on row %2, inside the rows above it").arg(b).arg(top));
+    if (top <= previous)
+      Fail(after, QStringLiteral("band %1 starts on row %2, inside the rows above it").arg(b).arg(top));
     previous = bottom;
   }
 }

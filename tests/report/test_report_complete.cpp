@@ -129,7 +129,11 @@ TEST_F(ReportComplete, EveryTextIsInTheWorkbookOnceAndVisible) {
   for (const char* sheet : {"A4L", "A4W", "A3W"}) {
     for (int16_t mode : {0, 1, 2}) {
       for (const Layout& layout : layouts) {
-        SCOPED_TRACE(QStringLiteral("%1, page breaks %2, %3").arg(QLatin1String(sheet)).arg(mode).arg(QLatin1String(layout.name)).toStdString());
+        const QString name = QStringLiteral("%1, page breaks %2, %3")
+                                 .arg(QLatin1String(sheet))
+                                 .arg(mode)
+                                 .arg(QLatin1String(layout.name));
+        SCOPED_TRACE(name.toStdString());
         ClearReportModel();
         for (auto& grids : gMarkerGrids) grids = {};
         SetReportLayoutDefaults();
@@ -141,9 +145,10 @@ TEST_F(ReportComplete, EveryTextIsInTheWorkbookOnceAndVisible) {
         ReportWorkState w;
         ASSERT_TRUE(LoadReportModel(w));
         const int16_t n = gMarkersPerLine;
-        // Taller than a page: two M50 groups of 15 lines each (the two 83-marker
-        // groups on A4W), an M30 table of 16 lines; short ones between them; one empty slot.
-        Deliver(0, {true, {Markers(n, 15, 13), Markers(n, 15, 13), 3}});
+        // Taller than a page: an M50 scan with full groups (two of 83 markers make an A4W
+        // item taller than a page), an M30 table of 16 lines (itself taller than a page);
+        // short items between them; one slot without a scan.
+        Deliver(0, {true, {83, 83, 99}});
         Deliver(1, {false, {5, 0, 0}});
         Deliver(2, {false, {Markers(n, 16, 0), 0, 0}});
         Deliver(3, {true, {0, Markers(n, 1, 0), 0}});
@@ -171,7 +176,7 @@ TEST_F(ReportComplete, EveryTextIsInTheWorkbookOnceAndVisible) {
           gDataItems[size_t(s)].RemarkText = QStringLiteral("DR%1").arg(s);
         }
 
-        const QString file = dir.filePath(QStringLiteral("%1-%2-%3.xlsx").arg(QLatin1String(sheet)).arg(mode).arg(layout.name));
+        const QString file = dir.filePath(name + QStringLiteral(".xlsx"));
         ASSERT_FALSE(SaveExcelReport(w, ReportPictures{}, file));
         const std::map<QString, int> want = ReportTexts();
         const std::optional<XlsxContent> x = ReadXlsx(file);
@@ -204,7 +209,7 @@ TEST_F(ReportComplete, EveryTextIsInTheWorkbookOnceAndVisible) {
         int lost = 0;
         for (const auto& [text, count] : want) {
           if (got[text] == count) continue;
-          if (++lost <= 5) ADD_FAILURE() << qPrintable(text) << ": " << got[text] << " of " << count << " in the workbook";
+          if (++lost <= 5) ADD_FAILURE() << qPrintable(text) << ": " << got[text] << " of " << count << " written";
         }
         EXPECT_EQ(lost, 0);
         EXPECT_EQ(hidden, 0);
