@@ -2,13 +2,15 @@
 
 #include <QColor>
 
+#include <cmath>
+
 #include "report/pagination.h"
 
 namespace tq {
 
 namespace {
 
-// The standard font of the workbook and the height of its rows.
+// The font of the report's cells, the height of its rows and the width of its columns.
 const QString kReportFont = QStringLiteral("ＭＳ Ｐゴシック");
 constexpr double kReportRowHeightPt = 13.5;
 constexpr double kReportColumnWidth = 2;
@@ -17,9 +19,6 @@ constexpr double kReportColumnWidth = 2;
 constexpr int32_t kNoColumns = 6;
 constexpr int32_t kTitleColumns = 24;
 constexpr int32_t kRemarkColumns = 30;
-
-// Points per column of a data item's image width limit.
-constexpr float kDataPointsPerColumn = 15.63f;
 
 // Run-time error number of a picture that cannot be made.
 constexpr int32_t kErrorPicture = 481;
@@ -91,7 +90,7 @@ void StackDataItems() {
 
 float ReportDataImageWidthLimit(const QString& sheet) {
   const std::optional<SheetGeometry> g = SheetGeometryOf(sheet);
-  return g ? kDataPointsPerColumn * float(g->dataCellWidth) : 0.0f;
+  return g ? float(std::floor(SheetColumnPoints(kReportColumnWidth) * g->dataCellWidth)) : 0.0f;
 }
 
 std::array<float, 2> ReportPhotoBox(int16_t direction) {
@@ -133,7 +132,7 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     const DataItem& d = gDataItems[size_t(i)];
     if (d.Used != 1) continue;
     if (d.ShowNo == 1) out.block(d.Column, d.Row + d.NoRow, kNoColumns, 1, d.NoText);
-    if (d.ShowTitle == 1) out.block(d.Column + kNoColumns, d.Row + d.TitleRow, kTitleColumns, 1, d.TitleText);
+    if (d.ShowTitle == 1) out.block(d.Column + d.TitleColumn, d.Row + d.TitleRow, kTitleColumns, 1, d.TitleText);
     if (!out.picture(pictures.dataImages[size_t(i)], d.Row + d.ImageRow, d.Column,
                      ReportDataImageBox(gSheet, d.ImageRows), true)) {
       return PictureFailure(error);

@@ -103,6 +103,15 @@ int32_t UnmergeOverlappingBlocks(std::vector<SheetBlock>& blocks) {
 }
 
 
+int32_t SheetColumnPixels(double width) {
+  constexpr int32_t kPadding = 5;
+  if (width <= 0) return 0;
+  if (width < 1) return int32_t(width * (kSheetStandardDigitPixels + kPadding) + 0.5);
+  return int32_t(width * kSheetStandardDigitPixels + 0.5) + kPadding;
+}
+
+double SheetColumnPoints(double width) { return SheetColumnPixels(width) / kPixelsPerPoint; }
+
 std::optional<SheetPicture> PlacePicture(const QImage& image, int32_t firstRow, int32_t lastRow) {
   if (image.isNull() || image.width() <= 0 || image.height() <= 0 || lastRow < firstRow) return std::nullopt;
   SheetPicture p;

@@ -73,6 +73,18 @@ int32_t UnmergeOverlappingBlocks(std::vector<SheetBlock>& blocks);
 
 constexpr double kStandardRowHeightPt = 15.0;
 
+// The standard font of the workbooks, that of their Normal style: Calibri 11, whose
+// widest digit is 7 pixels. Excel sizes every column by it: a column of w characters
+// (w >= 1) is w x 7 pixels, rounded, plus 5 pixels of padding, at 96 pixels per inch.
+inline constexpr const char kSheetStandardFont[] = "Calibri";
+inline constexpr double kSheetStandardFontSize = 11;
+inline constexpr int32_t kSheetStandardDigitPixels = 7;
+
+// The width of a column of `width` characters in pixels and in points (4 pixels are 3
+// points), as the workbook's standard font makes it.
+int32_t SheetColumnPixels(double width);
+double SheetColumnPoints(double width);
+
 // The picture of image over rows firstRow..lastRow (B..H): height = the rows' height
 // rounded to whole points, width = height / image height x image width rounded halves
 // to even. Empty optional when the image is empty or cannot be encoded.
