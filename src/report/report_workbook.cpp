@@ -70,6 +70,20 @@ class SheetBuilder {
   SheetContent& sheet_;
 };
 
+// The left and right page margin in inches: room on every paper for one page's columns
+// also where a reader sizes them by a font a few per cent wider than the workbook's.
+constexpr double kReportSideMarginInches = 0.4;
+
+// The top and bottom page margin in inches that leave the paper room for the sheet's
+// rowsPerPage rows and half a row more, so printed pages break where the layout's do.
+double PageMarginInches(const SheetGeometry& g) {
+  const bool a3 = g.paperSize == 8;
+  const double shortMm = a3 ? 297 : 210, longMm = a3 ? 420 : 297;
+  const double paperHeightPt = (g.orientation == 2 ? shortMm : longMm) / 25.4 * 72;
+  const double margin = (paperHeightPt - (g.rowsPerPage + 0.5) * kReportRowHeightPt) / 2 / 72;
+  return std::round(margin * 1000) / 1000;
+}
+
 std::optional<SheetContent> PictureFailure(WorkbookError* error) {
   if (error) *error = WorkbookError{kErrorPicture, QStringLiteral("The picture could not be made.")};
   return std::nullopt;
@@ -110,6 +124,9 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
   if (const std::optional<SheetGeometry> g = SheetGeometryOf(gSheet)) {
     sheet.orientation = g->orientation == 2 ? SheetOrientation::Landscape : SheetOrientation::Portrait;
     sheet.paperSize = g->paperSize;
+    sheet.fitToPageWidth = true;
+    sheet.marginTop = sheet.marginBottom = PageMarginInches(*g);
+    sheet.marginLeft = sheet.marginRight = kReportSideMarginInches;
   }
   SheetBuilder out(sheet);
 

@@ -7,7 +7,9 @@
 //
 // Sheet: every column 2 characters wide (19 pixels, 14.25 points, in the workbook's
 // standard font, so one page's columns fit its paper), rows of 13.5 points, the cells in
-// ＭＳ Ｐゴシック, the paper and orientation of gSheet. Outside texts go in as text, a
+// ＭＳ Ｐゴシック, the paper and orientation of gSheet, top and bottom margins that leave
+// room for exactly one layout page of rows (printed pages break where the layout's pages
+// do) and printed one page wide (shrunk only by a reader whose columns come out wider). Outside texts go in as text, a
 // plain decimal number as a number, never as a formula; no two merged blocks share a
 // cell (a block that would is written unmerged).
 

@@ -65,6 +65,12 @@ struct SheetContent {
   double defaultRowHeightPt = 0;   // every row's height; 0: standard
   SheetOrientation orientation = SheetOrientation::Default;
   int32_t paperSize = 0;           // the paper code of the page set-up (9 A4, 8 A3); 0: default
+  // Printed one page wide: shrunk where the columns come out wider than the paper (a
+  // reader that sizes columns by another font), never enlarged.
+  bool fitToPageWidth = false;
+  // The page margins in inches; below 0: Excel's default (0.7 left and right, 0.75 top
+  // and bottom).
+  double marginLeft = -1, marginRight = -1, marginTop = -1, marginBottom = -1;
 };
 
 // Keeps merged ranges apart: a merged block that shares a cell with an earlier merged

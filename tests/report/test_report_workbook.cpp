@@ -371,9 +371,10 @@ TEST_F(ReportWorkbook, SavePaginatesFirstAndReadsBack) {
 }
 
 // Every picture of a written report lies inside its item's columns and rows and inside
-// the page's columns, and the page's columns fit the paper, all measured as the file
-// itself defines them (the font of its Normal style, its column widths and row heights,
-// its paper and margins): by the two-cell anchor and by the top-left corner and extent.
+// the page's columns; the page's columns fit the paper and a printed page holds exactly
+// the layout's rows, all measured as the file itself defines them (the font of its Normal
+// style, its column widths and row heights, its paper and margins). Pictures by their
+// two-cell anchor and by their top-left corner and extent.
 TEST_F(ReportWorkbook, PicturesStayInsideTheirItemsAndThePageAsTheFileSizesThem) {
   struct Case {
     const char* sheet;
@@ -420,6 +421,8 @@ TEST_F(ReportWorkbook, PicturesStayInsideTheirItemsAndThePageAsTheFileSizesThem)
     ASSERT_EQ(x->pictures.size(), boxes.size());
     const double pageRight = g->columnLeft(w.cellsAcross + 1);
     EXPECT_LE(pageRight, g->printableWidth) << "the page's columns are wider than the paper";
+    EXPECT_EQ(int(g->printableHeight / g->defaultRowPixels), w.rowsPerPage) << "printed pages break elsewhere";
+    EXPECT_TRUE(x->sheetXml.contains(QLatin1String("fitToPage=\"1\"")));
     constexpr double kSlack = 0.01;  // of a pixel, for the rounding of the offsets
     for (size_t i = 0; i < boxes.size(); ++i) {
       SCOPED_TRACE(i);
