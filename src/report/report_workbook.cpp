@@ -2,13 +2,15 @@
 
 #include <QColor>
 
+#include <cmath>
+
 #include "report/pagination.h"
 
 namespace tq {
 
 namespace {
 
-// The standard font of the workbook and the height of its rows.
+// The font of the report's cells, the height of its rows and the width of its columns.
 const QString kReportFont = QStringLiteral("ＭＳ Ｐゴシック");
 constexpr double kReportRowHeightPt = 13.5;
 constexpr double kReportColumnWidth = 2;
@@ -17,9 +19,6 @@ constexpr double kReportColumnWidth = 2;
 constexpr int32_t kNoColumns = 6;
 constexpr int32_t kTitleColumns = 24;
 constexpr int32_t kRemarkColumns = 30;
-
-// Points per column of a data item's image width limit.
-constexpr float kDataPointsPerColumn = 15.63f;
 
 // Run-time error number of a picture that cannot be made.
 constexpr int32_t kErrorPicture = 481;
@@ -71,6 +70,20 @@ class SheetBuilder {
   SheetContent& sheet_;
 };
 
+// The left and right page margin in inches: room on every paper for one page's columns
+// also where a reader sizes them by a font a few per cent wider than the workbook's.
+constexpr double kReportSideMarginInches = 0.4;
+
+// The top and bottom page margin in inches that leave the paper room for the sheet's
+// rowsPerPage rows and half a row more, so printed pages break where the layout's do.
+double PageMarginInches(const SheetGeometry& g) {
+  const bool a3 = g.paperSize == 8;
+  const double shortMm = a3 ? 297 : 210, longMm = a3 ? 420 : 297;
+  const double paperHeightPt = (g.orientation == 2 ? shortMm : longMm) / 25.4 * 72;
+  const double margin = (paperHeightPt - (g.rowsPerPage + 0.5) * kReportRowHeightPt) / 2 / 72;
+  return std::round(margin * 1000) / 1000;
+}
+
 std::optional<SheetContent> PictureFailure(WorkbookError* error) {
   if (error) *error = WorkbookError{kErrorPicture, QStringLiteral("The picture could not be made.")};
   return std::nullopt;
@@ -80,7 +93,7 @@ std::optional<SheetContent> PictureFailure(WorkbookError* error) {
 
 float ReportDataImageWidthLimit(const QString& sheet) {
   const std::optional<SheetGeometry> g = SheetGeometryOf(sheet);
-  return g ? kDataPointsPerColumn * float(g->dataCellWidth) : 0.0f;
+  return g ? float(std::floor(SheetColumnPoints(kReportColumnWidth) * g->dataCellWidth)) : 0.0f;
 }
 
 std::array<float, 2> ReportPhotoBox(int16_t direction) {
@@ -100,6 +113,9 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
   if (const std::optional<SheetGeometry> g = SheetGeometryOf(gSheet)) {
     sheet.orientation = g->orientation == 2 ? SheetOrientation::Landscape : SheetOrientation::Portrait;
     sheet.paperSize = g->paperSize;
+    sheet.fitToPageWidth = true;
+    sheet.marginTop = sheet.marginBottom = PageMarginInches(*g);
+    sheet.marginLeft = sheet.marginRight = kReportSideMarginInches;
   }
   SheetBuilder out(sheet);
   if (gPageBreak == 2) StackBandsWithoutBreaks();
@@ -122,7 +138,7 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     const DataItem& d = gDataItems[size_t(i)];
     if (d.Used != 1) continue;
     if (d.ShowNo == 1) out.block(d.Column, d.Row + d.NoRow, kNoColumns, 1, d.NoText);
-    if (d.ShowTitle == 1) out.block(d.Column + kNoColumns, d.Row + d.TitleRow, kTitleColumns, 1, d.TitleText);
+    if (d.ShowTitle == 1) out.block(d.Column + d.TitleColumn, d.Row + d.TitleRow, kTitleColumns, 1, d.TitleText);
     if (!out.picture(pictures.dataImages[size_t(i)], d.Row + d.ImageRow, d.Column,
                      ReportDataImageBox(gSheet, d.ImageRows), true)) {
       return PictureFailure(error);

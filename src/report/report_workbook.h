@@ -5,8 +5,11 @@
 // the texts of the report window's boxes), the marker grids and the pictures of the
 // window's hidden holders.
 //
-// Sheet: every column 2 characters wide, rows of 13.5 points (the row of the workbook's
-// standard font), the paper and orientation of gSheet. Outside texts go in as text, a
+// Sheet: every column 2 characters wide (19 pixels, 14.25 points, in the workbook's
+// standard font, so one page's columns fit its paper), rows of 13.5 points, the cells in
+// ＭＳ Ｐゴシック, the paper and orientation of gSheet, top and bottom margins that leave
+// room for exactly one layout page of rows (printed pages break where the layout's pages
+// do) and printed one page wide (shrunk only by a reader whose columns come out wider). Outside texts go in as text, a
 // plain decimal number as a number, never as a formula; no two merged blocks share a
 // cell (a block that would is written unmerged).
 
@@ -37,8 +40,10 @@ constexpr int32_t kReportTwipsPerPixel = 15;
 constexpr float kReportPhotoBoxLong = 171.45f;
 constexpr float kReportPhotoBoxShort = 120.15f;
 constexpr float kReportPointsPerImageRow = 13.33f;
-// The width limit of a data image on a sheet: 15.63 points for each of the data item's
-// columns (468.9 "A4L", 750.24 "A4W", 1125.36 "A3W"); 0 for any other sheet text.
+// The width limit of a data image on a sheet: the width of the data item's columns as the
+// workbook makes them (a column 2 characters wide is 19 pixels, 14.25 points, in the
+// workbook's standard font), in whole points: 427 "A4L", 684 "A4W", 1026 "A3W"; 0 for
+// any other sheet text. So the image never reaches past its item's last column.
 float ReportDataImageWidthLimit(const QString& sheet);
 
 // The photo box of a direction (0 portrait, else landscape) and the data image box of

@@ -55,6 +55,9 @@ void SetUpSheet(lxw_worksheet* sheet, const SheetContent& content) {
   if (content.orientation == SheetOrientation::Portrait) worksheet_set_portrait(sheet);
   if (content.orientation == SheetOrientation::Landscape) worksheet_set_landscape(sheet);
   if (content.paperSize > 0) worksheet_set_paper(sheet, uint8_t(content.paperSize));
+  if (content.fitToPageWidth) worksheet_fit_to_pages(sheet, 1, 0);
+  if (content.marginLeft >= 0 || content.marginRight >= 0 || content.marginTop >= 0 || content.marginBottom >= 0)
+    worksheet_set_margins(sheet, content.marginLeft, content.marginRight, content.marginTop, content.marginBottom);
   if (content.columnWidth > 0) worksheet_set_column(sheet, 0, LXW_COL_MAX - 1, content.columnWidth, nullptr);
   if (content.defaultRowHeightPt > 0) worksheet_set_default_row(sheet, content.defaultRowHeightPt, LXW_FALSE);
 }
@@ -102,6 +105,15 @@ int32_t UnmergeOverlappingBlocks(std::vector<SheetBlock>& blocks) {
   return unmerged;
 }
 
+
+int32_t SheetColumnPixels(double width) {
+  constexpr int32_t kPadding = 5;
+  if (width <= 0) return 0;
+  if (width < 1) return int32_t(width * (kSheetStandardDigitPixels + kPadding) + 0.5);
+  return int32_t(width * kSheetStandardDigitPixels + 0.5) + kPadding;
+}
+
+double SheetColumnPoints(double width) { return SheetColumnPixels(width) / kPixelsPerPoint; }
 
 std::optional<SheetPicture> PlacePicture(const QImage& image, int32_t firstRow, int32_t lastRow) {
   if (image.isNull() || image.width() <= 0 || image.height() <= 0 || lastRow < firstRow) return std::nullopt;

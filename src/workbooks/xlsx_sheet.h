@@ -65,6 +65,12 @@ struct SheetContent {
   double defaultRowHeightPt = 0;   // every row's height; 0: standard
   SheetOrientation orientation = SheetOrientation::Default;
   int32_t paperSize = 0;           // the paper code of the page set-up (9 A4, 8 A3); 0: default
+  // Printed one page wide: shrunk where the columns come out wider than the paper (a
+  // reader that sizes columns by another font), never enlarged.
+  bool fitToPageWidth = false;
+  // The page margins in inches; below 0: Excel's default (0.7 left and right, 0.75 top
+  // and bottom).
+  double marginLeft = -1, marginRight = -1, marginTop = -1, marginBottom = -1;
 };
 
 // Keeps merged ranges apart: a merged block that shares a cell with an earlier merged
@@ -72,6 +78,18 @@ struct SheetContent {
 int32_t UnmergeOverlappingBlocks(std::vector<SheetBlock>& blocks);
 
 constexpr double kStandardRowHeightPt = 15.0;
+
+// The standard font of the workbooks, that of their Normal style: Calibri 11, whose
+// widest digit is 7 pixels. Excel sizes every column by it: a column of w characters
+// (w >= 1) is w x 7 pixels, rounded, plus 5 pixels of padding, at 96 pixels per inch.
+inline constexpr const char kSheetStandardFont[] = "Calibri";
+inline constexpr double kSheetStandardFontSize = 11;
+inline constexpr int32_t kSheetStandardDigitPixels = 7;
+
+// The width of a column of `width` characters in pixels and in points (4 pixels are 3
+// points), as the workbook's standard font makes it.
+int32_t SheetColumnPixels(double width);
+double SheetColumnPoints(double width);
 
 // The picture of image over rows firstRow..lastRow (B..H): height = the rows' height
 // rounded to whole points, width = height / image height x image width rounded halves

@@ -107,9 +107,10 @@ class ReportWorkbook : public ::testing::Test {
 TEST_F(ReportWorkbook, PictureBoxesBySheetAndDirection) {
   EXPECT_EQ(ReportPhotoBox(1), (std::array<float, 2>{171.45f, 120.15f}));
   EXPECT_EQ(ReportPhotoBox(0), (std::array<float, 2>{120.15f, 171.45f}));
-  EXPECT_FLOAT_EQ(ReportDataImageWidthLimit(QStringLiteral("A4L")), 468.9f);
-  EXPECT_FLOAT_EQ(ReportDataImageWidthLimit(QStringLiteral("A4W")), 750.24f);
-  EXPECT_FLOAT_EQ(ReportDataImageWidthLimit(QStringLiteral("A3W")), 1125.36f);
+  // The data item's 30, 48 or 72 columns of 19 pixels (14.25 points), in whole points.
+  EXPECT_FLOAT_EQ(ReportDataImageWidthLimit(QStringLiteral("A4L")), 427.0f);
+  EXPECT_FLOAT_EQ(ReportDataImageWidthLimit(QStringLiteral("A4W")), 684.0f);
+  EXPECT_FLOAT_EQ(ReportDataImageWidthLimit(QStringLiteral("A3W")), 1026.0f);
   EXPECT_EQ(ReportDataImageWidthLimit(QStringLiteral("B5")), 0.0f);
   const std::array<float, 3> heights = {106.64f, 186.62f, 293.26f};
   const std::array<int16_t, 3> rows = {8, 14, 22};
@@ -131,6 +132,7 @@ TEST_F(ReportWorkbook, HeaderPhotosAndDataItemsStandWhereTheRecordsSay) {
   p.RemarkText = QStringLiteral("=SUM(A1:A2)");
   DataItem& d = Data(2, 20, 0, 0);
   d.ShowNo = 0;
+  d.TitleColumn = 0;
   d.ShowMarkers = 0;
   d.RemarkRow = 17;
   d.NoText = QStringLiteral("not shown");
@@ -145,7 +147,7 @@ TEST_F(ReportWorkbook, HeaderPhotosAndDataItemsStandWhereTheRecordsSay) {
   const Blocks want = {
       {{2, 2}, {1, 30, "Survey report", true}},  {{3, 2}, {1, 15, "Project", true}},
       {{3, 17}, {1, 15, "Site", true}},          {{6, 15}, {1, 13, "North wall", true}},
-      {{18, 15}, {1, 13, "=SUM(A1:A2)", true}},  {{20, 8}, {1, 24, "LINE01.ZTX", true}},
+      {{18, 15}, {1, 13, "=SUM(A1:A2)", true}},  {{20, 2}, {1, 24, "LINE01.ZTX", true}},
       {{37, 2}, {1, 30, "#12.5", true}},
   };
   EXPECT_EQ(Index(*sheet), want);
@@ -170,8 +172,8 @@ TEST_F(ReportWorkbook, HeaderPhotosAndDataItemsStandWhereTheRecordsSay) {
   ASSERT_TRUE(a4l);
   EXPECT_EQ(a4l->orientation, SheetOrientation::Portrait);
   EXPECT_EQ(a4l->paperSize, 9);
-  // The narrower limit of A4 portrait: 12000 x 3000 twips into 468.9 x 186.62 points.
-  EXPECT_EQ(QSize(a4l->pictures[1].widthPt, a4l->pictures[1].heightPt), QSize(469, 117));
+  // The narrower limit of A4 portrait: 12000 x 3000 twips into 427 x 186.62 points.
+  EXPECT_EQ(QSize(a4l->pictures[1].widthPt, a4l->pictures[1].heightPt), QSize(427, 107));
 }
 
 TEST_F(ReportWorkbook, EmptyHoldersGoInAsWhitePicturesOfTheirBox) {
@@ -183,7 +185,7 @@ TEST_F(ReportWorkbook, EmptyHoldersGoInAsWhitePicturesOfTheirBox) {
   // Within a point of the portrait photo box and the A4W standard image box.
   EXPECT_NEAR(sheet->pictures[0].widthPt, 120.15, 1);
   EXPECT_NEAR(sheet->pictures[0].heightPt, 171.45, 1);
-  EXPECT_NEAR(sheet->pictures[1].widthPt, 750.24, 1);
+  EXPECT_NEAR(sheet->pictures[1].widthPt, 684, 1);
   EXPECT_NEAR(sheet->pictures[1].heightPt, 186.62, 1);
 }
 
@@ -375,6 +377,104 @@ TEST_F(ReportWorkbook, SavePaginatesFirstAndReadsBack) {
   EXPECT_TRUE(SaveExcelReport(w, pictures, file));
   EXPECT_EQ(QFileInfo(file).size(), size);
   EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("report.xlsx")});
+}
+
+// Every picture of a written report lies inside its item's columns and rows and inside
+// the page's columns; the page's columns fit the paper and a printed page holds exactly
+// the layout's rows, all measured as the file itself defines them (the font of its Normal
+// style, its column widths and row heights, its paper and margins). Pictures by their
+// two-cell anchor and by their top-left corner and extent.
+TEST_F(ReportWorkbook, PicturesStayInsideTheirItemsAndThePageAsTheFileSizesThem) {
+  struct Case {
+    const char* sheet;
+    int16_t direction, size;
+  };
+  const Case cases[] = {{"A4L", 0, 0}, {"A4L", 1, 2}, {"A4W", 0, 1}, {"A4W", 1, 0},
+                        {"A3W", 1, 1}, {"A3W", 0, 2}, {"A4W", 0, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.sheet << " direction " << c.direction << " size " << c.size);
+    LoadSettings();
+    gSheet = QString::fromLatin1(c.sheet);
+    gPDir = c.direction;
+    gDSize = c.size;
+    ReportWorkState w;
+    ASSERT_TRUE(LoadReportModel(w));
+    // Photo 0 loaded (turned against its box), photo 1 empty; data images wider and taller
+    // than any box, and one empty holder.
+    ReportPictures pictures;
+    pictures.photos[0] = c.direction == 0 ? MakePicture(1200, 900) : MakePicture(900, 1200);
+    pictures.dataImages[0] = MakePicture(3000, 160);
+    pictures.dataImages[1] = MakePicture(200, 2400);
+    const QString file = dir.filePath(QStringLiteral("geometry.xlsx"));
+    ASSERT_FALSE(SaveExcelReport(w, pictures, file));
+    const auto x = ReadXlsx(file);
+    ASSERT_TRUE(x);
+    const auto g = ReadXlsxGeometry(*x);
+    ASSERT_TRUE(g);
+
+    // The boxes of the pictures in the order the writer inserts them: photos, then data.
+    struct Box {
+      int firstColumn, lastColumn, firstRow, lastRow;
+    };
+    std::vector<Box> boxes;
+    for (const PhotoItem& p : gPhotoItems) {
+      if (p.Used != 1) continue;
+      const int top = p.Row + p.PictureRow;
+      boxes.push_back({p.Column, p.Column + p.PictureWidth - 1, top, top + p.PictureHeight - 1});
+    }
+    for (const DataItem& d : gDataItems) {
+      if (d.Used != 1) continue;
+      const int top = int(d.Row + d.ImageRow);
+      boxes.push_back({d.Column, d.Column + d.Width - 1, top, top + d.ImageRows - 1});
+    }
+    ASSERT_EQ(x->pictures.size(), boxes.size());
+    const double pageRight = g->columnLeft(w.cellsAcross + 1);
+    EXPECT_LE(pageRight, g->printableWidth) << "the page's columns are wider than the paper";
+    EXPECT_EQ(int(g->printableHeight / g->defaultRowPixels), w.rowsPerPage) << "printed pages break elsewhere";
+    EXPECT_TRUE(x->sheetXml.contains(QLatin1String("fitToPage=\"1\"")));
+    constexpr double kSlack = 0.01;  // of a pixel, for the rounding of the offsets
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      SCOPED_TRACE(i);
+      const XlsxPicture& p = x->pictures[i];
+      const Box& b = boxes[i];
+      EXPECT_EQ(p.fromColumn + 1, b.firstColumn);
+      EXPECT_EQ(p.fromRow + 1, b.firstRow);
+      const double right = g->columnLeft(b.lastColumn + 1) + kSlack;
+      const double bottom = g->rowTop(b.lastRow + 1) + kSlack;
+      EXPECT_LE(g->anchorRight(p), right);
+      EXPECT_LE(g->extentRight(p), right);
+      EXPECT_LE(g->anchorBottom(p), bottom);
+      EXPECT_LE(g->extentBottom(p), bottom);
+      EXPECT_LE(g->extentRight(p), pageRight);
+      EXPECT_NEAR(g->anchorRight(p), g->extentRight(p), 1.0);
+      EXPECT_NEAR(g->anchorBottom(p), g->extentBottom(p), 1.0);
+    }
+  }
+}
+
+// The data title stands at the item's title column, in the window (TitleColumn) and in
+// the workbook alike: after the No. cell, or at the item's own column when the No. cell
+// is hidden.
+TEST_F(ReportWorkbook, TheDataTitleStandsWhereTheWindowShowsIt) {
+  for (const int16_t no : {int16_t(1), int16_t(0)}) {
+    SCOPED_TRACE(no);
+    LoadSettings();
+    gDNo = no;
+    ReportWorkState w;
+    ASSERT_TRUE(LoadReportModel(w));
+    PaginateReport(w);
+    const auto sheet = ReportWorkbookSheet(ReportPictures{});
+    ASSERT_TRUE(sheet);
+    const Blocks got = Index(*sheet);
+    for (const DataItem& d : gDataItems) {
+      if (d.Used != 1) continue;
+      EXPECT_EQ(d.TitleColumn, no == 1 ? 6 : 0);
+      const int row = int(d.Row + d.TitleRow), column = d.Column + d.TitleColumn;
+      ASSERT_TRUE(got.count({row, column})) << "no title at row " << row << " column " << column;
+      EXPECT_EQ(got.at({row, column}).columns, 24);
+      if (no == 0) EXPECT_FALSE(got.count({row, d.Column + 6})) << "a title 6 columns right of the item";
+    }
+  }
 }
 
 }  // namespace

@@ -2,7 +2,13 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSizeF>
 #include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "systemdata/language_texts.h"
 #include "systemdata/system_tables.h"
@@ -152,22 +158,28 @@ std::optional<XlsxContent> ReadXlsx(const QString& path) {
     if (!xml) return std::nullopt;
     out.drawingXml = QString::fromUtf8(*xml);
     QXmlStreamReader r(*xml);
-    bool inFrom = false;
+    bool inFrom = false, inTo = false;
     while (!r.atEnd()) {
       r.readNext();
       const auto name = r.name();
       if (r.isStartElement() && (name == QLatin1String("twoCellAnchor") || name == QLatin1String("oneCellAnchor"))) {
         out.pictures.emplace_back();
-      } else if (r.isStartElement() && name == QLatin1String("from")) {
-        inFrom = true;
-      } else if (r.isEndElement() && name == QLatin1String("from")) {
-        inFrom = false;
+      } else if (name == QLatin1String("from")) {
+        inFrom = r.isStartElement();
+      } else if (name == QLatin1String("to")) {
+        inTo = r.isStartElement();
       } else if (r.isStartElement() && inFrom && !out.pictures.empty()) {
         XlsxPicture& p = out.pictures.back();
         if (name == QLatin1String("col")) p.fromColumn = r.readElementText().toInt();
         else if (name == QLatin1String("row")) p.fromRow = r.readElementText().toInt();
         else if (name == QLatin1String("colOff")) p.fromColumnOffset = r.readElementText().toInt();
         else if (name == QLatin1String("rowOff")) p.fromRowOffset = r.readElementText().toInt();
+      } else if (r.isStartElement() && inTo && !out.pictures.empty()) {
+        XlsxPicture& p = out.pictures.back();
+        if (name == QLatin1String("col")) p.toColumn = r.readElementText().toInt();
+        else if (name == QLatin1String("row")) p.toRow = r.readElementText().toInt();
+        else if (name == QLatin1String("colOff")) p.toColumnOffset = r.readElementText().toLongLong();
+        else if (name == QLatin1String("rowOff")) p.toRowOffset = r.readElementText().toLongLong();
       } else if (r.isStartElement() && name == QLatin1String("ext") && !out.pictures.empty() &&
                  r.attributes().hasAttribute(QLatin1String("cx")) && r.namespaceUri().toString().contains(QLatin1String("drawingml"))) {
         out.pictures.back().cx = r.attributes().value(QLatin1String("cx")).toLongLong();
@@ -176,6 +188,133 @@ std::optional<XlsxContent> ReadXlsx(const QString& path) {
     }
   }
   return out;
+}
+
+namespace {
+
+constexpr double kEmuPerPixel = 9525;
+
+// The widest digit in pixels of the fonts whose sizes Excel is known to use for them.
+int DigitPixels(const QString& font, double size) {
+  struct Known {
+    const char* name;
+    double size;
+    int pixels;
+  };
+  static const Known kKnown[] = {{"Calibri", 11, 7}, {"Arial", 10, 7}, {"ＭＳ Ｐゴシック", 11, 8}};
+  for (const Known& k : kKnown) {
+    if (font == QString::fromUtf8(k.name) && size == k.size) return k.pixels;
+  }
+  return 0;
+}
+
+// Pixels of a column stored as `width` (characters of the widest digit, padding included).
+int ColumnPixels(double width, int digit) {
+  return int((256.0 * width + std::trunc(128.0 / digit)) / 256.0 * digit);
+}
+
+QString Attribute(const QString& xml, const QString& element, const QString& attribute) {
+  const QRegularExpression re(QStringLiteral("<%1\\b[^>]*\\b%2=\"([^\"]*)\"").arg(element, attribute));
+  const QRegularExpressionMatch m = re.match(xml);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+}  // namespace
+
+int XlsxGeometry::columnPixels(int column) const {
+  for (const Columns& c : columns) {
+    if (column >= c.first && column <= c.last) return c.pixels;
+  }
+  return defaultColumnPixels;
+}
+
+double XlsxGeometry::columnLeft(int column) const {
+  double x = 0;
+  for (int c = 1; c < column; ++c) x += columnPixels(c);
+  return x;
+}
+
+double XlsxGeometry::rowTop(int row) const {
+  double y = 0;
+  for (int r = 1; r < row; ++r) y += rowPixels.value(r, defaultRowPixels);
+  return y;
+}
+
+double XlsxGeometry::anchorRight(const XlsxPicture& p) const {
+  return columnLeft(p.toColumn + 1) + double(p.toColumnOffset) / kEmuPerPixel;
+}
+double XlsxGeometry::anchorBottom(const XlsxPicture& p) const {
+  return rowTop(p.toRow + 1) + double(p.toRowOffset) / kEmuPerPixel;
+}
+double XlsxGeometry::extentRight(const XlsxPicture& p) const {
+  return columnLeft(p.fromColumn + 1) + double(p.fromColumnOffset + p.cx) / kEmuPerPixel;
+}
+double XlsxGeometry::extentBottom(const XlsxPicture& p) const {
+  return rowTop(p.fromRow + 1) + double(p.fromRowOffset + p.cy) / kEmuPerPixel;
+}
+
+std::optional<XlsxGeometry> ReadXlsxGeometry(const XlsxContent& x) {
+  XlsxGeometry g;
+  // The Normal style's font: the font of the first cell style format.
+  QXmlStreamReader r(x.stylesXml);
+  std::vector<std::pair<QString, double>> fonts;
+  int normalFont = -1;
+  QString section;
+  while (!r.atEnd()) {
+    r.readNext();
+    if (!r.isStartElement()) continue;
+    const auto name = r.name();
+    if (name == QLatin1String("fonts") || name == QLatin1String("cellXfs") || name == QLatin1String("cellStyleXfs"))
+      section = name.toString();
+    else if (section == QLatin1String("fonts") && name == QLatin1String("font")) fonts.emplace_back();
+    else if (section == QLatin1String("fonts") && name == QLatin1String("name") && !fonts.empty())
+      fonts.back().first = r.attributes().value(QLatin1String("val")).toString();
+    else if (section == QLatin1String("fonts") && name == QLatin1String("sz") && !fonts.empty())
+      fonts.back().second = r.attributes().value(QLatin1String("val")).toDouble();
+    else if (section == QLatin1String("cellStyleXfs") && name == QLatin1String("xf") && normalFont < 0)
+      normalFont = r.attributes().value(QLatin1String("fontId")).toInt();
+  }
+  if (normalFont < 0 || size_t(normalFont) >= fonts.size()) {
+    ADD_FAILURE() << "no Normal style font";
+    return std::nullopt;
+  }
+  g.font = fonts[size_t(normalFont)].first;
+  g.fontSize = fonts[size_t(normalFont)].second;
+  g.digitPixels = DigitPixels(g.font, g.fontSize);
+  if (g.digitPixels == 0) {
+    ADD_FAILURE() << "the digit width of " << g.font.toStdString() << " " << g.fontSize << " is not known";
+    return std::nullopt;
+  }
+  const int d = g.digitPixels;
+  // Columns: the stored widths; others Excel's default of 8.43 digits and the padding.
+  g.defaultColumnPixels = int(8.43 * d + 0.5) + 2 * int(std::ceil(d / 4.0)) + 1;
+  static const QRegularExpression col(QStringLiteral("<col\\b([^>]*)/>"));
+  for (auto it = col.globalMatch(x.sheetXml); it.hasNext();) {
+    const QString attrs = QStringLiteral("<col ") + it.next().captured(1);
+    g.columns.push_back({Attribute(attrs, QStringLiteral("col"), QStringLiteral("min")).toInt(),
+                         Attribute(attrs, QStringLiteral("col"), QStringLiteral("max")).toInt(),
+                         ColumnPixels(Attribute(attrs, QStringLiteral("col"), QStringLiteral("width")).toDouble(), d)});
+  }
+  // Rows: the default height (Calibri 11's 15 points when not given) and custom ones.
+  const QString defaultHeight = Attribute(x.sheetXml, QStringLiteral("sheetFormatPr"), QStringLiteral("defaultRowHeight"));
+  g.defaultRowPixels = (defaultHeight.isEmpty() ? 15.0 : defaultHeight.toDouble()) * 4.0 / 3.0;
+  static const QRegularExpression row(QStringLiteral("<row\\b[^>]*\\br=\"(\\d+)\"[^>]*\\bht=\"([0-9.]+)\""));
+  for (auto it = row.globalMatch(x.sheetXml); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    g.rowPixels[m.captured(1).toInt()] = m.captured(2).toDouble() * 4.0 / 3.0;
+  }
+  // The page: paper (1 Letter, 8 A3, 9 A4) in its orientation, less the margins.
+  const int paper = Attribute(x.sheetXml, QStringLiteral("pageSetup"), QStringLiteral("paperSize")).toInt();
+  QSizeF inches = paper == 8 ? QSizeF(297 / 25.4, 420 / 25.4) : paper == 9 ? QSizeF(210 / 25.4, 297 / 25.4)
+                                                                            : QSizeF(8.5, 11);
+  if (Attribute(x.sheetXml, QStringLiteral("pageSetup"), QStringLiteral("orientation")) == QLatin1String("landscape"))
+    inches.transpose();
+  const auto margin = [&](const char* side) {
+    return Attribute(x.sheetXml, QStringLiteral("pageMargins"), QString::fromLatin1(side)).toDouble();
+  };
+  g.printableWidth = (inches.width() - margin("left") - margin("right")) * 96;
+  g.printableHeight = (inches.height() - margin("top") - margin("bottom")) * 96;
+  return g;
 }
 
 std::optional<XlsxPart> ReadXlsxPart(const QString& path, const QString& name) {

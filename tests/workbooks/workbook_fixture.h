@@ -28,6 +28,8 @@ QImage MakePicture(int w, int h);
 struct XlsxPicture {
   int fromColumn = -1, fromRow = -1;  // 0-based, as the drawing stores them
   int fromColumnOffset = -1, fromRowOffset = -1;
+  int toColumn = -1, toRow = -1;      // of a two-cell anchor
+  long long toColumnOffset = -1, toRowOffset = -1;
   long long cx = 0, cy = 0;           // size in EMU (9525 per pixel)
 };
 
@@ -45,6 +47,42 @@ struct XlsxContent {
 
 // The content of the workbook file, or empty when it cannot be read.
 std::optional<XlsxContent> ReadXlsx(const QString& path);
+
+// The geometry of the first sheet as the file itself defines it, in pixels (96 per inch):
+// columns sized by the widest digit of the font of the workbook's Normal style (known for
+// a few fonts only), rows by the sheet's default and custom heights, and the page's
+// printable width from its paper, orientation and margins.
+struct XlsxGeometry {
+  QString font;
+  double fontSize = 0;
+  int digitPixels = 0;
+  struct Columns {
+    int first = 0, last = 0;  // 1-based
+    int pixels = 0;
+  };
+  std::vector<Columns> columns;
+  int defaultColumnPixels = 0;
+  double defaultRowPixels = 0;
+  QMap<int, double> rowPixels;  // 1-based rows of a custom height
+  double printableWidth = 0;
+  double printableHeight = 0;
+
+  int columnPixels(int column) const;
+  // The distance from the sheet's left edge to the left of column (1-based), and from its
+  // top to the top of row.
+  double columnLeft(int column) const;
+  double rowTop(int row) const;
+  // The right and bottom edge of a picture by its two-cell anchor, and by its top-left
+  // corner and extent.
+  double anchorRight(const XlsxPicture& p) const;
+  double anchorBottom(const XlsxPicture& p) const;
+  double extentRight(const XlsxPicture& p) const;
+  double extentBottom(const XlsxPicture& p) const;
+};
+
+// Empty (with a test failure naming the cause) when the Normal style's font is not one
+// whose digit width is known, or the sheet cannot be read.
+std::optional<XlsxGeometry> ReadXlsxGeometry(const XlsxContent& x);
 
 // A part of the workbook package as it is stored, and how: "stored" or "deflated"
 // (empty when there is no such part). Checks every part's CRC first (unzip -t).
