@@ -60,6 +60,21 @@ class SheetBuilder {
     return true;
   }
 
+  // A photo (its holder and its file) at (row, column): with no more pixels than its
+  // placed size shows at 300 dpi, as JPEG when its file is one.
+  bool photo(const QImage& holder, const PhotoSource& source, int32_t row, int32_t column, std::array<float, 2> box) {
+    if (holder.isNull()) return picture(holder, row, column, box, false);
+    const QSize size = FitPictureSize(holder.width() * kReportTwipsPerPixel, holder.height() * kReportTwipsPerPixel,
+                                      box[0], box[1]);
+    std::optional<SheetPicture> p = ReportPhotoPicture(holder, source, size.width(), size.height());
+    if (!p) return false;
+    p->firstRow = row;
+    p->lastRow = row;
+    p->column = column;
+    sheet_.pictures.push_back(std::move(*p));
+    return true;
+  }
+
   // One marker table copied from its grid.
   void markerTable(const MarkerGrid& grid, int32_t column, int32_t row, int32_t markers, int32_t perLine, bool m50) {
     for (const MarkerTableBlock& b : MarkerTableBlocks(grid, markers, m50, perLine, column, row)) {
@@ -122,7 +137,8 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     const PhotoItem& p = gPhotoItems[size_t(i)];
     if (p.Used != 1) continue;
     if (p.ShowTitle == 1) out.block(p.Column, p.Row + p.TitleRow, p.PictureWidth, 1, p.TitleText);
-    if (!out.picture(pictures.photos[size_t(i)], p.Row + p.PictureRow, p.Column, ReportPhotoBox(p.Direction), false)) {
+    if (!out.photo(pictures.photos[size_t(i)], pictures.photoSources[size_t(i)], p.Row + p.PictureRow, p.Column,
+                   ReportPhotoBox(p.Direction))) {
       return PictureFailure(error);
     }
     if (p.ShowRemark == 1) out.block(p.Column, p.Row + p.RemarkRow, p.PictureWidth, 1, p.RemarkText);

@@ -19,14 +19,16 @@
 
 #include "report/marker_grid.h"
 #include "report/page_model.h"
+#include "report/report_photo.h"
 #include "workbooks/xlsx_sheet.h"
 
 namespace tq {
 
-// The pictures of the report window's hidden holders: a photo as loaded, a data image as
-// delivered. A null image is an empty holder.
+// The pictures of the report window's hidden holders: a photo as loaded (with what the
+// workbook needs of its file), a data image as delivered. A null image is an empty holder.
 struct ReportPictures {
   std::array<QImage, kPhotoSlots> photos;
+  std::array<PhotoSource, kPhotoSlots> photoSources;
   std::array<QImage, kDataSlots> dataImages;
 };
 
