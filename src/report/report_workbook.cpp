@@ -38,15 +38,20 @@ class SheetBuilder {
     sheet_.blocks.push_back(std::move(b));
   }
 
-  // The picture of a holder (a white picture of the box when empty) at (row, column).
-  bool picture(const QImage& holder, int32_t row, int32_t column, std::array<float, 2> box, bool moveAndSize) {
+  // The picture of a holder (a white picture of the box when empty) at (row, column);
+  // `encoded` is the holder's picture when it was encoded ahead.
+  bool picture(const QImage& holder, int32_t row, int32_t column, std::array<float, 2> box, bool moveAndSize,
+               const EncodedPicture* encoded = nullptr) {
     QImage image = holder;
     if (image.isNull()) {
       // An empty holder: white, filling the box (96 pixels to 72 points).
       image = QImage(qMax(1, int(box[0] * 4.0f / 3.0f)), qMax(1, int(box[1] * 4.0f / 3.0f)), QImage::Format_RGB32);
       image.fill(Qt::white);
     }
-    std::optional<SheetPicture> p = PlacePicture(image, 1, 1);
+    std::optional<SheetPicture> p =
+        encoded && encoded->picture && encoded->imageKey == holder.cacheKey() && !holder.isNull()
+            ? encoded->picture
+            : PlacePicture(image, 1, 1);
     if (!p) return false;
     const QSize size = FitPictureSize(image.width() * kReportTwipsPerPixel, image.height() * kReportTwipsPerPixel,
                                       box[0], box[1]);
@@ -104,6 +109,14 @@ void StackDataItems() {
 
 }  // namespace
 
+void EncodeReportDataImage(ReportPictures& pictures, int16_t slot) {
+  if (slot < 0 || slot >= kDataSlots) return;
+  const QImage& image = pictures.dataImages[size_t(slot)];
+  EncodedPicture& encoded = pictures.dataPictures[size_t(slot)];
+  encoded.imageKey = image.cacheKey();
+  encoded.picture = image.isNull() ? std::nullopt : PlacePicture(image, 1, 1);
+}
+
 float ReportDataImageWidthLimit(const QString& sheet) {
   const std::optional<SheetGeometry> g = SheetGeometryOf(sheet);
   return g ? kDataPointsPerColumn * float(g->dataCellWidth) : 0.0f;
@@ -151,7 +164,7 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     if (d.ShowNo == 1) out.block(d.Column, d.Row + d.NoRow, kNoColumns, 1, d.NoText);
     if (d.ShowTitle == 1) out.block(d.Column + kNoColumns, d.Row + d.TitleRow, kTitleColumns, 1, d.TitleText);
     if (!out.picture(pictures.dataImages[size_t(i)], d.Row + d.ImageRow, d.Column,
-                     ReportDataImageBox(gSheet, d.ImageRows), true)) {
+                     ReportDataImageBox(gSheet, d.ImageRows), true, &pictures.dataPictures[size_t(i)])) {
       return PictureFailure(error);
     }
     // Every table that holds markers and has its place in the item, also in an item

@@ -47,6 +47,7 @@ DeliveryTexts DeliverToReportSlot(int16_t slot, const ComposeSource& source, Rep
   const std::optional<ComposeResult> composed =
       MakeJPG(source, ReportDeliveryOptions(gDefaultSettings.AModePrint, QDate::currentDate()));
   pictures.dataImages[size_t(slot)] = composed ? composed->image : QImage();
+  EncodeReportDataImage(pictures, slot);
   const DeliveryTexts texts = DeliverToSlot(slot, *source.measurement);
   for (size_t i = 0; i < texts.header.size(); ++i)
     if (texts.header[i]) gHeaderItems[i].Text = *texts.header[i];

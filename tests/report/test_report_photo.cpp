@@ -203,5 +203,32 @@ TEST_F(ReportPhotoTest, AReportOfCameraJpegsStaysNearTheSizeOfItsFilesAndStoresA
   EXPECT_LT(QFile(out).size(), a.size() + b.size());
 }
 
+TEST_F(ReportPhotoTest, ADataImageEncodedAtItsDeliveryIsCopiedOnlyWhileItIsTheSlotsImage) {
+  gPhotoNum = 0;
+  gDataNum = 1;
+  ReportWorkState w;
+  LoadReportModel(w);
+  ReportPictures pictures;
+  pictures.dataImages[0] = MakePicture(300, 100);
+  EncodeReportDataImage(pictures, 0);
+  ASSERT_TRUE(pictures.dataPictures[0].picture);
+  pictures.dataPictures[0].picture->png = QByteArray("ahead");  // marks the copy
+  const auto ahead = ReportWorkbookSheet(pictures);
+  ASSERT_TRUE(ahead);
+  ASSERT_EQ(ahead->pictures.size(), 1u);
+  EXPECT_EQ(ahead->pictures[0].png, QByteArray("ahead"));
+  // Another image in the slot (a new delivery not yet encoded, or a cleared slot) is
+  // encoded at the save, never taken from the older one.
+  pictures.dataImages[0] = MakePicture(200, 100);
+  const auto replaced = ReportWorkbookSheet(pictures);
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(replaced->pictures[0].pixelWidth, 200);
+  EXPECT_NE(replaced->pictures[0].png, QByteArray("ahead"));
+  pictures.dataImages[0] = QImage();
+  const auto cleared = ReportWorkbookSheet(pictures);
+  ASSERT_TRUE(cleared);
+  EXPECT_NE(cleared->pictures[0].png, QByteArray("ahead"));
+}
+
 }  // namespace
 }  // namespace tq
