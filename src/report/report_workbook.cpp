@@ -37,15 +37,20 @@ class SheetBuilder {
     sheet_.blocks.push_back(std::move(b));
   }
 
-  // The picture of a holder (a white picture of the box when empty) at (row, column).
-  bool picture(const QImage& holder, int32_t row, int32_t column, std::array<float, 2> box, bool moveAndSize) {
+  // The picture of a holder (a white picture of the box when empty) at (row, column);
+  // `encoded` is the holder's picture when it was encoded ahead.
+  bool picture(const QImage& holder, int32_t row, int32_t column, std::array<float, 2> box, bool moveAndSize,
+               const EncodedPicture* encoded = nullptr) {
     QImage image = holder;
     if (image.isNull()) {
       // An empty holder: white, filling the box (96 pixels to 72 points).
       image = QImage(qMax(1, int(box[0] * 4.0f / 3.0f)), qMax(1, int(box[1] * 4.0f / 3.0f)), QImage::Format_RGB32);
       image.fill(Qt::white);
     }
-    std::optional<SheetPicture> p = PlacePicture(image, 1, 1);
+    std::optional<SheetPicture> p =
+        encoded && encoded->picture && encoded->imageKey == holder.cacheKey() && !holder.isNull()
+            ? encoded->picture
+            : PlacePicture(image, 1, 1);
     if (!p) return false;
     const QSize size = FitPictureSize(image.width() * kReportTwipsPerPixel, image.height() * kReportTwipsPerPixel,
                                       box[0], box[1]);
@@ -55,6 +60,21 @@ class SheetBuilder {
     p->widthPt = size.width();
     p->heightPt = size.height();
     p->moveAndSizeWithCells = moveAndSize;
+    sheet_.pictures.push_back(std::move(*p));
+    return true;
+  }
+
+  // A photo (its holder and its file) at (row, column): with no more pixels than its
+  // placed size shows at 300 dpi, as JPEG when its file is one.
+  bool photo(const QImage& holder, const PhotoSource& source, int32_t row, int32_t column, std::array<float, 2> box) {
+    if (holder.isNull()) return picture(holder, row, column, box, false);
+    const QSize size = FitPictureSize(holder.width() * kReportTwipsPerPixel, holder.height() * kReportTwipsPerPixel,
+                                      box[0], box[1]);
+    std::optional<SheetPicture> p = ReportPhotoPicture(holder, source, size.width(), size.height());
+    if (!p) return false;
+    p->firstRow = row;
+    p->lastRow = row;
+    p->column = column;
     sheet_.pictures.push_back(std::move(*p));
     return true;
   }
@@ -90,6 +110,14 @@ std::optional<SheetContent> PictureFailure(WorkbookError* error) {
 }
 
 }  // namespace
+
+void EncodeReportDataImage(ReportPictures& pictures, int16_t slot) {
+  if (slot < 0 || slot >= kDataSlots) return;
+  const QImage& image = pictures.dataImages[size_t(slot)];
+  EncodedPicture& encoded = pictures.dataPictures[size_t(slot)];
+  encoded.imageKey = image.cacheKey();
+  encoded.picture = image.isNull() ? std::nullopt : PlacePicture(image, 1, 1);
+}
 
 float ReportDataImageWidthLimit(const QString& sheet) {
   const std::optional<SheetGeometry> g = SheetGeometryOf(sheet);
@@ -128,7 +156,8 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     const PhotoItem& p = gPhotoItems[size_t(i)];
     if (p.Used != 1) continue;
     if (p.ShowTitle == 1) out.block(p.Column, p.Row + p.TitleRow, p.PictureWidth, 1, p.TitleText);
-    if (!out.picture(pictures.photos[size_t(i)], p.Row + p.PictureRow, p.Column, ReportPhotoBox(p.Direction), false)) {
+    if (!out.photo(pictures.photos[size_t(i)], pictures.photoSources[size_t(i)], p.Row + p.PictureRow, p.Column,
+                   ReportPhotoBox(p.Direction))) {
       return PictureFailure(error);
     }
     if (p.ShowRemark == 1) out.block(p.Column, p.Row + p.RemarkRow, p.PictureWidth, 1, p.RemarkText);
@@ -140,7 +169,7 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     if (d.ShowNo == 1) out.block(d.Column, d.Row + d.NoRow, kNoColumns, 1, d.NoText);
     if (d.ShowTitle == 1) out.block(d.Column + d.TitleColumn, d.Row + d.TitleRow, kTitleColumns, 1, d.TitleText);
     if (!out.picture(pictures.dataImages[size_t(i)], d.Row + d.ImageRow, d.Column,
-                     ReportDataImageBox(gSheet, d.ImageRows), true)) {
+                     ReportDataImageBox(gSheet, d.ImageRows), true, &pictures.dataPictures[size_t(i)])) {
       return PictureFailure(error);
     }
     // Every table that holds markers and has its place in the item, also in an item

@@ -22,16 +22,31 @@
 
 #include "report/marker_grid.h"
 #include "report/page_model.h"
+#include "report/report_photo.h"
 #include "workbooks/xlsx_sheet.h"
 
 namespace tq {
 
-// The pictures of the report window's hidden holders: a photo as loaded, a data image as
-// delivered. A null image is an empty holder.
+// A picture encoded for the workbook, and the cache key of the image it was made from.
+struct EncodedPicture {
+  qint64 imageKey = 0;
+  std::optional<SheetPicture> picture;
+};
+
+// The pictures of the report window's hidden holders: a photo as loaded (with what the
+// workbook needs of its file), a data image as delivered. A null image is an empty holder.
 struct ReportPictures {
   std::array<QImage, kPhotoSlots> photos;
+  std::array<PhotoSource, kPhotoSlots> photoSources;
   std::array<QImage, kDataSlots> dataImages;
+  // The data images as the workbook stores them, encoded when they were delivered; one
+  // made from another image than its slot's (by cache key) is not used.
+  std::array<EncodedPicture, kDataSlots> dataPictures;
 };
+
+// Encodes the data image of slot for the workbook now, so that a save only copies it
+// (the encoding is most of the time a save would take).
+void EncodeReportDataImage(ReportPictures& pictures, int16_t slot);
 
 // The holders measure in twips at a fixed 15 twips per pixel.
 constexpr int32_t kReportTwipsPerPixel = 15;

@@ -1,7 +1,5 @@
 #include "report/slot_delivery.h"
 
-#include <QImageReader>
-
 #include "program/open_read.h"
 #include "markers/marker_overlay.h"
 #include "measurement/file_type.h"
@@ -16,20 +14,31 @@
 
 namespace tq {
 
+QString ReportPhotoFailureText(PhotoFailure failure, const QString& detail) {
+  const QString why = PhotoFailureText(failure, gDefaultSettings.Language == QLatin1String("JP"));
+  return detail.isEmpty() ? why : why + QStringLiteral(" (") + detail + QStringLiteral(")");
+}
+
+void PutReportPhoto(int16_t slot, ReadPhoto photo, ReportPictures& pictures) {
+  if (slot < 0 || slot >= kPhotoSlots) return;
+  pictures.photos[size_t(slot)] = std::move(photo.image);
+  pictures.photoSources[size_t(slot)] = std::move(photo.source);
+  gPhotoItems[size_t(slot)].PictureLoaded = 1;
+}
+
 bool LoadReportPhoto(int16_t slot, const QString& path, ReportPictures& pictures, QString* error) {
   if (slot < 0 || slot >= kPhotoSlots) {
     if (error) *error = QStringLiteral("no photo slot %1").arg(slot);
     return false;
   }
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  QImage picture = reader.read();
-  if (picture.isNull()) {
-    if (error) *error = reader.errorString();
+  PhotoFailure failure = PhotoFailure::None;
+  QString detail;
+  std::optional<ReadPhoto> photo = ReadReportPhoto(path, &failure, &detail);
+  if (!photo) {
+    if (error) *error = ReportPhotoFailureText(failure, detail);
     return false;
   }
-  pictures.photos[size_t(slot)] = std::move(picture);
-  gPhotoItems[size_t(slot)].PictureLoaded = 1;
+  PutReportPhoto(slot, std::move(*photo), pictures);
   return true;
 }
 
@@ -38,6 +47,7 @@ DeliveryTexts DeliverToReportSlot(int16_t slot, const ComposeSource& source, Rep
   const std::optional<ComposeResult> composed =
       MakeJPG(source, ReportDeliveryOptions(gDefaultSettings.AModePrint, QDate::currentDate()));
   pictures.dataImages[size_t(slot)] = composed ? composed->image : QImage();
+  EncodeReportDataImage(pictures, slot);
   const DeliveryTexts texts = DeliverToSlot(slot, *source.measurement);
   for (size_t i = 0; i < texts.header.size(); ++i)
     if (texts.header[i]) gHeaderItems[i].Text = *texts.header[i];

@@ -19,13 +19,19 @@
 
 namespace tq {
 
-// Reads a photo file into photo slot `slot` as the photo dialog does (turned upright by
-// its orientation tag) and marks the slot's picture loaded. False, with *error set and
-// the slot as it was, when the file is no picture or the slot lies outside 0..9.
+// Reads a photo file into photo slot `slot` as the photo dialog does (see report_photo.h)
+// and marks the slot's picture loaded. False, with *error set (why, in the report's
+// language) and the slot as it was, when the file cannot be read as a picture or the
+// slot lies outside 0..9.
 bool LoadReportPhoto(int16_t slot, const QString& path, ReportPictures& pictures, QString* error = nullptr);
+// A photo read into photo slot `slot`, which is marked loaded.
+void PutReportPhoto(int16_t slot, ReadPhoto photo, ReportPictures& pictures);
+// Why a photo file could not be read, in the report's language (the decoder's words
+// after it, when it has any).
+QString ReportPhotoFailureText(PhotoFailure failure, const QString& detail);
 
 // The whole delivery into data slot `slot`: the export image of the measurement (the
-// report's options) into the slot's picture holder, the records of the hand-off
+// report's options) into the slot's picture holder (encoded for the workbook at once), the records of the hand-off
 // (DeliverToSlot), and the delivered header texts and title into the header and data
 // records. Returns the texts for the report window's boxes.
 DeliveryTexts DeliverToReportSlot(int16_t slot, const ComposeSource& source, ReportPictures& pictures);

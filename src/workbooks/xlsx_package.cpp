@@ -122,8 +122,21 @@ std::optional<QByteArray> Inflate(const char* data, uint32_t compressedSize, uin
   return out;
 }
 
-// The number in a stand-in's text chunk, or -1.
+// The number in a JPEG stand-in's comment (right after its start), or -1.
+int32_t JpegPlaceholderIndex(const QByteArray& jpeg) {
+  const QByteArray key = QByteArray(kPlaceholderKey) + '\0';
+  if (jpeg.size() < 6 || !jpeg.startsWith("\xFF\xD8\xFF\xFE")) return -1;
+  const qsizetype length = qFromBigEndian<uint16_t>(jpeg.constData() + 4);
+  const qsizetype digits = length - 2 - key.size();
+  if (digits <= 0 || 6 + length - 2 > jpeg.size() || jpeg.mid(6, key.size()) != key) return -1;
+  bool ok = false;
+  const int32_t index = jpeg.mid(6 + key.size(), digits).toInt(&ok);
+  return ok ? index : -1;
+}
+
+// The number in a stand-in's text chunk (PNG) or comment (JPEG), or -1.
 int32_t PlaceholderIndex(const QByteArray& png) {
+  if (png.startsWith("\xFF\xD8")) return JpegPlaceholderIndex(png);
   const QByteArray key = QByteArray(kPlaceholderKey) + '\0';
   const qsizetype at = png.indexOf(QByteArray("tEXt") + key);
   if (at < 0 || png.size() < 33 || !png.startsWith("\x89PNG")) return -1;
@@ -249,6 +262,28 @@ QByteArray PlaceholderPng(int32_t width, int32_t height, int32_t index) {
   PutChunk(png, "tEXt", QByteArray(kPlaceholderKey) + '\0' + QByteArray::number(index));
   PutChunk(png, "IEND", QByteArray());
   return png;
+}
+
+QByteArray PlaceholderJpeg(int32_t width, int32_t height, int32_t index) {
+  const auto put16 = [](QByteArray& out, int32_t v) {
+    char b[2];
+    qToBigEndian(uint16_t(v), b);
+    out.append(b, 2);
+  };
+  QByteArray jpeg("\xFF\xD8", 2);
+  const QByteArray comment = QByteArray(kPlaceholderKey) + '\0' + QByteArray::number(index);
+  jpeg.append("\xFF\xFE", 2);
+  put16(jpeg, int32_t(comment.size()) + 2);
+  jpeg.append(comment);
+  // Baseline frame: 8 bits, height, width, one component (id 1, sampling 1x1, table 0).
+  jpeg.append("\xFF\xC0", 2);
+  put16(jpeg, 11);
+  jpeg.append(char(8));
+  put16(jpeg, height);
+  put16(jpeg, width);
+  jpeg.append("\x01\x01\x11\x00", 4);
+  jpeg.append("\xFF\xD9", 2);
+  return jpeg;
 }
 
 std::optional<WorkbookError> PackagePictures(const QString& skeleton, const QString& earlier, const QString& target,

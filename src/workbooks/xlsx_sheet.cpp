@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -258,15 +259,20 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
     error = WriteBlock(sheet, block, formatFor(block.value.numberFormat, block.value.fontName, block.thinBorder));
   }
   // libxlsxwriter places each picture by a stand-in of its size; the package step puts
-  // the PNG in.
+  // the picture in. Pictures with the same bytes share one stand-in, which libxlsxwriter
+  // stores once.
   std::vector<PackagePicture> packaged;
-  std::vector<QByteArray> standIns;  // alive until the workbook is closed
+  std::vector<QByteArray> standIns;  // alive until the workbook is closed, one per packaged picture
+  std::vector<size_t> packagedOf;    // for each picture of the content
+  QHash<QByteArray, size_t> sameBytes;
+  QHash<int64_t, size_t> sameStored;  // by where an earlier write put it
   packaged.reserve(content.pictures.size());
   for (const SheetPicture& picture : content.pictures) {
     if (error != LXW_NO_ERROR) break;
     if (picture.firstRow < 1 || picture.firstRow > int32_t(LXW_ROW_MAX) || picture.pixelWidth <= 0 ||
         picture.pixelHeight <= 0 || picture.column < 1 || picture.column > int32_t(LXW_COL_MAX) ||
-        (picture.png.isEmpty() && !picture.stored)) {
+        (picture.png.isEmpty() && !picture.stored) ||
+        (picture.format == PictureFormat::Jpeg && (picture.pixelWidth > 0xFFFF || picture.pixelHeight > 0xFFFF))) {
       error = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
       break;
     }
@@ -275,20 +281,38 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
     options.y_scale = picture.heightPt * kPixelsPerPoint / picture.pixelHeight;
     options.description = const_cast<char*>("");
     if (picture.moveAndSizeWithCells) options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
-    standIns.push_back(PlaceholderPng(picture.pixelWidth, picture.pixelHeight, int32_t(packaged.size())));
+    size_t index = packaged.size();
+    if (!picture.png.isEmpty() && sameBytes.contains(picture.png)) {
+      index = sameBytes.value(picture.png);
+    } else if (picture.png.isEmpty() && sameStored.contains(picture.stored->headerOffset)) {
+      index = sameStored.value(picture.stored->headerOffset);
+    } else {
+      const int32_t number = int32_t(index);
+      standIns.push_back(picture.format == PictureFormat::Jpeg
+                             ? PlaceholderJpeg(picture.pixelWidth, picture.pixelHeight, number)
+                             : PlaceholderPng(picture.pixelWidth, picture.pixelHeight, number));
+      packaged.push_back(PackagePicture{picture.png, picture.stored});
+      if (!picture.png.isEmpty()) sameBytes.insert(picture.png, index);
+      else sameStored.insert(picture.stored->headerOffset, index);
+    }
+    packagedOf.push_back(index);
     error = worksheet_insert_image_buffer_opt(sheet, lxw_row_t(picture.firstRow - 1), lxw_col_t(picture.column - 1),
-                                              reinterpret_cast<const unsigned char*>(standIns.back().constData()),
-                                              size_t(standIns.back().size()), &options);
-    packaged.push_back(PackagePicture{picture.png, picture.stored});
+                                              reinterpret_cast<const unsigned char*>(standIns[index].constData()),
+                                              size_t(standIns[index].size()), &options);
   }
   const lxw_error closed = workbook_close(workbook);
   if (error == LXW_NO_ERROR) error = closed;
   if (error != LXW_NO_ERROR) return XlsxFailure(error);
-  if (const auto failed = PackagePictures(skeleton, fileName, temp, packaged, placed)) return failed;
+  std::vector<StoredPng> where;
+  if (const auto failed = PackagePictures(skeleton, fileName, temp, packaged, placed ? &where : nullptr)) return failed;
 
   if (int e = 0; !ReplaceWithTemp(temp, target.absoluteFilePath(), &e))
     return WorkbookError{int32_t(e), QString::fromLocal8Bit(std::strerror(e))};
   committed = true;
+  if (placed) {
+    placed->clear();
+    for (const size_t index : packagedOf) placed->push_back(where[index]);
+  }
   return std::nullopt;
 }
 

@@ -30,12 +30,17 @@ struct SheetCell {
   QString fontName;      // empty: the sheet's font
 };
 
+enum class PictureFormat { Png, Jpeg };
+
 // A picture whose top-left corner is the top-left corner of cell B firstRow, as high as
 // the rows firstRow..lastRow together (in whole points) and as wide as keeps its aspect.
 struct SheetPicture {
   int32_t firstRow = 0;
   int32_t lastRow = 0;
+  // The encoded picture: a PNG, or a JPEG when format says so. Pictures of a sheet with
+  // the same bytes are stored once and shown at each place.
   QByteArray png;
+  PictureFormat format = PictureFormat::Png;
   // When png is empty: where an earlier write of the same workbook stored it.
   std::optional<StoredPng> stored;
   int32_t pixelWidth = 0, pixelHeight = 0;  // of the image

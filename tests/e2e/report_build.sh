@@ -44,9 +44,9 @@ gC3UgC3kgC30gBkEgBkUgBkkgBk0gBlEgBlUgBlkgBl0gBmEgBmUgBmkgBm0gBnEgBnUgBnkgBn0gAUE
 gAVkgAV0gAWEgAWUgAWkgAW0gAXEgAXUgAXkgAX0
 B64
 
-run() {  # run ARGS... : sets out and rc
+run() {  # run ARGS... : sets out and rc (124 when it does not end within a minute)
   set +e
-  out="$("$bin/report-build" "$@" 2> "$work/stderr")"; rc=$?
+  out="$(timeout 60 "$bin/report-build" "$@" 2> "$work/stderr")"; rc=$?
   set -e
 }
 count() { grep -cF -- "$2" <<< "$1" || true; }
@@ -83,10 +83,16 @@ run --language en --layout "$work/layout.ini" --data 0="$work/s/W0001.WQD" "$wor
 for key in '"sheet": "A3W"' '"photos": []' '"Text": "TiTle:"' '"TitleText": "W0001.WQD"'; do has "$out" "$key" "A3W report"; done
 has "$(unzip -p "$work/o/a3.xlsx" xl/worksheets/sheet1.xml)" 'paperSize="8"' "A3W sheet"
 
-# Failures: an older workbook stays as it was and nothing else is left behind.
+# Failures (files that are no picture, cut off, empty, or FIFOs that would never answer):
+# an older workbook stays as it was and nothing else is left behind.
 cp "$work/o/report.xlsx" "$work/older.xlsx"
 printf 'no picture' > "$work/bad.jpg"
-for args in "--data 0=$work/s/missing.ZTX" "--photo 0=$work/bad.jpg" "--layout $work/missing.ini"; do
+: > "$work/empty.jpg"
+head -c "$(( $(stat -c %s "$work/p.jpg") / 2 ))" "$work/p.jpg" > "$work/cut.jpg"
+mkfifo "$work/fifo.jpg" "$work/fifo.ini" "$work/fifo.ZTX"
+for args in "--data 0=$work/s/missing.ZTX" "--photo 0=$work/bad.jpg" "--layout $work/missing.ini" \
+            "--photo 0=$work/empty.jpg" "--photo 0=$work/cut.jpg" "--photo 0=$work/fifo.jpg" \
+            "--layout $work/fifo.ini" "--data 0=$work/fifo.ZTX"; do
   # shellcheck disable=SC2086
   run $args "$work/o/report.xlsx"
   [ "$rc" -eq 1 ] || fail "'$args': exit $rc"

@@ -1,12 +1,17 @@
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
+
+#include <sys/stat.h>
 
 #include "platform/ui/popup_menu.h"
 #include "report/marker_grid.h"
+#include "report/report_photo.h"
 #include "report/slot_delivery.h"
 #include "report/ui/report_widgets.h"
 #include "report_window_fixture.h"
@@ -221,6 +226,74 @@ class MenuScript {
  private:
   PopupPresenter previous_;
 };
+
+TEST_F(ReportWindowTest, APhotoIsFittedIntoItsOwnSlotsBoxNotTheBoxFittedLast) {
+  frmExcelForm* form = Open();
+  ASSERT_EQ(gPhotoItems[1].Direction, 0);
+  // Photo 0 turned to landscape: the last box fitted is a landscape one.
+  ASSERT_TRUE(form->LoadPhotoFile(0, Photo(QStringLiteral("l.jpg"), 400, 300)));
+  form->work.menuPhotoIndex = 0;
+  form->MenuP2Click(1);
+  ASSERT_EQ(gPhotoBoxWidth, 13 * 210 - 65);
+  // A landscape picture into portrait slot 1 fits the portrait box (1825 x 1369 twips),
+  // as the workbook places it at the portrait size, inside the slot's 9 columns.
+  ASSERT_TRUE(form->LoadPhotoFile(1, Photo(QStringLiteral("w.jpg"), 400, 300)));
+  EXPECT_EQ(form->Picture1[1]->size(), QSize(126, 95));
+  EXPECT_LE(form->Picture1[1]->width(), 9 * 14);
+}
+
+TEST_F(ReportWindowTest, APhotoThatCannotBeReadKeepsTheBoxAndNamesTheFileAndTheCause) {
+  gDefaultSettings.Language = QStringLiteral("EN");
+  frmExcelForm* form = Open();
+  MenuScript script;
+  const QString good = Photo(QStringLiteral("good.jpg"), 400, 300);
+  ASSERT_TRUE(form->LoadPhotoFile(0, good));
+  const QRect loadedBox = form->Picture1[0]->geometry();
+  const QString fifo = files.path(QStringLiteral("fifo.jpg"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  struct Case {
+    const char* name;
+    QString path;
+    PhotoFailure failure;
+  } cases[] = {
+      {"no picture", files.bytes(QStringLiteral("x.jpg"), "not a picture"), PhotoFailure::NotAPicture},
+      {"empty", files.bytes(QStringLiteral("e.jpg"), QByteArray()), PhotoFailure::Empty},
+      {"FIFO", fifo, PhotoFailure::NotRegularFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Through the dialog, into the loaded slot 0 and the empty slot 1.
+    for (int16_t slot : {0, 1}) {
+      boxes.clear();
+      const QImage before = form->pictures.photos[size_t(slot)];
+      const QRect box = form->Picture1[size_t(slot)]->geometry();
+      dialogs.answerNext({c.path});
+      form->Picture1MouseDown(slot, Qt::LeftButton, QPoint());
+      ASSERT_EQ(boxes.shown().size(), 1u);
+      EXPECT_TRUE(boxes.texts().first().contains(QDir::toNativeSeparators(c.path)));
+      EXPECT_TRUE(boxes.texts().first().contains(PhotoFailureText(c.failure, false)));
+      EXPECT_EQ(form->pictures.photos[size_t(slot)], before);
+      EXPECT_EQ(gPhotoItems[size_t(slot)].PictureLoaded, slot == 0 ? 1 : 0);
+      EXPECT_TRUE(form->Picture1[size_t(slot)]->isVisibleTo(form));
+      EXPECT_EQ(form->Picture1[size_t(slot)]->geometry(), box);
+      EXPECT_EQ(gPhotoDialogBusy, 0);
+    }
+    // Dropped: the drop ends with the message and adds no slot.
+    boxes.clear();
+    const int16_t photos = gPhotoNum;
+    form->OLEDragDrop({c.path, Photo(QStringLiteral("after.png"), 40, 30)});
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(gPhotoNum, photos);
+    EXPECT_EQ(gPhotoItems[1].PictureLoaded, 0);
+  }
+  EXPECT_EQ(form->Picture1[0]->geometry(), loadedBox);
+  // The empty box still answers a right click with its menu.
+  form->Picture1[1]->setFocus();
+  QTest::mouseClick(form->Picture1[1], Qt::RightButton, {}, QPoint(5, 5));
+  ASSERT_FALSE(script.menus.empty());
+  EXPECT_EQ(script.menus.back(), form->MenuP);
+  EXPECT_EQ(form->work.menuPhotoIndex, 1);
+}
 
 TEST_F(ReportWindowTest, ItemMenusAddDeleteTurnAndResize) {
   frmExcelForm* form = Open();

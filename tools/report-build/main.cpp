@@ -26,6 +26,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/regular_file.h"
 #include "program/frame_state.h"
 #include "json_writer.h"
 #include "processing/processing.h"
@@ -140,7 +141,7 @@ bool Start(const Options& o, QString* message) {
   SetReportLayoutDefaults();
   if (!o.layout.isEmpty()) {
     ReportLayoutFailure layoutFailure;
-    if (!QFile::exists(o.layout) || ReadReportLayout(o.layout, &layoutFailure) == 0) {
+    if (!IsRegularFile(o.layout) || ReadReportLayout(o.layout, &layoutFailure) == 0) {
       *message = QStringLiteral("The layout file could not be read: ") + o.layout +
                  (layoutFailure.description.isEmpty() ? QString() : QStringLiteral(": ") + layoutFailure.description);
       return false;
@@ -178,6 +179,11 @@ class Report {
   }
 
   bool fill(const Fill& f, QString* message) {
+    // Nothing that is not a regular file is opened (a FIFO would never answer).
+    if (!IsRegularFile(f.file)) {
+      *message = QStringLiteral("Not a regular file: ") + f.file;
+      return false;
+    }
     addUntilUsed(f.photo ? kReportPhoto : kReportData, f.slot);
     return f.photo ? loadPhoto(f.slot, f.file, message) : deliver(f.slot, f.file, message);
   }

@@ -1,6 +1,7 @@
 #include "report/ui/frm_excel_form.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include "platform/event_log.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/regular_file.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/wait_cursor.h"
 #include "report/layout_engine.h"
@@ -487,12 +489,20 @@ void frmExcelForm::FitDataPreview(int16_t slot) {
 }
 
 bool frmExcelForm::LoadPhotoFile(int16_t slot, const QString& path) {
-  ReportPictureBox* box = Picture1.at(size_t(slot));
-  box->hide();
-  if (!LoadReportPhoto(slot, path, pictures)) return false;
-  FitInto(box, pictures.photos[size_t(slot)], gPhotoBoxWidth, gPhotoBoxHeight);
-  box->show();
+  if (slot < 0 || slot >= kPhotoSlots) return false;
+  QString why;
+  if (!LoadReportPhoto(slot, path, pictures, &why)) {
+    // The box stays as it was.
+    ShowPhotoFailure(path, why);
+    return false;
+  }
+  FitPhotoPreview(slot + 1);
   return true;
+}
+
+void frmExcelForm::ShowPhotoFailure(const QString& path, const QString& why) {
+  ShowMessage(MessageText(21) + QStringLiteral("\r\r") + QDir::toNativeSeparators(path) + QStringLiteral("\r") + why,
+              QString(), MsgIcon::Exclamation);
 }
 
 void frmExcelForm::BeginMovePhoto() {
@@ -528,6 +538,11 @@ void frmExcelForm::OLEDragDrop(const QStringList& paths) {
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString ext = dot >= 0 ? name.mid(dot + 1).toUpper() : QString();
+    // Nothing that is not a regular file is opened (a FIFO would never answer).
+    if (!IsRegularFile(path)) {
+      ShowPhotoFailure(path, ReportPhotoFailureText(PhotoFailure::NotRegularFile, QString()));
+      return;
+    }
     if (ext == QStringLiteral("BMP") || ext == QStringLiteral("JPG") || ext == QStringLiteral("PNG")) {
       int16_t slot = -1;
       for (int i = 0; i < kPhotoSlots; ++i) {
@@ -537,11 +552,18 @@ void frmExcelForm::OLEDragDrop(const QStringList& paths) {
         }
       }
       if (slot < 0) continue;
-      if (gPhotoItems[size_t(slot)].Used == 0) {
-        const int16_t added = AddReportItem(work, kReportPhoto, int16_t(slot - 1));
-        if (added >= 0) FitPhotoPreview(added + 1);
+      // The file is read before its slot is added: a file that is no picture ends the
+      // drop and leaves the report as it was.
+      PhotoFailure failure = PhotoFailure::None;
+      QString detail;
+      std::optional<ReadPhoto> photo = ReadReportPhoto(path, &failure, &detail);
+      if (!photo) {
+        ShowPhotoFailure(path, ReportPhotoFailureText(failure, detail));
+        return;
       }
-      if (!LoadPhotoFile(slot, path)) return;  // a file that is no picture ends the drop
+      if (gPhotoItems[size_t(slot)].Used == 0) AddReportItem(work, kReportPhoto, int16_t(slot - 1));
+      PutReportPhoto(slot, std::move(*photo), pictures);
+      FitPhotoPreview(slot + 1);
       ShowChangedLayout(true);
       continue;
     }
@@ -618,6 +640,7 @@ void frmExcelForm::ClearPhotoSlot(int16_t slot) {
   PText1[size_t(slot)]->setText(texts.photoTitle);
   PText3[size_t(slot)]->setText(texts.photoRemark);
   pictures.photos[size_t(slot)] = QImage();
+  pictures.photoSources[size_t(slot)] = PhotoSource();
   Picture1[size_t(slot)]->clearPicture();
   FitPhotoPreview(slot + 1);
 }

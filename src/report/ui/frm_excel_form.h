@@ -57,7 +57,9 @@ class frmExcelForm : public QWidget {
   // selector 0: every photo slot; n: photo slot n - 1 only.
   void FitPhotoPreview(int32_t selector);
   void FitDataPreview(int16_t slot);
-  // Loads a picture file into photo slot; false when the file is no picture.
+  // Loads a picture file into photo slot, fitted into the slot's own box; false, with a
+  // message naming the file and the cause and the box as it was, when the file cannot be
+  // read as a picture.
   bool LoadPhotoFile(int16_t slot, const QString& path);
   void BeginMovePhoto();
   void BeginMoveData();
@@ -139,6 +141,7 @@ class frmExcelForm : public QWidget {
   void ShowChangedLayout(bool clampPage);
   void ClearPhotoSlot(int16_t slot);
   void ClearDataSlot(int16_t slot);
+  void ShowPhotoFailure(const QString& path, const QString& why);
   void FitInto(ReportPictureBox* box, const QImage& picture, int32_t boxWidth, int32_t boxHeight);
   QPoint TwipsOf(QWidget* control, const QPoint& pos) const;
 
