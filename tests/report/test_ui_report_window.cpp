@@ -131,12 +131,17 @@ TEST_F(ReportWindowTest, WidestSheetOpensInsideTheWorkAreaAndScrollsWithin) {
     auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
     ASSERT_TRUE(sub);
     EXPECT_TRUE(area.viewport()->rect().contains(sub->geometry())) << sub->width() << " x " << sub->height();
-    // The pages scroll inside the window to their right edge.
+    // Both page labels stand inside the window; the pages scroll inside it to their right
+    // edge, and the right page's label stays over its page.
+    for (QLabel* label : form->PageLabel) EXPECT_LE(label->geometry().right(), form->width());
     QScrollBar* across = form->pageScroll->horizontalScrollBar();
     EXPECT_TRUE(across->isVisibleTo(form));
     across->setValue(across->maximum());
     EXPECT_EQ(form->canvas->mapTo(form->pageScroll->viewport(), QPoint(form->canvas->width(), 0)).x(),
               form->pageScroll->viewport()->width());
+    const int rightPage = form->canvas->mapTo(form, QPoint(form->PLine->x(), 0)).x();
+    EXPECT_GT(form->PageLabel[1]->x(), rightPage);
+    EXPECT_LE(form->PageLabel[1]->geometry().right(), form->width());
     form->Command1Click(1);
     Settle();
   }

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -162,6 +163,7 @@ void frmExcelForm::CreateControls() {
   canvas->setMouseTracking(true);
   canvas->installEventFilter(this);
   pageScroll->setWidget(canvas);
+  connect(pageScroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceStrip(); });
   PLine = new QFrame(canvas);
   PLine->setObjectName(QStringLiteral("PLine"));
   PLine->setStyleSheet(QStringLiteral("background: black;"));
@@ -285,8 +287,8 @@ void frmExcelForm::Recaption() {
 }
 
 void frmExcelForm::PlaceStrip() {
-  // The buttons as wide as their captions need (at least 90 pixels), the page labels
-  // above their pages once the buttons leave room.
+  // The buttons as wide as their captions need (at least 90 pixels); the page labels
+  // above their pages as the pages are scrolled, past the buttons and inside the window.
   const int top = menuBar->height() + 3;
   int x = 8;
   for (QPushButton* b : Command1) {
@@ -294,8 +296,14 @@ void frmExcelForm::PlaceStrip() {
     b->setGeometry(x, top, w, 24);
     x += w + 6;
   }
-  PageLabel[0]->setGeometry(std::max(x + 4, Px(work.rightLabelLeft - work.dividerX)), top, 120, 24);
-  PageLabel[1]->setGeometry(std::max(PageLabel[0]->x() + 128, Px(work.rightLabelLeft)), top, 120, 24);
+  constexpr int kLabelWidth = 120;
+  const int scrolled = pageScroll->horizontalScrollBar()->value();
+  const int lastLeft = width() - kLabelWidth - 4;
+  const auto above = [&](int32_t pageTwips, int least) {
+    return std::max(least, std::min(Px(pageTwips) - scrolled, lastLeft));
+  };
+  PageLabel[0]->setGeometry(above(work.rightLabelLeft - work.dividerX, x + 4), top, kLabelWidth, 24);
+  PageLabel[1]->setGeometry(above(work.rightLabelLeft, PageLabel[0]->x() + kLabelWidth + 8), top, kLabelWidth, 24);
 }
 
 void frmExcelForm::FormLoad() {
@@ -345,6 +353,7 @@ QSize frmExcelForm::sizeHint() const { return QSize(canvas->width(), stripHeight
 void frmExcelForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   pageScroll->setGeometry(0, stripHeight_, width(), height() - stripHeight_);
+  PlaceStrip();
 }
 
 void frmExcelForm::closeEvent(QCloseEvent* event) {
