@@ -403,6 +403,7 @@ TEST_F(ReportWindowTest, SaveWritesTheWorkbookWithItsProgressAndClosesTheWindow)
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(QString::fromUtf8(c.failed))) << boxes.shown()[0].text.toStdString();
     EXPECT_EQ(ExcelForm(), form);
+    EXPECT_TRUE(form->isEnabled());
     // Saved: the progress window showed its caption, message and steps and is gone;
     // message 3, the window closes; the boxes' texts went into the records.
     boxes.clear();

@@ -81,10 +81,12 @@ void HideFloatingCopy(ReportPictureBox* floating, int16_t& active, int16_t& hasC
 }
 
 // The writer's progress window: its caption and message with 0 % as it appears, then
-// the writer's steps (33, 66 and 100 %); it goes when the save ends.
+// the writer's steps (33, 66 and 100 %); it goes when the save ends. The report window
+// takes no click meanwhile (the events run once as the window appears).
 class WriterProgress {
  public:
-  WriterProgress() : bar_(Frm_ProgressBar::instance()) {
+  explicit WriterProgress(QWidget* window) : window_(window), bar_(Frm_ProgressBar::instance()) {
+    window_->setEnabled(false);
     if (Japanese())
       bar_->beginCentred(QStringLiteral("報告書作成"), QStringLiteral("処理中です、しばらくお待ちください"));
     else
@@ -94,6 +96,7 @@ class WriterProgress {
   }
   ~WriterProgress() {
     if (bar_) bar_->hide();
+    if (window_) window_->setEnabled(true);
   }
   WriterProgress(const WriterProgress&) = delete;
   WriterProgress& operator=(const WriterProgress&) = delete;
@@ -104,6 +107,7 @@ class WriterProgress {
   }
 
  private:
+  QPointer<QWidget> window_;
   QPointer<Frm_ProgressBar> bar_;
 };
 
@@ -411,7 +415,7 @@ int16_t frmExcelForm::SaveExcelReport(QString* why) {
     return -1;
   }
   WaitCursor wait;
-  const WriterProgress progress;
+  const WriterProgress progress(this);
   if (const auto error = tq::SaveExcelReport(work, pictures, name, progress.steps())) {
     if (why) *why = error->description;
     return -1;
