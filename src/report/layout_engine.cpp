@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "report/marker_grid.h"
 #include "report/pagination.h"
 
 namespace tq {
@@ -51,6 +52,8 @@ bool LoadReportModel(ReportWorkState& w) {
     gSlotState[size_t(i)] = 0;
     d.HasImage = 0;
     d.Model = 0;
+    // A new report holds no marker table of an earlier one.
+    gMarkerGrids[size_t(i)] = {};
     if (i < gDataNum) {
       d.Used = 1;
       d.ImageRows = DataImageRowsForSize(gDSize);

@@ -19,8 +19,8 @@ constexpr int16_t kReportData = 1;  // any value but 0
 
 // The report window's load, headless: the sheet geometry of gSheet, fresh photo and data
 // slots from the layout settings (the first gPhotoNum photo and gDataNum data slots in
-// use), slot states 0, currentPage 1 and the initial layout. False when gSheet names no
-// sheet ("A4L" geometry is used then).
+// use), slot states 0, empty marker grids, currentPage 1 and the initial layout. False
+// when gSheet names no sheet ("A4L" geometry is used then).
 bool LoadReportModel(ReportWorkState& w);
 // The report window's unload: the marker counts of every data item become 0.
 void UnloadReportModel();

@@ -133,7 +133,11 @@ std::array<float, 2> ReportDataImageBox(const QString& sheet, int16_t imageRows)
   return {ReportDataImageWidthLimit(sheet), float(imageRows) * kReportPointsPerImageRow};
 }
 
-std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, WorkbookError* error) {
+std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, WorkbookError* error,
+                                                const ReportProgress& progress) {
+  const auto reached = [&progress](int percent) {
+    if (progress) progress(percent);
+  };
   SheetContent sheet;
   sheet.fontName = kReportFont;
   sheet.columnWidth = kReportColumnWidth;
@@ -151,6 +155,7 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
   for (const HeaderItem& h : gHeaderItems) {
     if (h.Show == 1) out.block(h.Column, h.Row, h.Width, 1, h.Text);
   }
+  reached(33);
 
   for (int32_t i = 0; i < kPhotoSlots; ++i) {
     const PhotoItem& p = gPhotoItems[size_t(i)];
@@ -162,6 +167,7 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     }
     if (p.ShowRemark == 1) out.block(p.Column, p.Row + p.RemarkRow, p.PictureWidth, 1, p.RemarkText);
   }
+  reached(66);
 
   for (int32_t i = 0; i < kDataSlots; ++i) {
     const DataItem& d = gDataItems[size_t(i)];
@@ -186,16 +192,17 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     }
     if (d.ShowRemark == 1) out.block(d.Column, d.Row + d.RemarkRow, kRemarkColumns, 1, d.RemarkText);
   }
+  reached(100);
 
   UnmergeOverlappingBlocks(sheet.blocks);
   return sheet;
 }
 
 std::optional<WorkbookError> SaveExcelReport(ReportWorkState& w, const ReportPictures& pictures,
-                                             const QString& fileName) {
+                                             const QString& fileName, const ReportProgress& progress) {
   PaginateReport(w);
   WorkbookError error;
-  const std::optional<SheetContent> sheet = ReportWorkbookSheet(pictures, &error);
+  const std::optional<SheetContent> sheet = ReportWorkbookSheet(pictures, &error, progress);
   if (!sheet) return error;
   return WriteXlsxFile(fileName, *sheet);
 }

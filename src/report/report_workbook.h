@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "report/marker_grid.h"
@@ -67,15 +68,20 @@ float ReportDataImageWidthLimit(const QString& sheet);
 std::array<float, 2> ReportPhotoBox(int16_t direction);
 std::array<float, 2> ReportDataImageBox(const QString& sheet, int16_t imageRows);
 
+// How far the worksheet has come, in percent: 33 once the header is written, 66 after
+// the photos, 100 after the data items.
+using ReportProgress = std::function<void(int percent)>;
+
 // The worksheet of the report as the records, the grids and the pictures are now; with
 // gPageBreak 2 the data items are first stacked one after the other from the first one's
 // row, the photo rows between them too (their new rows stay in the records). Empty when a picture cannot be encoded.
-std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, WorkbookError* error = nullptr);
+std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, WorkbookError* error = nullptr,
+                                                const ReportProgress& progress = {});
 
 // The report's save: paginates the report, builds its worksheet and writes it to
 // fileName through a temporary file renamed over it. Empty when written; else why not
 // (an older file of that name is left as it was).
 std::optional<WorkbookError> SaveExcelReport(ReportWorkState& w, const ReportPictures& pictures,
-                                             const QString& fileName);
+                                             const QString& fileName, const ReportProgress& progress = {});
 
 }  // namespace tq

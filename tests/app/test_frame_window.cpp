@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,6 +32,8 @@
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/shell_open.h"
+#include "report/ui/frm_excel_form.h"
+#include "report/ui/report_dialogs.h"
 #include "view/ui/frm_main.h"
 #include "view/ui/picture_box.h"
 
@@ -209,6 +212,10 @@ TEST_F(FrameTest, ClosingTheFrameAsksEachModifiedWindowAndStaysOpenOnCancel) {
 TEST_F(FrameTest, ALanguageChangeRecaptionsTheFrameOnItsNextActivation) {
   ScriptedMessages boxes;
   ASSERT_TRUE(makeFrame().Startup({}));
+  // A report window open in the frame's work area.
+  frame->fileMenu(7);
+  frmExcelForm* report = ShowExcelForm(ReportArea());
+  ASSERT_TRUE(report);
   const QString japanese = frame->Menu1[0]->title();
   frame->FrameActivate();
   EXPECT_EQ(frame->Menu1[0]->title(), japanese);
@@ -228,6 +235,8 @@ TEST_F(FrameTest, ALanguageChangeRecaptionsTheFrameOnItsNextActivation) {
   EXPECT_NE(frame->Menu1[0]->title(), japanese);
   EXPECT_EQ(frame->Menu1[0]->title(), gLanguageTexts.Menu1[0]);
   EXPECT_EQ(frame->windowTitle(), gLanguageTexts.WindowTitle);
+  EXPECT_EQ(report->windowTitle(), gLanguageTexts.Menu2[6]);
+  EXPECT_EQ(report->H_Text[0]->text(), QStringLiteral("TiTle:"));
   EXPECT_TRUE(boxes.shown().empty());
 }
 

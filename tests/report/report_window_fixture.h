@@ -3,6 +3,7 @@
 // scripted message boxes and file dialogs, and sample measurement files and photos.
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -61,6 +62,13 @@ class ReportWindowTest : public ::testing::Test, public FrameServices {
     const QString p = files.path(name);
     EXPECT_TRUE(img.save(p));
     return p;
+  }
+  // Loads the language file of language ("JP", "EN") and sets the settings' language.
+  static void UseLanguage(const char* language) {
+    QFile file(QStringLiteral(TQ_SYSTEMDATA_DIR "/Laini/%1.ini").arg(QLatin1String(language)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_NE(ReadLanguageTexts(file.readAll()), 0);
+    gDefaultSettings.Language = QString::fromLatin1(language);
   }
   static void Settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();

@@ -2,10 +2,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QButtonGroup>
+#include <QGroupBox>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include "report/ui/report_widgets.h"
@@ -16,6 +19,46 @@ namespace tq {
 namespace {
 
 using namespace tq::testing;
+
+// The visible captions under root that their control cuts off: buttons, labels, frame
+// titles and menu bars whose text needs more room than the control has.
+QStringList CutCaptions(QWidget* root) {
+  QStringList out;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root)) continue;
+    QString text;
+    int need = 0, room = w->width();
+    if (auto* r = qobject_cast<QRadioButton*>(w)) {
+      text = r->text();
+      need = r->sizeHint().width();
+    } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+      text = b->text();
+      // Its size hint, but not the style's least width of a button with a caption.
+      need = std::min(b->sizeHint().width(), b->fontMetrics().horizontalAdvance(text) +
+                                                 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin));
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+      text = l->text();
+      need = l->fontMetrics().horizontalAdvance(text);
+      room = l->contentsRect().width();
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      text = g->title();
+      need = g->fontMetrics().horizontalAdvance(text) + 16;
+    } else if (auto* m = qobject_cast<QMenuBar*>(w)) {
+      text = QStringLiteral("menu bar");
+      need = m->sizeHint().width();
+    } else {
+      continue;
+    }
+    if (need > room) out << QStringLiteral("\"%1\" needs %2 px, has %3").arg(text).arg(need).arg(room);
+  }
+  // Frames that grew for their captions cover no other frame.
+  const QList<QGroupBox*> frames = root->findChildren<QGroupBox*>();
+  for (QGroupBox* a : frames)
+    for (QGroupBox* b : frames)
+      if (a < b && a->parentWidget() == b->parentWidget() && a->geometry().intersects(b->geometry()))
+        out << QStringLiteral("\"%1\" covers \"%2\"").arg(a->title(), b->title());
+  return out;
+}
 
 class ReportDialogs : public ReportWindowTest {
  protected:
@@ -172,6 +215,25 @@ TEST_F(ReportDialogs, DataWindowReportItemOpensTheFormatWindow) {
   EXPECT_TRUE(ShowExcelFormSetup(&area)->isVisible());
   // Its pick buttons stay hidden outside a report pick.
   EXPECT_FALSE(w->Command1[0]->isVisibleTo(w));
+}
+
+TEST_F(ReportDialogs, EveryCaptionFitsItsControlInBothLanguages) {
+  for (const char* language : {"JP", "EN"}) {
+    SCOPED_TRACE(language);
+    UseLanguage(language);
+    std::vector<QWidget*> windows = {ShowExcelFormSetup(&area)};
+    for (int i = 0; i < 3; ++i) windows.push_back(ShowReportItemDialog(i));
+    gSheet = QStringLiteral("A4L");  // the narrowest report window
+    windows.push_back(Open());
+    for (QWidget* window : windows) {
+      const QStringList cut = CutCaptions(window);
+      EXPECT_TRUE(cut.isEmpty()) << window->objectName().toStdString() << ":\n"
+                                 << cut.join(QLatin1Char('\n')).toStdString();
+    }
+    for (QMdiSubWindow* sub : area.subWindowList()) sub->close();
+    Settle();
+  }
+  UseLanguage("JP");
 }
 
 }  // namespace

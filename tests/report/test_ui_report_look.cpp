@@ -1,9 +1,11 @@
 // Pictures of the report window and its dialogs for a look by eye (set TQ_REPORT_SHOTS
-// to a folder): the three sheets with photos and data of both models delivered.
+// to a folder): the three sheets with photos and data of both models delivered, the
+// writer's progress window and the dialogs.
 
 #include <QDir>
 #include <QFile>
 
+#include "platform/ui/progress_window.h"
 #include "report/slot_delivery.h"
 #include "report/ui/report_widgets.h"
 #include "report_window_fixture.h"
@@ -58,6 +60,15 @@ TEST_F(ReportLook, WriteScreenshots) {
     form->Command1Click(1);
     Settle();
   }
+  // The writer's progress window as a save leaves it.
+  frmExcelForm* form = Open();
+  dialogs.answerNext({files.path(QStringLiteral("look.xlsx"))});
+  form->Command1Click(0);
+  Settle();
+  Frm_ProgressBar* progress = Frm_ProgressBar::instance();
+  progress->show();
+  progress->grab().save(dir + QStringLiteral("/progress_report.png"));
+  progress->hide();
   QWidget* format = ShowExcelFormSetup(&area);
   format->grab().save(dir + QStringLiteral("/dialog_format.png"));
   for (int i = 0; i < 3; ++i) {

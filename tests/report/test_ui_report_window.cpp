@@ -5,13 +5,19 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/progress_window.h"
 #include "report/marker_grid.h"
 #include "report/report_photo.h"
+#include "report/pagination.h"
 #include "report/slot_delivery.h"
 #include "report/ui/report_widgets.h"
 #include "report_window_fixture.h"
@@ -65,17 +71,85 @@ TEST_F(ReportWindowTest, LoadShowsTwoPagesWithCaptionsAndDefaultTexts) {
   }
 }
 
-TEST_F(ReportWindowTest, PageButtonsStopAtPageOneAndPageFifteen) {
+TEST_F(ReportWindowTest, PageButtonsReachEveryPageAndAreDisabledWhenTheyCanDoNothing) {
+  // A3 landscape, 30 data items one per page: more pages than the two-page view turns to
+  // in fifteen steps.
+  gSheet = QStringLiteral("A3W");
   gDataNum = 30;
+  gPageBreak = 1;
   frmExcelForm* form = Open();
+  PaginateReport(form->work);
+  form->ShowPreviewPages(1);
+  const int n = form->work.pageCount;
+  ASSERT_GT(n, 16);
   form->Command1Click(2);
   EXPECT_EQ(form->work.currentPage, 1);
-  for (int i = 0; i < 20; ++i) form->Command1Click(3);
-  EXPECT_EQ(form->work.currentPage, 15);
-  EXPECT_EQ(form->PageLabel[1]->text(), QStringLiteral("P16 / %1").arg(form->work.pageCount));
+  EXPECT_FALSE(form->Command1[2]->isEnabled());
+  // Next page while it is enabled: one page each time; every data item is seen on the way.
+  std::array<bool, kDataSlots> seen{};
+  for (int page = 1;; ++page) {
+    ASSERT_EQ(form->work.currentPage, page);
+    for (int i = 0; i < kDataSlots; ++i) seen[size_t(i)] = seen[size_t(i)] || form->Picture2[size_t(i)]->isVisibleTo(form);
+    if (!form->Command1[3]->isEnabled()) break;
+    form->Command1Click(3);
+  }
+  EXPECT_EQ(form->work.currentPage, n);
+  EXPECT_EQ(form->PageLabel[0]->text(), QStringLiteral("P%1 / %1").arg(n));
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 30);
+  // At the last page the button does nothing (and is disabled); the previous one works.
+  form->Command1Click(3);
+  EXPECT_EQ(form->work.currentPage, n);
   EXPECT_TRUE(form->Command1[2]->isEnabled());
+  form->Command1Click(2);
+  EXPECT_EQ(form->work.currentPage, n - 1);
+  EXPECT_TRUE(form->Command1[3]->isEnabled());
   // Header boxes show on page 1 only.
   EXPECT_FALSE(form->H_Text[0]->isVisibleTo(form));
+}
+
+TEST_F(ReportWindowTest, NewReportShowsNoMarkerTableOfTheReportBefore) {
+  frmExcelForm* form = Open();
+  fixtures::WqdDescription d = fixtures::RealisticWqd(200, {{60, 150}, {120, 170}});
+  d.markers = {{59, 149}, {119, 169}};
+  form->OLEDragDrop({files.bytes(QStringLiteral("A0001.WQD"), fixtures::MakeWqdFile(d))});
+  Settle();
+  form->Activate();
+  ASSERT_EQ(gDataItems[0].Table0Markers, 2);
+  ASSERT_GT(form->MK[0][0]->contentWidth(), 0);
+  form->Command1Click(1);
+  Settle();
+  // The next report: its empty slot 0 shows an empty table, and nothing of the old one
+  // is left to be written.
+  form = Open();
+  EXPECT_EQ(form->MK[0][0]->contentWidth(), 0);
+  for (const auto& grids : gMarkerGrids)
+    for (const MarkerGrid& g : grids) EXPECT_EQ(g.Rows() * g.Cols(), 0);
+}
+
+TEST_F(ReportWindowTest, WidestSheetOpensInsideTheWorkAreaAndScrollsWithin) {
+  // A maximised frame on a screen 1920 pixels wide, and a small frame.
+  for (const QSize room : {QSize(1920, 1000), QSize(1100, 700)}) {
+    SCOPED_TRACE(room.width());
+    area.resize(room);
+    gSheet = QStringLiteral("A3W");
+    frmExcelForm* form = Open();
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_TRUE(sub);
+    EXPECT_TRUE(area.viewport()->rect().contains(sub->geometry())) << sub->width() << " x " << sub->height();
+    // Both page labels stand inside the window; the pages scroll inside it to their right
+    // edge, and the right page's label stays over its page.
+    for (QLabel* label : form->PageLabel) EXPECT_LE(label->geometry().right(), form->width());
+    QScrollBar* across = form->pageScroll->horizontalScrollBar();
+    EXPECT_TRUE(across->isVisibleTo(form));
+    across->setValue(across->maximum());
+    EXPECT_EQ(form->canvas->mapTo(form->pageScroll->viewport(), QPoint(form->canvas->width(), 0)).x(),
+              form->pageScroll->viewport()->width());
+    const int rightPage = form->canvas->mapTo(form, QPoint(form->PLine->x(), 0)).x();
+    EXPECT_GT(form->PageLabel[1]->x(), rightPage);
+    EXPECT_LE(form->PageLabel[1]->geometry().right(), form->width());
+    form->Command1Click(1);
+    Settle();
+  }
 }
 
 TEST_F(ReportWindowTest, PhotosOfEveryFormatAreShrunkIntoTheirBox) {
@@ -116,10 +190,13 @@ TEST_F(ReportWindowTest, ClickOnADataBoxDeliversThroughAPickWindow) {
   f.markerSlots = {{fixtures::ZtxSlotOf(0, 1), 60, 400, 0}, {fixtures::ZtxSlotOf(0, 2), 120, 440, 0}};
   const QString path = files.path(QStringLiteral("Z0001.ZTX"));
   ASSERT_TRUE(fixtures::WriteZtxFixture(path, f));
+  // Another window of the work area (a data window the user opened after the report).
+  QMdiSubWindow* other = area.addSubWindow(new QWidget);
+  other->show();
+  area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
   dialogs.answerNext({path});
   form->Picture2MouseDown(1, Qt::LeftButton, QPoint());
   EXPECT_EQ(gReportPicking, 0);
-  EXPECT_EQ(gSlotState[1], 2);
   EXPECT_EQ(gDataItems[1].HasImage, 1);
   EXPECT_EQ(gDataItems[1].Model, kReportModelM50);
   EXPECT_EQ(gDataItems[1].Table0Markers, 2);
@@ -130,9 +207,9 @@ TEST_F(ReportWindowTest, ClickOnADataBoxDeliversThroughAPickWindow) {
   // The pick window delivered and closed; the entry appended for it is empty again.
   EXPECT_EQ(OpenDataWindowCount(), 0);
   EXPECT_EQ(gOpenForReport, -1);
-  // The report window's activation takes the slot in: state 0, tables sized, the grid shown.
-  Settle();
-  form->Activate();
+  // The report window is in front again, and its activation took the slot in: state 0,
+  // tables sized, the grid shown.
+  EXPECT_EQ(area.activeSubWindow(), form->parentWidget());
   EXPECT_EQ(gSlotState[1], 0);
   EXPECT_GT(gDataItems[1].Table0Rows, 0);
   EXPECT_TRUE(form->MK[1][0]->isVisibleTo(form));
@@ -370,35 +447,88 @@ TEST_F(ReportWindowTest, MovingFollowsTheMouseOnlyWhenBothCoordinatesChange) {
   EXPECT_EQ(gPhotoItems[0].Row, before.Row);
 }
 
-TEST_F(ReportWindowTest, SaveWritesTheWorkbookAndClosesTheWindow) {
+TEST_F(ReportWindowTest, SaveWritesTheWorkbookWithItsProgressAndClosesTheWindow) {
+  struct Case {
+    const char* language;
+    const char* failed;    // the failure box's first line
+    const char* caption;   // the progress window's caption and message
+    const char* message;
+  } cases[] = {
+      {"JP", "エクセル保存に失敗しました", "報告書作成", "処理中です、しばらくお待ちください"},
+      {"EN", "The report workbook could not be saved.", "Report writing", "Please wait."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    UseLanguage(c.language);
+    boxes.clear();
+    frmExcelForm* form = Open();
+    ASSERT_TRUE(form->LoadPhotoFile(0, Photo(QStringLiteral("s.jpg"), 64, 48)));
+    form->H_Text[1]->setText(QStringLiteral("=1+1"));
+    // Cancelled: nothing is shown and the window stays.
+    dialogs.cancelNext();
+    form->Command1Click(0);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(ExcelForm(), form);
+    // A folder that does not exist: the failure box in the current language, the window stays.
+    dialogs.answerNext({files.path(QStringLiteral("no/such/folder/r.xlsx"))});
+    form->Command1Click(0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QString::fromUtf8(c.failed))) << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(ExcelForm(), form);
+    EXPECT_TRUE(form->isEnabled());
+    // Saved: the progress window showed its caption, message and steps and is gone;
+    // message 3, the window closes; the boxes' texts went into the records.
+    boxes.clear();
+    const QString out = files.path(QStringLiteral("report.xlsx"));
+    dialogs.answerNext({out});
+    form->Command1Click(0);
+    Settle();
+    const Frm_ProgressBar* progress = Frm_ProgressBar::instance();
+    EXPECT_EQ(progress->windowTitle(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(progress->taskText(), QString::fromUtf8(c.message));
+    EXPECT_EQ(progress->valuesShown(), (QList<int>{33, 66, 100}));
+    EXPECT_EQ(progress->percentText(), QStringLiteral("100%"));
+    EXPECT_FALSE(progress->isVisible());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, MessageText(3));
+    EXPECT_EQ(gHeaderItems[1].Text, QStringLiteral("=1+1"));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(2) == "PK");
+    EXPECT_EQ(ExcelForm(), nullptr);
+  }
+  UseLanguage("JP");
+}
+
+TEST_F(ReportWindowTest, LanguageSwitchRecaptionsTheOpenReport) {
+  UseLanguage("JP");
   frmExcelForm* form = Open();
-  ASSERT_TRUE(form->LoadPhotoFile(0, Photo(QStringLiteral("s.jpg"), 64, 48)));
-  form->H_Text[1]->setText(QStringLiteral("=1+1"));
-  // Cancelled: nothing is shown and the window stays.
-  dialogs.cancelNext();
-  form->Command1Click(0);
-  EXPECT_TRUE(boxes.shown().empty());
-  EXPECT_EQ(ExcelForm(), form);
-  // A folder that does not exist: the failure box, the window stays.
-  dialogs.answerNext({files.path(QStringLiteral("no/such/folder/r.xlsx"))});
-  form->Command1Click(0);
-  ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Critical);
-  EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("エクセル保存に失敗しました")));
-  EXPECT_EQ(ExcelForm(), form);
-  // Saved: message 3, the window closes; the boxes' texts went into the records.
-  boxes.clear();
-  const QString out = files.path(QStringLiteral("report.xlsx"));
-  dialogs.answerNext({out});
-  form->Command1Click(0);
-  Settle();
-  ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].text, MessageText(3));
-  EXPECT_EQ(gHeaderItems[1].Text, QStringLiteral("=1+1"));
-  QFile f(out);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(f.read(2) == "PK");
-  EXPECT_EQ(ExcelForm(), nullptr);
+  form->PText1[0]->setText(QStringLiteral("南側外壁"));  // typed by the user
+  form->DText2[1]->setText(QStringLiteral("Z0001.ZTX"));  // a delivered title
+  UseLanguage("EN");
+  RefreshReportTexts();
+  EXPECT_EQ(form->windowTitle(), gLanguageTexts.Menu2[6]);
+  EXPECT_EQ(form->menu[0]->text(), gLanguageTexts.EMenu1[0]);
+  EXPECT_EQ(form->Command1[0]->text(), QStringLiteral("Save"));
+  EXPECT_EQ(form->Command1[2]->text(), QStringLiteral("Previous page"));
+  EXPECT_GE(form->Command1[2]->width(), form->Command1[2]->sizeHint().width());
+  EXPECT_LE(form->Command1[3]->geometry().right(), form->PageLabel[0]->x());
+  // Default texts follow the language; what the user typed or a delivery wrote stays.
+  EXPECT_EQ(form->H_Text[0]->text(), QStringLiteral("TiTle:"));
+  EXPECT_EQ(form->H_Text[8]->text(), QStringLiteral("Remarks:"));
+  EXPECT_EQ(form->PText1[1]->text(), QStringLiteral("Photo Title"));
+  EXPECT_EQ(form->DText2[0]->text(), QStringLiteral("Data Title"));
+  EXPECT_EQ(form->DText7[29]->text(), QStringLiteral("Remarks："));
+  EXPECT_EQ(form->DText1[0]->text(), QStringLiteral("No."));
+  EXPECT_EQ(form->PText1[0]->text(), QStringLiteral("南側外壁"));
+  EXPECT_EQ(form->DText2[1]->text(), QStringLiteral("Z0001.ZTX"));
+  // And back.
+  UseLanguage("JP");
+  RefreshReportTexts();
+  EXPECT_EQ(form->H_Text[0]->text(), QStringLiteral("タイトル"));
+  EXPECT_EQ(form->DText7[29]->text(), QStringLiteral("備考："));
+  EXPECT_EQ(form->Command1[0]->text(), gLanguageTexts.SaveCap[0]);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "measurement/header_texts.h"
 #include "app/ui/frm_splash.h"
 #include "export/ui/batch_convert.h"
+#include "report/ui/frm_excel_form.h"
 #include "report/ui/report_dialogs.h"
 #include "platform/event_log.h"
 #include "platform/file_dialogs.h"
@@ -312,6 +313,7 @@ void FrmMDI::RefreshLanguage() {
 void FrmMDI::textsReloaded() {
   CaptionMenus();
   RefreshEveryDataWindowText();
+  RefreshReportTexts();
 }
 
 void FrmMDI::changeEvent(QEvent* event) {

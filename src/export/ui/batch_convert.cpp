@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +12,6 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -203,14 +201,9 @@ void ConvertAllWindows(FrmMain& w) {
   // 3. The progress window, centred and above every other window.
   Frm_ProgressBar* bar = Frm_ProgressBar::instance();
   if (gDefaultSettings.Language != QLatin1String("JP"))
-    bar->begin(QStringLiteral("Convert all"), QStringLiteral("Please wait."));
+    bar->beginCentred(QStringLiteral("Convert all"), QStringLiteral("Please wait."));
   else
-    bar->begin(QStringLiteral("一括変換"), QStringLiteral("一括変換処理中です、しばらくお待ちください"));
-  bar->Label2->setText(QStringLiteral("0%"));
-  if (const QScreen* s = QGuiApplication::primaryScreen()) {
-    const QRect g = s->geometry();
-    bar->move(g.width() / 2 - bar->width() / 2, g.height() / 2 - bar->height() / 2);
-  }
+    bar->beginCentred(QStringLiteral("一括変換"), QStringLiteral("一括変換処理中です、しばらくお待ちください"));
   SetWindowTop(bar);
   bar->show();
   QCoreApplication::processEvents();

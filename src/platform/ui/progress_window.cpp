@@ -1,8 +1,10 @@
 #include "platform/ui/progress_window.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace tq {
@@ -41,6 +43,15 @@ void Frm_ProgressBar::begin(const QString& caption, const QString& task) {
   ProgressBar1->setValue(0);
   Label2->clear();
   values_.clear();
+}
+
+void Frm_ProgressBar::beginCentred(const QString& caption, const QString& task) {
+  begin(caption, task);
+  Label2->setText(QStringLiteral("0%"));
+  if (const QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect g = s->geometry();
+    move(g.width() / 2 - width() / 2, g.height() / 2 - height() / 2);
+  }
 }
 
 void Frm_ProgressBar::setPercent(int percent) {

@@ -19,6 +19,8 @@ class Frm_ProgressBar : public QWidget {
 
   // Captions the window, sets the range 0..100 and forgets the values shown so far.
   void begin(const QString& caption, const QString& task);
+  // begin(), "0%" shown, and the window placed in the middle of the screen (not shown yet).
+  void beginCentred(const QString& caption, const QString& task);
   // Sets the bar and the percentage text ("<p>%") and repaints.
   void setPercent(int percent);
   int percent() const;

@@ -1,6 +1,7 @@
 #include "report/ui/frm_excel_form.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -29,6 +31,7 @@
 #include "platform/messages.h"
 #include "platform/regular_file.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/progress_window.h"
 #include "platform/wait_cursor.h"
 #include "report/layout_engine.h"
 #include "report/marker_grid.h"
@@ -79,12 +82,52 @@ void HideFloatingCopy(ReportPictureBox* floating, int16_t& active, int16_t& hasC
   active = hasCopy = 0;
 }
 
+// The writer's progress window: its caption and message with 0 % as it appears, then
+// the writer's steps (33, 66 and 100 %); it goes when the save ends. The report window
+// takes no click meanwhile (the events run once as the window appears).
+class WriterProgress {
+ public:
+  explicit WriterProgress(QWidget* window) : window_(window), bar_(Frm_ProgressBar::instance()) {
+    window_->setEnabled(false);
+    if (Japanese())
+      bar_->beginCentred(QStringLiteral("報告書作成"), QStringLiteral("処理中です、しばらくお待ちください"));
+    else
+      bar_->beginCentred(QStringLiteral("Report writing"), QStringLiteral("Please wait."));
+    bar_->show();
+    QCoreApplication::processEvents();
+  }
+  ~WriterProgress() {
+    if (bar_) bar_->hide();
+    if (window_) window_->setEnabled(true);
+  }
+  WriterProgress(const WriterProgress&) = delete;
+  WriterProgress& operator=(const WriterProgress&) = delete;
+  ReportProgress steps() const {
+    return [bar = bar_](int percent) {
+      if (bar) bar->setPercent(percent);
+    };
+  }
+
+ private:
+  QPointer<QWidget> window_;
+  QPointer<Frm_ProgressBar> bar_;
+};
+
+// The report window's message when its save failed, in the language of the settings.
+QString ReportSaveFailedText() {
+  return Japanese() ? QStringLiteral("エクセル保存に失敗しました") : QStringLiteral("The report workbook could not be saved.");
+}
+
 // Round to the nearest whole, halves to even.
 int32_t RoundEven(double v) { return int32_t(std::nearbyint(v)); }
 
 }  // namespace
 
 frmExcelForm* ExcelForm() { return gExcelForm; }
+
+void RefreshReportTexts() {
+  if (gExcelForm) gExcelForm->Recaption();
+}
 
 frmExcelForm::frmExcelForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmExcelForm"));
@@ -126,6 +169,7 @@ void frmExcelForm::CreateControls() {
   canvas->setMouseTracking(true);
   canvas->installEventFilter(this);
   pageScroll->setWidget(canvas);
+  connect(pageScroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceStrip(); });
   PLine = new QFrame(canvas);
   PLine->setObjectName(QStringLiteral("PLine"));
   PLine->setStyleSheet(QStringLiteral("background: black;"));
@@ -214,7 +258,7 @@ void frmExcelForm::CreateControls() {
   }
 }
 
-void frmExcelForm::CaptionControls() {
+void frmExcelForm::CaptionControls(const ReportBoxTexts* shown) {
   const LanguageTexts& t = gLanguageTexts;
   for (int i = 0; i < 3; ++i) menu[size_t(i)]->setText(t.EMenu1[size_t(i)]);
   setWindowTitle(t.Menu2[6]);
@@ -222,17 +266,50 @@ void frmExcelForm::CaptionControls() {
   Command1[1]->setText(t.SaveCap[1]);
   Command1[2]->setText(t.SetLogo3[9]);
   Command1[3]->setText(t.SetLogo3[10]);
-  const ReportBoxTexts texts = ReportBoxDefaults(Japanese());
-  for (int i = 0; i < kHeaderItemCount; ++i) H_Text[size_t(i)]->setText(texts.header[size_t(i)]);
+  // The default texts; once the window is loaded only the boxes that still show the
+  // defaults of the language they were made in (`shown`) take the new ones.
+  boxesJapanese_ = Japanese();
+  const ReportBoxTexts texts = ReportBoxDefaults(boxesJapanese_);
+  const ReportBoxTexts& former = shown ? *shown : texts;
+  const auto fill = [shown](QLineEdit* box, const QString& text, const QString& formerText) {
+    if (!shown || box->text() == formerText) box->setText(text);
+  };
+  for (int i = 0; i < kHeaderItemCount; ++i) fill(H_Text[size_t(i)], texts.header[size_t(i)], former.header[size_t(i)]);
   for (int i = 0; i < kPhotoSlots; ++i) {
-    PText1[size_t(i)]->setText(texts.photoTitle);
-    PText3[size_t(i)]->setText(texts.photoRemark);
+    fill(PText1[size_t(i)], texts.photoTitle, former.photoTitle);
+    fill(PText3[size_t(i)], texts.photoRemark, former.photoRemark);
   }
   for (int i = 0; i < kDataSlots; ++i) {
-    DText1[size_t(i)]->setText(texts.dataNo);
-    DText2[size_t(i)]->setText(texts.dataTitle);
-    DText7[size_t(i)]->setText(texts.dataRemark);
+    fill(DText1[size_t(i)], texts.dataNo, former.dataNo);
+    fill(DText2[size_t(i)], texts.dataTitle, former.dataTitle);
+    fill(DText7[size_t(i)], texts.dataRemark, former.dataRemark);
   }
+}
+
+void frmExcelForm::Recaption() {
+  const ReportBoxTexts shown = ReportBoxDefaults(boxesJapanese_);
+  CaptionControls(&shown);
+  PlaceStrip();
+}
+
+void frmExcelForm::PlaceStrip() {
+  // The buttons as wide as their captions need (at least 90 pixels); the page labels
+  // above their pages as the pages are scrolled, past the buttons and inside the window.
+  const int top = menuBar->height() + 3;
+  int x = 8;
+  for (QPushButton* b : Command1) {
+    const int w = std::max(90, b->sizeHint().width());
+    b->setGeometry(x, top, w, 24);
+    x += w + 6;
+  }
+  constexpr int kLabelWidth = 120;
+  const int scrolled = pageScroll->horizontalScrollBar()->value();
+  const int lastLeft = width() - kLabelWidth - 4;
+  const auto above = [&](int32_t pageTwips, int least) {
+    return std::max(least, std::min(Px(pageTwips) - scrolled, lastLeft));
+  };
+  PageLabel[0]->setGeometry(above(work.rightLabelLeft - work.dividerX, x + 4), top, kLabelWidth, 24);
+  PageLabel[1]->setGeometry(above(work.rightLabelLeft, PageLabel[0]->x() + kLabelWidth + 8), top, kLabelWidth, 24);
 }
 
 void frmExcelForm::FormLoad() {
@@ -254,10 +331,7 @@ void frmExcelForm::FormLoad() {
   setMaximumSize(canvas->width() + scrollBar, strip + canvas->height() + scrollBar);
   resize(canvas->width(), strip + canvas->height());
   menuBar->setGeometry(0, 0, canvas->width(), bar);
-  const int buttonTop = bar + 3;
-  for (int i = 0; i < 4; ++i) Command1[size_t(i)]->setGeometry(8 + i * 96, buttonTop, 90, 24);
-  PageLabel[0]->setGeometry(std::max(400, Px(work.rightLabelLeft - work.dividerX)), buttonTop, 120, 24);
-  PageLabel[1]->setGeometry(Px(work.rightLabelLeft), buttonTop, 120, 24);
+  PlaceStrip();
   for (int i = 0; i < kDataSlots; ++i) {
     MK[size_t(i)][1]->hide();
     MK[size_t(i)][2]->hide();
@@ -288,6 +362,7 @@ QSize frmExcelForm::sizeHint() const { return QSize(canvas->width(), stripHeight
 void frmExcelForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   pageScroll->setGeometry(0, stripHeight_, width(), height() - stripHeight_);
+  PlaceStrip();
 }
 
 void frmExcelForm::closeEvent(QCloseEvent* event) {
@@ -310,8 +385,8 @@ void frmExcelForm::Command1Click(int index) {
         CloseWindow(this);
       } else if (result != 1) {
         ShowPreviewPages(work.currentPage);  // the save paginated the report
-        ShowMessage(QStringLiteral("エクセル保存に失敗しました") + (why.isEmpty() ? QString() : QStringLiteral("\r\r") + why),
-                    QString(), MsgIcon::Critical);
+        ShowMessage(ReportSaveFailedText() + (why.isEmpty() ? QString() : QStringLiteral("\r\r") + why), QString(),
+                    MsgIcon::Critical);
       }
       break;
     }
@@ -322,7 +397,8 @@ void frmExcelForm::Command1Click(int index) {
       if (work.currentPage >= 2) ShowPreviewPages(--work.currentPage);
       break;
     case 3:
-      if (work.currentPage < 15) ShowPreviewPages(++work.currentPage);
+      // Every page of the report can be reached.
+      if (work.currentPage < work.pageCount) ShowPreviewPages(++work.currentPage);
       break;
     default:
       break;
@@ -344,7 +420,8 @@ int16_t frmExcelForm::SaveExcelReport(QString* why) {
     return -1;
   }
   WaitCursor wait;
-  if (const auto error = tq::SaveExcelReport(work, pictures, name)) {
+  const WriterProgress progress(this);
+  if (const auto error = tq::SaveExcelReport(work, pictures, name, progress.steps())) {
     if (why) *why = error->description;
     return -1;
   }

@@ -49,6 +49,9 @@ class frmExcelForm : public QWidget {
 
   // Form.Activate: takes in delivered slots and changed header, photo and data settings.
   void Activate();
+  // After a language switch: the captions in the language loaded now, and the boxes that
+  // still hold the default texts of the former language those of the new one.
+  void Recaption();
   // Command1.Click: 0 save, 1 cancel, 2 previous page, 3 next page.
   void Command1Click(int index);
 
@@ -135,7 +138,9 @@ class frmExcelForm : public QWidget {
  private:
   void FormLoad();
   void CreateControls();
-  void CaptionControls();
+  void CaptionControls(const ReportBoxTexts* shown = nullptr);
+  // The buttons and page labels of the strip above the pages.
+  void PlaceStrip();
   void PlaceBox(QWidget* box, int side, int32_t column, int32_t row, int32_t widthCells, int32_t heightCells);
   int SideOfRow(int32_t row) const;
   void ShowChangedLayout(bool clampPage);
@@ -146,11 +151,14 @@ class frmExcelForm : public QWidget {
   QPoint TwipsOf(QWidget* control, const QPoint& pos) const;
 
   bool unloaded_ = false;
+  bool boxesJapanese_ = true;  // the language of the default texts in the boxes
   int stripHeight_ = 0;
 };
 
 // The one report window, or nullptr.
 frmExcelForm* ExcelForm();
+// The report window, when one is open, takes the language texts read now.
+void RefreshReportTexts();
 // Shows the report window in area (loads it when none is open); returns it.
 frmExcelForm* ShowExcelForm(QMdiArea* area);
 

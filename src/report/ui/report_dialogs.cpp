@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 #include "program/frame_state.h"
@@ -104,22 +105,34 @@ OptionFrame ReportDialog::addOptions(const QString& caption, int x, int y, int w
     f.options[size_t(i)] = b;
     f.group->addButton(b, int(i));
   }
+  // Each option at its place and at least as wide as its caption needs; one that needs
+  // more pushes the options right of it, and the frame grows to hold them.
   const int n = int(leftToRight.size());
+  int right = 0;
   for (int k = 0; k < n; ++k) {
     QRadioButton* b = f.options[size_t(leftToRight[size_t(k)])];
-    if (step > 0) b->setGeometry(Px(240), Px(300 + k * step), Px(w - 360), Px(300));
-    else b->setGeometry(Px(120 + k * (w - 240) / n), Px(260), Px((w - 240) / n), Px(300));
+    QRect place = step > 0 ? QRect(Px(240), Px(300 + k * step), Px(w - 360), Px(300))
+                           : QRect(Px(120 + k * (w - 240) / n), Px(260), Px((w - 240) / n), Px(300));
+    if (step <= 0 && k > 0) place.moveLeft(std::max(place.left(), right + 4));
+    place.setWidth(std::max(place.width(), b->sizeHint().width()));
+    b->setGeometry(place);
+    right = std::max(right, place.right() + 1);
   }
+  if (right + Px(120) > f.frame->width()) f.frame->resize(right + Px(120), f.frame->height());
   return f;
 }
 
 void ReportDialog::finishLayout(int widthTwips, int heightTwips) {
+  // As wide as the twips say, or wider where a frame grew for its captions.
+  int width = Px(widthTwips);
+  for (QGroupBox* frame : body->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+    width = std::max(width, frame->geometry().right() + 1 + Px(120));
   const int bar = menuBar->sizeHint().height();
-  menuBar->setGeometry(0, 0, Px(widthTwips), bar);
-  body->setGeometry(0, bar, Px(widthTwips), Px(heightTwips));
+  menuBar->setGeometry(0, 0, width, bar);
+  body->setGeometry(0, bar, width, Px(heightTwips));
   OkCancel[0]->setGeometry(Px(600), Px(heightTwips - 470), Px(1100), Px(350));
-  OkCancel[1]->setGeometry(Px(widthTwips - 1700), Px(heightTwips - 470), Px(1100), Px(350));
-  setFixedSize(Px(widthTwips), bar + Px(heightTwips));
+  OkCancel[1]->setGeometry(width - Px(1700), Px(heightTwips - 470), Px(1100), Px(350));
+  setFixedSize(width, bar + Px(heightTwips));
 }
 
 // ---------------------------------------------------------------------------------

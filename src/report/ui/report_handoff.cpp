@@ -14,6 +14,7 @@
 #include "platform/clipboard.h"
 #include "report/layout_engine.h"
 #include "report/slot_delivery.h"
+#include "report/ui/report_dialogs.h"
 #include "report/ui/frm_excel_form.h"
 #include "report/ui/report_widgets.h"
 #include "systemdata/settings.h"
@@ -40,6 +41,12 @@ FrmMain* NewPickWindow(frmExcelForm& form, int16_t slot) {
   return window;
 }
 
+// Once the data window of a pick is gone (delivered, cancelled or not loaded), the report
+// window comes back to the front; a window left open in pick mode keeps it.
+void ComeBackAfterPick(frmExcelForm& form, const QPointer<FrmMain>& window) {
+  if (!window || window->isUnloaded()) BringForward(&form, ReportArea());
+}
+
 }  // namespace
 
 void frmExcelForm::ShowDelivery(int16_t slot, const DeliveryTexts& delivery) {
@@ -57,8 +64,9 @@ void frmExcelForm::ShowDelivery(int16_t slot, const DeliveryTexts& delivery) {
 void frmExcelForm::OpenDataWindowForSlot(int16_t slot) {
   if (gReportPicking == -1) return;
   gReportPicking = -1;
-  FrmMain* window = NewPickWindow(*this, slot);
+  QPointer<FrmMain> window = NewPickWindow(*this, slot);
   if (!window->SetFile()) gReportPicking = 0;
+  ComeBackAfterPick(*this, window);
 }
 
 bool frmExcelForm::OpenDataWindowForDrop(int16_t slot, const QString& path) {
@@ -66,9 +74,11 @@ bool frmExcelForm::OpenDataWindowForDrop(int16_t slot, const QString& path) {
     const int16_t added = AddReportItem(work, kReportData, int16_t(slot - 1));
     if (added >= 0) FitDataPreview(added);
   }
-  FrmMain* window = NewPickWindow(*this, slot);
+  QPointer<FrmMain> window = NewPickWindow(*this, slot);
   gSlotState[size_t(slot)] = 1;
-  return window->SetFile2(path);
+  const bool loaded = window->SetFile2(path);
+  ComeBackAfterPick(*this, window);
+  return loaded;
 }
 
 void DataWindowCommand1Click(FrmMain& window, int index) {
