@@ -7,6 +7,7 @@ bin="$1"
 golden="$(cd "$(dirname "$0")" && pwd)/golden"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/system_data.bash"
 
 "$bin/make-samples" "$work" --traces 130 --seed 7 > /dev/null
 cells=(--cell raw512M30:-1:1 --cell raw512M30:0:512 --cell raw512M30:30:64 --cell raw1024M30:30:127
