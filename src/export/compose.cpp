@@ -100,6 +100,13 @@ struct BandContext {
   bool wide, mirrored;
 };
 
+// A label of the band drawn anew, whole within the columns D .. D + Wb - 1.
+void DrawBandLabel(QPainter& p, const BandContext& b, int64_t x, const QString& label) {
+  if (label.isEmpty()) return;
+  const int width = QFontMetrics(p.font()).horizontalAdvance(label);
+  DrawTextAt(p, BandLabelX(int(x), width, D, D + b.Wb), 0, label);
+}
+
 void DrawTick(QPainter& p, int pos) { p.fillRect(QRect(D + pos, 12, 1, 8), kBlack); }
 
 // Tick and label of a step whose position in traces from the start of the cut is x.
@@ -111,7 +118,7 @@ void PlaceStep(QPainter& p, const BandContext& b, int64_t x, int extraBack, cons
   const int64_t labelX = b.mirrored ? pos - 15 : pos;
   DrawTick(p, int(pos));
   p.setPen(kBlack);
-  DrawTextAt(p, int(D + labelX), 0, label);
+  DrawBandLabel(p, b, D + labelX, label);
 }
 
 void DrawMetricBand(QPainter& p, const BandContext& b) {
@@ -119,10 +126,10 @@ void DrawMetricBand(QPainter& p, const BandContext& b) {
   p.setPen(kBlack);
   if (b.mirrored) {
     DrawTick(p, b.Wc - 1);
-    DrawTextAt(p, D + b.Wc - 15, 0, OriginLabel(d));
+    DrawBandLabel(p, b, D + b.Wc - 15, OriginLabel(d));
   } else {
     DrawTick(p, 0);
-    DrawTextAt(p, D, 0, OriginLabel(d));
+    DrawBandLabel(p, b, D, OriginLabel(d));
   }
   // A correction of -100 % or less leaves no distance past the origin.
   const int adjust = d.XAdjust + 100;

@@ -1,14 +1,41 @@
 #include "platform/file_dialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace tq {
 
 namespace {
 FileDialogs* gDialogs = nullptr;
+QString gLastFolder;
+
+bool IsFolder(const QString& path) { return QDir::isAbsolutePath(path) && QFileInfo(path).isDir(); }
+
+// The folder of an answer: a chosen folder is its own; empty for a path that is not whole.
+QString FolderToRemember(const QString& path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.isAbsolute()) return QString();
+  return info.isDir() ? info.absoluteFilePath() : info.absolutePath();
 }
+}  // namespace
+
+QString LastDialogFolder() { return IsFolder(gLastFolder) ? gLastFolder : QDir::homePath(); }
+
+void ForgetLastDialogFolder() { gLastFolder.clear(); }
 
 std::optional<QStringList> RunFileDialog(const FileDialogRequest& request) {
   if (!gDialogs) return std::nullopt;
-  return gDialogs->run(request);
+  FileDialogRequest whole = request;
+  if (!QDir::isAbsolutePath(request.initialPath)) {
+    const QString folder = IsFolder(request.startFolder) ? request.startFolder : LastDialogFolder();
+    whole.initialPath = request.initialPath.isEmpty() ? folder : QDir(folder).filePath(request.initialPath);
+  }
+  std::optional<QStringList> chosen = gDialogs->run(whole);
+  if (chosen && !chosen->isEmpty()) {
+    const QString folder = FolderToRemember(chosen->first());
+    if (!folder.isEmpty()) gLastFolder = folder;
+  }
+  return chosen;
 }
 
 FileDialogs* InstallFileDialogs(FileDialogs* dialogs) {

@@ -20,7 +20,11 @@ struct FileDialogRequest {
   QString title;
   // Filter entries, each "caption|pattern;pattern" as the menus of the program write them.
   QStringList filters;
+  // A full path, or a file name alone (or nothing): the dialog then starts in
+  // startFolder when it exists, else in the folder of the last dialog answered, else in
+  // the user's home folder; never in the process's working folder.
   QString initialPath;
+  QString startFolder;
   QString defaultSuffix;
   bool confirmOverwrite = true;
   QWidget* owner = nullptr;
@@ -33,8 +37,14 @@ class FileDialogs {
   virtual std::optional<QStringList> run(const FileDialogRequest& request) = 0;
 };
 
-// Runs the installed dialogs; without any installed, cancels.
+// Runs the installed dialogs with initialPath made whole as above; without any
+// installed, cancels. An answer becomes the folder last used.
 std::optional<QStringList> RunFileDialog(const FileDialogRequest& request);
+// The folder a dialog with no start folder of its own starts in: the folder of the last
+// answered dialog, else the home folder.
+QString LastDialogFolder();
+// Forgets the folder last used (for tests).
+void ForgetLastDialogFolder();
 FileDialogs* InstallFileDialogs(FileDialogs* dialogs);
 
 // Splits "caption|pat|caption|pat" (the pipe form of the dialogs' filter texts) into

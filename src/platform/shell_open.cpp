@@ -4,6 +4,8 @@
 #include <QUrl>
 
 #include "platform/event_log.h"
+#include "platform/messages.h"
+#include "platform/ui_language.h"
 
 namespace tq {
 
@@ -31,6 +33,12 @@ bool IsWebAddress(const QString& address) {
 bool OpenWebAddress(const QString& address) {
   if (!IsWebAddress(address)) return false;
   return gOpener->openAddress(address.trimmed());
+}
+
+bool OpenWebAddressOrTell(const QString& address) {
+  if (OpenWebAddress(address)) return true;
+  ShowMessage(BrowserNotOpenedText(address.trimmed()), ApplicationTitle(), MsgIcon::Exclamation);
+  return false;
 }
 
 ShellOpener* InstallShellOpener(ShellOpener* opener) {

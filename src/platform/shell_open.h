@@ -22,6 +22,9 @@ bool IsWebAddress(const QString& address);
 // false for a refused address or when the desktop could not open it.
 bool OpenWebAddress(const QString& address);
 
+// OpenWebAddress, and when nothing opened, a message box that says so (with the address).
+bool OpenWebAddressOrTell(const QString& address);
+
 ShellOpener* InstallShellOpener(ShellOpener* opener);
 
 // Test double: records the addresses handed to the desktop. Installs itself while it lives.
@@ -33,9 +36,10 @@ class RecordingShell : public ShellOpener {
   RecordingShell& operator=(const RecordingShell&) = delete;
   bool openAddress(const QString& address) override {
     opened << address;
-    return true;
+    return !noBrowser;
   }
   QStringList opened;
+  bool noBrowser = false;  // true: the desktop opens nothing
 
  private:
   ShellOpener* previous_ = nullptr;

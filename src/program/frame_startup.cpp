@@ -11,6 +11,7 @@
 #include "systemdata/settings.h"
 #include "systemdata/system_tables.h"
 #include "platform/messages.h"
+#include "platform/ui_language.h"
 
 #ifndef TQ_VERSION_MAJOR
 #define TQ_VERSION_MAJOR 0
@@ -36,7 +37,11 @@ bool UserLocaleIsJapanese() { return QLocale::system().language() == QLocale::Ja
 
 bool ReadMessageWithBox() {
   ReadMessageFailure failure;
-  if (ReadMessage(SystemDataDir(), &failure) != 0) return true;
+  if (ReadMessage(SystemDataDir(), &failure) != 0) {
+    // Qt's own texts and the adapters' follow the program's language.
+    SetUiLanguageJapanese(gDefaultSettings.LanguageLoaded.compare(QLatin1String("JP"), Qt::CaseInsensitive) == 0);
+    return true;
+  }
   QString text = failure.boxText;
   if (text.isEmpty())
     text = MessageText(40) + QStringLiteral("\r\r") + failure.description + QLatin1Char('(') +

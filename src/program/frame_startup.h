@@ -16,7 +16,8 @@ QString AlreadyRunningText(bool japaneseLocale);
 bool UserLocaleIsJapanese();
 
 // ReadMessage over the program's SystemData; a failure shows its error box (message
-// 40, two carriage returns, description, "(" number ")", warning icon). True on success.
+// 40, two carriage returns, description, "(" number ")", warning icon). True on success,
+// and then Qt's own texts and the desktop adapters' follow the loaded language.
 bool ReadMessageWithBox();
 
 // The report layout reader run at start-up. Until the report builder installs its own,

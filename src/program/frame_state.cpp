@@ -17,6 +17,8 @@ QString gSystemDataDir;
 
 QString SystemDataDir() {
   if (!gSystemDataDir.isEmpty()) return gSystemDataDir;
+  const QString chosen = qEnvironmentVariable("TQ_SYSTEM_DATA");
+  if (!chosen.isEmpty()) return chosen;
   return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SystemData"));
 }
 

@@ -56,7 +56,8 @@ extern FrameServices* gMdiFrame;
 // -1 once the settings dialog has been closed in this run.
 extern int16_t gSettingsClosed;
 
-// The SystemData folder beside the program (or the one set for tests).
+// The SystemData folder beside the program, or the one set for tests: by
+// SetSystemDataDir, else by the environment variable TQ_SYSTEM_DATA.
 QString SystemDataDir();
 void SetSystemDataDir(const QString& dir);
 

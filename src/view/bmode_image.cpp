@@ -1,5 +1,6 @@
 #include "view/bmode_image.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -313,16 +314,27 @@ DistanceBandPlan PlanDistanceBandM50(const Measurement& m) {
   return plan;
 }
 
+int BandLabelX(int x, int textWidth, int left, int right) {
+  return std::max(left, std::min(x, right - textWidth));
+}
+
 QImage PaintDistanceBand(const DistanceBandPlan& plan) {
   if (plan.width <= 0) return QImage();
   QImage band(plan.width, kBandRows, QImage::Format_RGB32);
   band.fill(Qt::white);
   QPainter painter(&band);
   painter.setFont(ArialCellFont(plan.fontHeight));
+  const QFontMetrics metrics(painter.font());
+  // The columns of the band the picture shows once the band is shifted into it.
+  const int left = std::max(0, -plan.shift), right = plan.width - std::max(0, plan.shift);
   const size_t count = std::max(plan.ticks.size(), plan.labels.size());
   for (size_t i = 0; i < count; ++i) {
     if (i < plan.ticks.size()) painter.fillRect(plan.ticks[i], 12, 1, 8, Qt::black);
-    if (i < plan.labels.size()) DrawOpaqueText(painter, plan.labels[i].x, 0, plan.labels[i].text);
+    if (i < plan.labels.size()) {
+      const BandLabel& label = plan.labels[i];
+      const int x = BandLabelX(label.x, metrics.horizontalAdvance(label.text), left, right);
+      DrawOpaqueText(painter, x, 0, label.text);
+    }
   }
   if (!plan.flags.empty()) {
     const QImage flag = MarkFlagIcon();

@@ -72,6 +72,12 @@ DistanceBandPlan PlanDistanceBandM30(const Measurement& m);
 DistanceBandPlan PlanDistanceBandM50(const Measurement& m);
 // Paints the plan into a white band picture of plan.width x 20.
 QImage PaintDistanceBand(const DistanceBandPlan& plan);
+// Where a label of textWidth pixels meant to start at x starts so that it lies whole
+// within the columns left .. right - 1 of its band: the first and last labels of a band
+// are moved in from its ends instead of being cut (a label wider than the band starts at
+// left). The window's band and the band a composed picture draws anew both place their
+// labels so.
+int BandLabelX(int x, int textWidth, int left, int right);
 
 // The two small icons of the band, black on white.
 QImage MarkFlagIcon();       // 11 x 11, a downward triangle

@@ -1,11 +1,13 @@
 // Every dialog of the program shows its controls whole: each visible control lies inside
-// the dialog's inside (its client area) and inside the control that holds it, in Japanese
+// the dialog's inside (its client area) and inside the control that holds it (inside a
+// group frame's content, below its title), in Japanese
 // and in English, at 96 dpi and at 144 dpi. The 144-dpi run is this test program again,
 // started on an offscreen screen of that resolution.
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QGroupBox>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -62,6 +64,10 @@ QStringList ControlsOutside(QDialog& dialog) {
                  .arg(inside.height());
     else if (c->parentWidget() != &dialog && !c->parentWidget()->rect().contains(c->geometry()))
       out << name + QStringLiteral(" outside its holder");
+    // In a group frame: inside its content, below its title.
+    else if (auto* frame = qobject_cast<QGroupBox*>(c->parentWidget());
+             frame && !frame->contentsRect().contains(c->geometry()))
+      out << name + QStringLiteral(" across the title or edge of its frame \"%1\"").arg(frame->title());
   }
   dialog.hide();
   return out;

@@ -367,6 +367,34 @@ TEST_F(FrameTest, F10OrAltSelectsTheMenuBarAndTheArrowsWalkIt) {
   }
 }
 
+// With no scan open the keys reach the frame itself: F10 and Alt select its first menu,
+// Alt with a letter opens the menu of that letter, Alt+F the File menu.
+TEST_F(FrameTest, WithNoScanOpenF10AltAndAltFReachTheFramesMenus) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({}));
+  QApplication::setActiveWindow(frame.get());
+  frame->setFocus();
+  QMenuBar* bar = frame->menuBar();
+  const QList<QAction*> menus = bar->actions();
+  ASSERT_GE(menus.size(), 3);
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::NoModifier}, std::pair{Qt::Key_Alt, Qt::AltModifier}}) {
+    QTest::keyClick(frame.get(), key, modifiers);
+    EXPECT_EQ(bar->activeAction(), menus[0]) << key;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(bar->activeAction(), nullptr) << key;
+  }
+  QTest::keyClick(frame.get(), Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(bar->activeAction(), menus[0]);
+  EXPECT_TRUE(menus[0]->menu()->isVisible());
+  menus[0]->menu()->close();
+  // "Help" (Japanese titles have no letter: only Alt+F answers there).
+  if (menus.last()->text().startsWith(QLatin1Char('H'))) {
+    QTest::keyClick(frame.get(), Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(bar->activeAction(), menus.last());
+    menus.last()->menu()->close();
+  }
+}
+
 TEST_F(FrameTest, HelpMenuOpensTheHomePageAndTheAboutBoxClosesWithEscOrEnter) {
   ScriptedMessages boxes;
   RecordingShell shell;

@@ -53,7 +53,7 @@ wait_for "^message	Already running\.$" 10 || fail "no 'Already running.' message
 kill -0 "$first_pid" 2>/dev/null || fail "the first instance ended"
 
 # A corrupt file handed over: message 21, and the first keeps running.
-msg21="$(iconv -f UTF-16LE -t UTF-8 "$bin/SystemData/Laini/JP.ini" | tr -d '\r\357\273\277' | grep -a '^MSG21,' | cut -d, -f2)"
+msg21="$(iconv -f UTF-16LE -t UTF-8 "$TQ_SYSTEM_DATA/Laini/JP.ini" | tr -d '\r\357\273\277' | grep -a '^MSG21,' | cut -d, -f2)"
 [ -n "$msg21" ] || fail "message 21 not found in the language file"
 timeout 10 "$bin/tessaline" "$work/samples/corrupt.ZTX" || fail "the third start failed"
 wait_for "^message	${msg21}$" 30 || fail "message 21 was not shown"

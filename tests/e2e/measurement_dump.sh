@@ -6,6 +6,7 @@ set -euo pipefail
 bin="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/system_data.bash"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$bin/make-samples" "$work/s" --traces 300 > /dev/null || fail "make-samples"

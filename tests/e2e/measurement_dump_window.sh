@@ -7,19 +7,20 @@ set -euo pipefail
 bin="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/system_data.bash"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # The items of a top-level array of the dump, one a line.
 items() { sed -n "/^  \"$1\": \[/,/^  \]/p" | sed '1d;$d'; }
 dump() { QT_QPA_PLATFORM=offscreen "$bin/measurement-dump" "$@" 2> "$work/stderr"; }
 # Width and height of a PNG, from its header.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'; }
-# A copy of the SystemData beside the tool (its tables name their files below a folder of
-# that name) with one key of Default.ini's section [PrintProc] set.
+# A copy of the tests' SystemData (its tables name their files below a folder of that
+# name) with one key of Default.ini's section [PrintProc] set.
 system_data() {
   local dir="$work/$1/SystemData"
   rm -rf "$work/$1"
   mkdir -p "$work/$1"
-  cp -r "$bin/SystemData" "$dir"
+  cp -r "$TQ_SYSTEM_DATA" "$dir"
   local ini="$dir/Default.ini"
   if grep -qi "^$2=" "$ini"; then
     sed -i "s/^$2=.*/$2=$3\r/I" "$ini"

@@ -8,6 +8,7 @@ set -euo pipefail
 bin="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/system_data.bash"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 has() { grep -qF -- "$2" <<< "$1" || fail "$3: no $2"; }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# What the two set-up scripts build: scripts/run the program and its SystemData and
-# nothing of the tests, tools or benchmarks; scripts/test everything, then the tests.
+# What the two set-up scripts build: scripts/run the program, its SystemData and the
+# sample maker make-samples (with the format writers it shares with the tests), and
+# nothing else of the tests, tools or benchmarks; scripts/test everything, then the tests.
 # The scripts run against stand-ins of cmake, ctest and dpkg-query that note their
 # arguments; the targets scripts/run asks for are then resolved in the real build tree.
 set -euo pipefail
@@ -31,9 +32,10 @@ commands="$(ninja -C "$build" -t commands "${targets[@]}")" || fail "unknown tar
 grep -q -- "-o bin/tessaline " <<< "$commands" || grep -q "bin/tessaline" <<< "$commands" ||
   fail "scripts/run does not build the program"
 grep -q "gen-systemdata" <<< "$commands" || fail "scripts/run does not write SystemData"
-if grep -E "$src/(tests|bench)/" <<< "$commands" | head -n 3 | grep -q .; then
-  fail "scripts/run builds tests or benchmarks: $(grep -oE "$src/(tests|bench)/[^ ]*" <<< "$commands" | sort -u | head -n 5 | tr '\n' ' ')"
-fi
+grep -q "bin/make-samples" <<< "$commands" || fail "scripts/run does not build make-samples"
+others="$(grep -oE "$src/(tests|bench|tools)/[^ ]*" <<< "$commands" |
+          grep -vE "^$src/(tests/fixtures|tools/(make-samples|gen-systemdata))(/|$)" | sort -u | head -n 5 || true)"
+[ -z "$others" ] || fail "scripts/run builds tests, tools or benchmarks: $(tr '\n' ' ' <<< "$others")"
 
 : > "$work/cmake.log"
 PATH="$work/stand-ins:$PATH" BUILD_DIR="$work/build" "$src/scripts/test" >/dev/null

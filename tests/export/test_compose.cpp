@@ -296,6 +296,36 @@ TEST_F(Compose, BandRelabelledFromTheCut) {
   EXPECT_EQ(kept->image.pixel(52, 15), ColumnColour(102));
 }
 
+// The band drawn anew keeps its last label whole: "0.3" belongs at D + 119, the last
+// column of a picture of 170 columns, and moves left, clear of "0.2" at D + 79.
+TEST_F(Compose, RelabelledBandKeepsItsEndLabelsWhole) {
+  const auto ink = [](const QImage& img, int from, int to) {
+    int n = 0;
+    for (int y = 0; y < 12; ++y)
+      for (int x = from; x < std::min(to, img.width()); ++x) n += img.pixel(x, y) != kWhite;
+    return n;
+  };
+  const QFont font = ExportTextFont();
+  QImage alone(100, 20, QImage::Format_RGB32);
+  alone.fill(Qt::white);
+  {
+    QPainter p(&alone);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(0, QFontMetrics(font).ascent(), QStringLiteral("0.3"));
+  }
+  Measurement m = MakeExportMeasurement(false, 600);
+  ExportOptions o = NoText();
+  o.SL = 101;
+  o.EL = 220;
+  o.DChk = 0;
+  const auto r = Run(m, o);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->image.width(), 170);
+  const int after = 50 + 79 + QFontMetrics(font).horizontalAdvance(QStringLiteral("0.2"));
+  EXPECT_EQ(ink(r->image, after, 170), ink(alone, 0, 100));
+}
+
 TEST_F(Compose, BandMarksOfTheDevice) {
   Measurement m = MakeExportMeasurement(false, 600);
   m.processed512M30.at(150, 0) = 32;  // flag

@@ -297,6 +297,7 @@ TEST_F(ConvertAll, TheFolderBoxTakesNoTypingAndLooksReadOnly) {
   dialog.Dir1->setText(out());
   dialog.show();
   dialog.Dir1->setFocus();
+  EXPECT_FALSE(dialog.Dir1->hasFocus());  // no text cursor in a box that takes no typing
   QTest::keyClicks(dialog.Dir1, QStringLiteral("typed"));
   EXPECT_EQ(dialog.Dir1->text(), out());
   // The box shows the dialog's background, not the white of a field that takes typing.

@@ -18,6 +18,7 @@
 #include "export/ui/frm_main_export.h"
 #include "measurement/file_type.h"
 #include "platform/file_dialogs.h"
+#include "platform/ui_language.h"
 #include "platform/messages.h"
 #include "platform/printer.h"
 #include "platform/ui/printer.h"
@@ -74,7 +75,7 @@ TEST_F(DataWindowFileMenu, SaveAsOfATxdFileMakesItAZtxThatSavesInPlace) {
   ASSERT_EQ(dialogs.requests().size(), 1u);
   const FileDialogRequest& r = dialogs.requests()[0];
   EXPECT_EQ(r.title, QStringLiteral("Save【B002.TXD】"));
-  EXPECT_EQ(r.initialPath, QStringLiteral("B002.TXD.ZTX"));
+  EXPECT_EQ(r.initialPath, QDir(files.dir.path()).filePath(QStringLiteral("B002.TXD.ZTX")));  // the scan's folder
   EXPECT_EQ(r.defaultSuffix, QStringLiteral("ZTX"));
   EXPECT_TRUE(r.confirmOverwrite);
 
@@ -231,7 +232,8 @@ TEST_F(DataWindowFileMenu, WithoutAnyPrinterBothPrintsWriteAChosenPdf) {
   dialogs.cancelNext();
   w->Menu21_0[1]->trigger();
   InstallPrinter(previous);
-  EXPECT_TRUE(boxes.shown().empty());
+  // Each print first says that it goes to a PDF file, and nothing else.
+  EXPECT_EQ(boxes.texts(), QStringList(3, NoPrinterText()));
   EXPECT_EQ(QDir(files.dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files).size(), 2);
 }
 

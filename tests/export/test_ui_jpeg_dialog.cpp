@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -171,7 +172,7 @@ TEST_F(JpegDialog, SavesAJpegUnderTheTypedName) {
   ASSERT_EQ(dialogs.requests().size(), 1u);
   const FileDialogRequest& r = dialogs.requests()[0];
   EXPECT_EQ(r.title, QStringLiteral("Save JPEG【LINE01.ZTX】"));
-  EXPECT_EQ(r.initialPath, QStringLiteral("LINE01_ZTX"));
+  EXPECT_EQ(r.initialPath, QDir(files.dir.path()).filePath(QStringLiteral("LINE01_ZTX")));  // the scan's folder
   EXPECT_EQ(r.filters, QStringList{QStringLiteral("(*.jpg)|*.jpg")});
   // A name typed without an extension.
   QPointer<frmJpeg> guard(d);

@@ -277,3 +277,19 @@ TEST(SystemDataFiles, GeneratorKeepsTheUsersSettingsFiles) {
 
 }  // namespace
 }  // namespace tq
+
+namespace tq {
+namespace {
+
+// The tests read a SystemData of their own, at the generated settings, whatever the user
+// has chosen in the program's SystemData; so does every program they start.
+TEST(SystemDataFiles, TheTestsReadAPrivateCopyAtTheGeneratedSettings) {
+  EXPECT_NE(QFileInfo(kDir).absoluteFilePath(), QFileInfo(QStringLiteral(TQ_PROGRAM_SYSTEMDATA_DIR)).absoluteFilePath());
+  EXPECT_EQ(qEnvironmentVariable("TQ_SYSTEM_DATA"), kDir);
+  ASSERT_NE(ReadMessage(kDir), 0);
+  EXPECT_TRUE(gDefaultSettings == DefaultSettingsDefaults());
+  gDefaultSettings = DefaultSettingsDefaults();
+}
+
+}  // namespace
+}  // namespace tq

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QPainter>
+
 #include "view/bmode_image.h"
 #include "view/view_fixtures.h"
+#include "view/view_fonts.h"
 
 namespace tq {
 namespace {
@@ -225,6 +229,48 @@ TEST_F(BModeImage, DistanceBandUnitsAndAxes) {
   Measurement inch = MakeProcessedM30(600, [](int, int) { return 0; });
   inch.dataInfo.XUnit = "inch";
   EXPECT_EQ(PlanDistanceBandM30(inch).ticks[1], 50);
+}
+
+// Non-white pixels of rows 0 to 11 (the labels above the ticks) in columns [from, to).
+int LabelInk(const QImage& picture, int from, int to) {
+  int ink = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = std::max(from, 0); x < std::min(to, picture.width()); ++x) ink += picture.pixel(x, y) != 0xFFFFFFFF;
+  return ink;
+}
+
+// The ink of a band label drawn alone, whole.
+int WholeLabelInk(const QString& text) {
+  QImage alone(200, 20, QImage::Format_RGB32);
+  alone.fill(Qt::white);
+  QPainter painter(&alone);
+  painter.setFont(ArialCellFont(15));
+  DrawOpaqueText(painter, 0, 0, text);
+  painter.end();
+  return LabelInk(alone, 0, alone.width());
+}
+
+TEST_F(BModeImage, TheEndLabelsOfTheBandStayWholeInsideIt) {
+  const QFontMetrics metrics(ArialCellFont(15));
+  const auto width = [&](const char* text) { return metrics.horizontalAdvance(QString::fromLatin1(text)); };
+  Measurement m = MakeProcessedM30(1010, [](int, int) { return 0; });
+  // Direction 0: "2.5" belongs at 999 and the picture ends at 1009 (the band lands one
+  // column right); it moves left, clear of "2.4" at 959.
+  QImage band = PaintDistanceBand(PlanDistanceBandM30(m));
+  EXPECT_EQ(LabelInk(band, 959 + width("2.4"), 1009), WholeLabelInk(QStringLiteral("2.5")));
+  // Mirrored: "2.5" belongs at -4 and the origin "0.0" at 995, past the end; the band
+  // lands one column left, so its column 0 is not shown.
+  m.dataInfo.Direction = 1;
+  const DistanceBandPlan mirrored = PlanDistanceBandM30(m);
+  ASSERT_EQ(mirrored.labels.back(), (BandLabel{-4, "2.5"}));
+  band = PaintDistanceBand(mirrored);
+  EXPECT_EQ(LabelInk(band, 1, 36), WholeLabelInk(QStringLiteral("2.5")));
+  EXPECT_EQ(LabelInk(band, 956 + width("0.1"), 1010), WholeLabelInk(QStringLiteral("0.0")));
+  // The rule: moved in from either end; a label wider than the band starts at its left.
+  EXPECT_EQ(BandLabelX(-4, 20, 1, 100), 1);
+  EXPECT_EQ(BandLabelX(90, 20, 0, 100), 80);
+  EXPECT_EQ(BandLabelX(40, 20, 0, 100), 40);
+  EXPECT_EQ(BandLabelX(5, 200, 0, 100), 0);
 }
 
 TEST_F(BModeImage, DistanceCorrectionOfMinus100PercentDrawsNoTicks) {

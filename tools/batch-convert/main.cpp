@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList args = QApplication::arguments().mid(1);
   int form = -1;
-  QString systemData = QApplication::applicationDirPath() + QStringLiteral("/SystemData");
+  QString systemData = tq::SystemDataDir();
   QString outDir;
   QStringList files;
   for (int i = 0; i < args.size(); ++i) {

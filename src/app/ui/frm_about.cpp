@@ -60,7 +60,7 @@ frmAbout::frmAbout(QWidget* owner)
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void frmAbout::lblHPClick() { OpenWebAddress(HomePageAddress()); }
+void frmAbout::lblHPClick() { OpenWebAddressOrTell(HomePageAddress()); }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lblHP && event->type() == QEvent::MouseButtonRelease) {

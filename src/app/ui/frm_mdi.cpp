@@ -276,7 +276,7 @@ void FrmMDI::showAbout(QWidget* owner) {
   about.exec();
 }
 
-void FrmMDI::openHomePage() { OpenWebAddress(HomePageAddress()); }
+void FrmMDI::openHomePage() { OpenWebAddressOrTell(HomePageAddress()); }
 
 void FrmMDI::showNoteEditor(FrmMain* window) {
   if (!window) return;

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "program/frame_state.h"
+#include "export/jpeg_file.h"
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
 #include "platform/file_dialogs.h"
@@ -90,9 +91,22 @@ class BatchRun {
   BatchRun& operator=(const BatchRun&) = delete;
 };
 
-QString StartFolder(const QString& remembered) {
-  if (!remembered.isEmpty() && QDir(remembered).exists()) return remembered;
-  return QDir::currentPath();
+// A remembered folder that still exists, else the fallback when it exists, else the
+// folder of the last file dialog (never the process's working folder).
+QString StartFolder(const QString& remembered, const QString& fallback = QString()) {
+  for (const QString& folder : {remembered, fallback})
+    if (QDir::isAbsolutePath(folder) && QDir(folder).exists()) return folder;
+  return LastDialogFolder();
+}
+
+// A folder box filled only through the folder dialog: it takes no focus and no typing,
+// and looks so, with the dialog's background instead of a typing field's white.
+void MakeChosenFolderBox(QLineEdit* box) {
+  box->setReadOnly(true);
+  box->setFocusPolicy(Qt::NoFocus);
+  QPalette look = box->palette();
+  look.setColor(QPalette::Base, look.color(QPalette::Window));
+  box->setPalette(look);
 }
 
 std::optional<QString> ChooseFolder(QWidget* owner, const QString& title, const QString& start) {
@@ -117,7 +131,7 @@ QPushButton* Button(QWidget* parent, const QString& text, const QString& name) {
 
 // --- frmSaveFolder ----------------------------------------------------------------------
 
-frmSaveFolder::frmSaveFolder(QWidget* parent) : QDialog(parent) {
+frmSaveFolder::frmSaveFolder(QWidget* parent, const QString& scanFolder) : QDialog(parent) {
   setObjectName(QStringLiteral("frmSaveFolder"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(gLanguageTexts.WindowTitle + QStringLiteral(" ") + MessageText(4));
@@ -128,11 +142,7 @@ frmSaveFolder::frmSaveFolder(QWidget* parent) : QDialog(parent) {
   // The folder comes from the folder dialog, so it is always one that exists.
   Dir1 = new QLineEdit(this);
   Dir1->setObjectName(QStringLiteral("Dir1"));
-  Dir1->setReadOnly(true);
-  // ... and it looks so: the dialog's background instead of a typing field's white.
-  QPalette look = Dir1->palette();
-  look.setColor(QPalette::Base, look.color(QPalette::Window));
-  Dir1->setPalette(look);
+  MakeChosenFolderBox(Dir1);
   Drive1 = Button(this, QStringLiteral("..."), QStringLiteral("Drive1"));
   chk_Excel1sheet = new QCheckBox(MessageText(11), this);
   cmd1[0] = Button(this, QStringLiteral("OK"), QStringLiteral("cmd1_0"));
@@ -153,8 +163,8 @@ frmSaveFolder::frmSaveFolder(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   resize(320, 285);
 
-  // The last folder of the run, else the default folder.
-  Dir1->setText(StartFolder(lastFolder));
+  // The last folder of the run, else the scan's folder.
+  Dir1->setText(StartFolder(lastFolder, scanFolder));
   if (!lastFolder.isEmpty() && gExcelOneSheet) chk_Excel1sheet->setChecked(true);
 
   connect(Drive1, &QPushButton::clicked, this, [this] { Drive1Click(); });
@@ -185,7 +195,7 @@ void ConvertAllWindows(FrmMain& w) {
   // 1. The output folder.
   QString folder;
   {
-    frmSaveFolder dialog(&w);
+    frmSaveFolder dialog(&w, FolderOfPath(w.fileName[0]));
     RunModalDialog(dialog);
     folder = dialog.SaveFolder;
   }
@@ -334,7 +344,7 @@ frmAllJpeg::frmAllJpeg(QWidget* parent) : QWidget(parent) {
   Label2 = new QLabel(this);
   Dir2 = new QLineEdit(this);
   Dir2->setObjectName(QStringLiteral("Dir2"));
-  Dir2->setReadOnly(true);  // chosen through the folder dialog
+  MakeChosenFolderBox(Dir2);
   Drive2 = Button(this, QStringLiteral("..."), QStringLiteral("Drive2"));
   chk_Excel1sheet = new QCheckBox(MessageText(11), this);
   const QString selectAll =
@@ -379,8 +389,8 @@ frmAllJpeg::frmAllJpeg(QWidget* parent) : QWidget(parent) {
     SetDestFolder(StartFolder(lastDestFolder));
     chk_Excel1sheet->setChecked(lastOneSheet.toInt() != 0);
   } else {
-    SetSourceFolder(QDir::currentPath());
-    SetDestFolder(QDir::currentPath());
+    SetSourceFolder(LastDialogFolder());
+    SetDestFolder(LastDialogFolder());
   }
 
   connect(Drive1, &QPushButton::clicked, this, [this] { Drive1Click(); });

@@ -39,7 +39,9 @@ void CancelWindowTop(QWidget* window);
 class frmSaveFolder : public QDialog {
   Q_OBJECT
  public:
-  explicit frmSaveFolder(QWidget* parent = nullptr);
+  // Starts in the folder of the last OK of the run, else in scanFolder (the folder of
+  // the scan whose menu ran the command).
+  explicit frmSaveFolder(QWidget* parent = nullptr, const QString& scanFolder = QString());
   void cmd1Click(int index);
   void Drive1Click();  // chooses the folder through the folder dialog
 

@@ -123,6 +123,7 @@ int16_t SetJpgFileName(FrmMain& w, ExportOptions options, int16_t MFChk) {
   request.title = dialogTitle;
   request.filters = {JpegSaveFilter(MFChk)};
   request.initialPath = DefaultExportName(w.fileName[1]).value_or(QString());
+  request.startFolder = FolderOfPath(w.fileName[0]);
   request.confirmOverwrite = true;
   request.owner = &w;
   const std::optional<QStringList> chosen = RunFileDialog(request);

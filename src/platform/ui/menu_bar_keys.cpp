@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 
 namespace tq {
@@ -11,7 +12,10 @@ namespace {
 
 // Qt's menu bar selects itself when its window sees Alt pressed and released alone. A
 // control that takes every key (the picture of a data window) keeps Alt from reaching the
-// window, and F10 means nothing to Qt: both are handed to the window as that Alt.
+// window, and F10 means nothing to Qt: both are handed to the window as that Alt, also
+// when the window itself has the keys (no child window open). Alt with a letter opens the
+// menu whose title begins with it; Alt+F opens the File menu (the bar's first) in any
+// language.
 class MenuBarKeys : public QObject {
  public:
   explicit MenuBarKeys(QMainWindow* window) : QObject(window), window_(window) {
@@ -19,9 +23,9 @@ class MenuBarKeys : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    if (sending_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget == window_ || widget->window() != window_ || qobject_cast<QMenuBar*>(widget))
+    if (!widget || widget->window() != window_ || qobject_cast<QMenuBar*>(widget) || qobject_cast<QMenu*>(widget))
       return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
@@ -35,16 +39,41 @@ class MenuBarKeys : public QObject {
       send(event->type(), key->modifiers());
       return true;
     }
+    if (event->type() == QEvent::KeyPress && key->modifiers() == Qt::AltModifier && openMenuOf(key->key()))
+      return true;
     return false;
   }
 
  private:
   void send(QEvent::Type type, Qt::KeyboardModifiers modifiers) {
+    sending_ = true;
     QKeyEvent alt(type, Qt::Key_Alt, modifiers);
     QCoreApplication::sendEvent(window_, &alt);
+    sending_ = false;
+    window_->menuBar()->update();
+  }
+
+  // Opens the menu of the bar whose title begins with the letter of key.
+  bool openMenuOf(int key) {
+    if (key < Qt::Key_A || key > Qt::Key_Z) return false;
+    const QChar letter(QLatin1Char(char('a' + (key - Qt::Key_A))));
+    QMenuBar* bar = window_->menuBar();
+    const QList<QAction*> actions = bar->actions();
+    QAction* found = nullptr;
+    for (QAction* a : actions) {
+      if (a->isVisible() && a->menu() && a->text().startsWith(letter, Qt::CaseInsensitive)) {
+        found = a;
+        break;
+      }
+    }
+    if (!found && letter == QLatin1Char('f') && !actions.isEmpty()) found = actions.first();
+    if (!found) return false;
+    bar->setActiveAction(found);
+    return true;
   }
 
   QMainWindow* window_;
+  bool sending_ = false;
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QPrinterInfo>
 
 #include "platform/file_dialogs.h"
+#include "platform/messages.h"
+#include "platform/ui_language.h"
 #include "platform/temp_files.h"
 
 namespace tq {
@@ -22,6 +24,7 @@ QtPrinter::~QtPrinter() {
 }
 
 std::unique_ptr<QPrinter> QtPrinter::PdfPrinter() {
+  ShowMessage(NoPrinterText(), ApplicationTitle(), MsgIcon::Information);
   FileDialogRequest req;
   req.kind = FileDialogRequest::Save;
   req.title = QStringLiteral("Print to file");

@@ -25,6 +25,7 @@ class DriverFileDialogs : public FileDialogs {
  public:
   explicit DriverFileDialogs(FileDialogs* previous) : previous_(previous) {}
   std::optional<QStringList> run(const FileDialogRequest& request) override {
+    LogEvent(QStringLiteral("dialog"), request.initialPath);
     if (!answers.empty()) {
       QStringList paths = answers.front();
       answers.pop_front();

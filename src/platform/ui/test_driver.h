@@ -11,6 +11,7 @@
 //
 // Arguments are separated by tabs. Each command logs "driver\t<line>" to the event log
 // (see event_log.h) after it ran, or "driver\tfailed <line>" when its object is missing.
+// Every open, save or folder dialog logs "dialog\t<the path it starts at>" when asked for.
 // Without the variable nothing is read.
 
 namespace tq {

@@ -62,7 +62,7 @@ class MapLinkFilter : public QObject {
       auto* label = qobject_cast<QWidget*>(watched);
       if (mouse->button() == Qt::LeftButton && label && label->isVisible() &&
           label->rect().contains(mouse->position().toPoint())) {
-        if (const auto url = MapAddressOf(w_->ztxHeader)) OpenWebAddress(url->toString());
+        if (const auto url = MapAddressOf(w_->ztxHeader)) OpenWebAddressOrTell(url->toString());
       }
       return true;
     }

@@ -37,6 +37,7 @@ bool FrmMain::SaveAs(bool* cancelled) {
   req.defaultSuffix = m50 ? QStringLiteral("ZTX") : QStringLiteral("WQD");
   req.title = QStringLiteral("Save【") + fileName[1] + QStringLiteral("】");
   req.initialPath = SaveAsSuggestedName(fileName[1], m50);
+  req.startFolder = fileName[0].section(QLatin1Char('/'), 0, -2);
   req.confirmOverwrite = true;
   const auto chosen = RunFileDialog(req);
   if (!chosen || chosen->isEmpty() || chosen->first().isEmpty()) {

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 #include "systemdata/language_texts.h"
 #include "view/ui/form_metrics.h"
 #include "view/ui/frm_main.h"
@@ -15,7 +17,6 @@ FrmWindowOption::FrmWindowOption(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmWindowOption"));
   setWindowTitle(QStringLiteral("WindowOption"));
   const FormMetrics fm(this);
-  setFixedSize(fm.size(4200, 8895));
   struct FrameDef {
     int k;
     int top;
@@ -25,15 +26,30 @@ FrmWindowOption::FrmWindowOption(QWidget* parent) : QDialog(parent) {
                              {4, 2280, "Dielectric"}, {5, 3000, "Position"}, {8, 3720, "Tire"},
                              {9, 4440, "Measurement Speed"}, {6, 5160, "MarkerInfo"},
                              {10, 5880, "全マーカ表示"},  {7, 6600, "AModeSet"}};
+  // The rows of a frame start below its title, whose height is the style's: a frame
+  // grows where its title and rows need more than the design's height, and everything
+  // below it moves down by as much.
+  int grown = 0;
   for (const FrameDef& f : frames) {
+    const int designHeight = f.k == 7 ? 1440 : 600;
     auto* box = new QGroupBox(QString::fromUtf8(f.caption), this);
     box->setObjectName(QStringLiteral("Option%1Frame").arg(f.k));
-    box->setGeometry(fm.rect(240, f.top, 3800, f.k == 7 ? 1440 : 600));
+    if (f.k <= 9) box->setTitle(gLanguageTexts.WinInfo[size_t(f.k - 1)]);
+    QRect place = fm.rect(240, f.top, 3800, designHeight);
+    place.translate(0, grown);
+    box->setGeometry(place);
+    const QRect content = box->contentsRect();
     auto* group = new QButtonGroup(box);
     OptionFrame[size_t(f.k)] = box;
+    int bottom = 0;
+    // A row at (l, t) of the design, whose first row stands at 180, just below the title.
     auto add = [&](const QString& text, int l, int t) {
       auto* b = new QRadioButton(text, box);
-      b->setGeometry(fm.rect(l, t, f.k == 7 ? 3400 : 1700, 300));
+      const int x = std::max(content.left(), fm.x(l));
+      const int y = content.top() + fm.y(t - 180);
+      const int w = std::min(fm.x(f.k == 7 ? 3400 : 1700), content.right() + 1 - x);
+      b->setGeometry(x, y, w, std::max(fm.y(300), b->sizeHint().height()));
+      bottom = std::max(bottom, b->geometry().bottom() + 1);
       group->addButton(b);
       OptionSW[size_t(f.k)].push_back(b);
     };
@@ -48,13 +64,19 @@ FrmWindowOption::FrmWindowOption(QWidget* parent) : QDialog(parent) {
       add(gLanguageTexts.WinSet[0], 2000, 180);
       add(gLanguageTexts.WinSet[1], 120, 180);
     }
-    if (f.k <= 9) box->setTitle(gLanguageTexts.WinInfo[size_t(f.k - 1)]);
+    const int needed = bottom + fm.y(120) + (box->height() - 1 - content.bottom());
+    if (needed > place.height()) {
+      grown += needed - place.height();
+      place.setHeight(needed);
+      box->setGeometry(place);
+    }
   }
   for (int i = 0; i < 2; ++i) {
     OkCancel[size_t(i)] = new QPushButton(gLanguageTexts.OkNgCap[size_t(i)], this);
     OkCancel[size_t(i)]->setObjectName(QStringLiteral("OkCancel%1").arg(i));
-    OkCancel[size_t(i)]->setGeometry(fm.rect(i == 0 ? 360 : 2760, 8280, 1100, 345));
+    OkCancel[size_t(i)]->setGeometry(fm.rect(i == 0 ? 360 : 2760, 8280, 1100, 345).translated(0, grown));
   }
+  setFixedSize(fm.size(4200, 8895) + QSize(0, grown));
   connect(OkCancel[0], &QPushButton::clicked, this, [this] { Ok(); });
   connect(OkCancel[1], &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,6 +1,6 @@
 # Shared by the end-to-end scripts that run the real program under Xvfb (sourced, not
-# run by CTest). Sets bin (the folder of the programs, $1 of the script) and work (a
-# temporary folder removed at the end), kills the programs named in the array pids and
+# run by CTest). Sets bin (the folder of the programs, $1 of the script), work (a
+# temporary folder removed at the end) and the private SystemData (system_data.bash), kills the programs named in the array pids and
 # Xvfb on exit, and offers fail, wait_for and start_xvfb.
 #
 # The program's test hooks set by start_xvfb: TQ_EVENT_LOG (every message box and opened
@@ -18,6 +18,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/system_data.bash"
 
 fail() { echo "FAIL: $*" >&2; [ -f "$work/events.log" ] && cat "$work/events.log" >&2; exit 1; }
 
