@@ -10,6 +10,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -29,6 +30,15 @@ constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
 WorkbookError XlsxFailure(lxw_error e) {
   return WorkbookError{int32_t(e), QString::fromUtf8(lxw_strerror(e))};
+}
+
+// A failure of libxlsxwriter's own file writing: the system's cause first (no space
+// left on device, permission denied, ...), then libxlsxwriter's text.
+WorkbookError XlsxFileFailure(lxw_error e, int errorNumber) {
+  const bool fileError = e >= LXW_ERROR_CREATING_XLSX_FILE && e <= LXW_ERROR_ZIP_CLOSE;
+  if (!fileError || errorNumber == 0) return XlsxFailure(e);
+  return WorkbookError{int32_t(e), ErrorNumberText(errorNumber) + QStringLiteral(" (") +
+                                       QString::fromUtf8(lxw_strerror(e)) + QLatin1Char(')')};
 }
 
 bool InSheet(int32_t row, int32_t column) {
@@ -269,13 +279,15 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
                                               size_t(standIns.back().size()), &options);
     packaged.push_back(PackagePicture{picture.png, picture.stored});
   }
+  errno = 0;
   const lxw_error closed = workbook_close(workbook);
-  if (error == LXW_NO_ERROR) error = closed;
+  const int closeErrno = errno;
   if (error != LXW_NO_ERROR) return XlsxFailure(error);
+  if (closed != LXW_NO_ERROR) return XlsxFileFailure(closed, closeErrno);
   if (const auto failed = PackagePictures(skeleton, fileName, temp, packaged, placed)) return failed;
 
   if (int e = 0; !ReplaceWithTemp(temp, target.absoluteFilePath(), &e))
-    return WorkbookError{int32_t(e), QString::fromLocal8Bit(std::strerror(e))};
+    return WorkbookError{int32_t(e), ErrorNumberText(e)};
   committed = true;
   return std::nullopt;
 }
