@@ -94,8 +94,10 @@ bool IniDocument::load(const QString& path, QString* error) {
   if (!IsRegularFile(path)) return refuse(QStringLiteral("not a regular file"));
   QFile file;
   errno = 0;
-  if (!OpenRegularFileForReading(file, path))
-    return refuse(QStringLiteral("cannot be opened (%1)").arg(ErrorNumberText(errno)));
+  if (!OpenRegularFileForReading(file, path)) {
+    const int cause = errno;
+    return refuse(QStringLiteral("cannot be opened (%1)").arg(ErrorNumberText(cause)));
+  }
   // One byte more than allowed tells a file that is too large, without reading it all.
   const QByteArray bytes = file.read(kIniMaxFileBytes + 1);
   if (file.error() != QFileDevice::NoError)
