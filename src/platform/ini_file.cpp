@@ -1,9 +1,14 @@
 #include "platform/ini_file.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+
+#include <cerrno>
 
 #include "platform/codepage.h"
+#include "platform/regular_file.h"
+#include "platform/temp_files.h"
 
 namespace tq {
 
@@ -64,26 +69,42 @@ IniDocument::Line IniDocument::parseLine(QByteArray raw) {
 void IniDocument::parse(const QByteArray& bytes) {
   lines_.clear();
   eol_ = bytes.contains("\r\n") || !bytes.contains('\n') ? QByteArray("\r\n") : QByteArray("\n");
-  endsWithBreak_ = bytes.isEmpty() || bytes.endsWith('\n');
   qsizetype start = 0;
   while (start < bytes.size()) {
-    qsizetype nl = bytes.indexOf('\n', start);
-    qsizetype end = nl < 0 ? bytes.size() : nl;
-    qsizetype cut = end;
-    if (cut > start && bytes[cut - 1] == '\r') --cut;
-    lines_.push_back(parseLine(bytes.mid(start, cut - start)));
-    if (nl < 0) break;
-    start = nl + 1;
+    const qsizetype nl = bytes.indexOf('\n', start);
+    const qsizetype end = nl < 0 ? bytes.size() : nl + 1;
+    qsizetype cut = nl < 0 ? end : nl;
+    while (cut > start && bytes[cut - 1] == '\r') --cut;
+    Line line = parseLine(bytes.mid(start, cut - start));
+    line.end = bytes.mid(cut, end - cut);
+    lines_.push_back(std::move(line));
+    start = end;
   }
 }
 
-bool IniDocument::load(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    parse(QByteArray());
+bool IniDocument::load(const QString& path, QString* error) {
+  parse(QByteArray());
+  if (error) error->clear();
+  const QFileInfo info(path);
+  if (!info.exists()) return false;  // missing (or a link to nothing): read as empty
+  const auto refuse = [&](const QString& why) {
+    if (error) *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
     return false;
+  };
+  if (!IsRegularFile(path)) return refuse(QStringLiteral("not a regular file"));
+  QFile file;
+  errno = 0;
+  if (!OpenRegularFileForReading(file, path)) {
+    const int cause = errno;
+    return refuse(QStringLiteral("cannot be opened (%1)").arg(ErrorNumberText(cause)));
   }
-  parse(file.readAll());
+  // One byte more than allowed tells a file that is too large, without reading it all.
+  const QByteArray bytes = file.read(kIniMaxFileBytes + 1);
+  if (file.error() != QFileDevice::NoError)
+    return refuse(QStringLiteral("cannot be read (%1)").arg(file.errorString()));
+  if (bytes.size() > kIniMaxFileBytes)
+    return refuse(QStringLiteral("larger than %1 bytes").arg(kIniMaxFileBytes));
+  parse(bytes);
   return true;
 }
 
@@ -113,6 +134,13 @@ std::optional<QString> IniDocument::value(QStringView section, QStringView key) 
   return lines_[static_cast<size_t>(k)].value;
 }
 
+void IniDocument::insertLine(size_t at, const QString& text) {
+  if (at > 0 && !lines_[at - 1].end.endsWith('\n')) lines_[at - 1].end += eol_;
+  Line line = parseLine(AnsiEncode(text));
+  line.end = eol_;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+}
+
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value) {
   const QString v = OneLine(value);
   const qsizetype s = findSection(section);
@@ -120,40 +148,30 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     const qsizetype k = findKey(s, key);
     if (k >= 0) {
       Line& line = lines_[static_cast<size_t>(k)];
+      QByteArray end = std::move(line.end);
       line = parseLine(AnsiEncode(QString(line.name + QLatin1Char('=') + v)));
+      line.end = std::move(end);
       return;
     }
     // After the section's last non-blank line, so blank separators stay between sections.
     size_t insertAt = static_cast<size_t>(s) + 1;
     for (size_t i = insertAt; i < lines_.size() && lines_[i].kind != Kind::Section; ++i)
       if (!TrimBlanks(AnsiDecode(lines_[i].raw)).isEmpty()) insertAt = i + 1;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                  parseLine(AnsiEncode(QString(OneLine(key) + QLatin1Char('=') + v))));
+    insertLine(insertAt, OneLine(key) + QLatin1Char('=') + v);
     return;
   }
-  endsWithBreak_ = true;
-  lines_.push_back(parseLine(AnsiEncode(QString(QLatin1Char('[') + OneLine(section) + QLatin1Char(']')))));
-  lines_.push_back(parseLine(AnsiEncode(QString(OneLine(key) + QLatin1Char('=') + v))));
+  insertLine(lines_.size(), QLatin1Char('[') + OneLine(section) + QLatin1Char(']'));
+  insertLine(lines_.size(), OneLine(key) + QLatin1Char('=') + v);
 }
 
 QByteArray IniDocument::toBytes() const {
   QByteArray out;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    out += lines_[i].raw;
-    if (i + 1 < lines_.size() || endsWithBreak_) out += eol_;
-  }
+  for (const Line& line : lines_) out += line.raw + line.end;
   return out;
 }
 
-bool IniDocument::save(const QString& path) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = toBytes();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+bool IniDocument::save(const QString& path, QString* error) const {
+  return SaveBytes(path, toBytes(), error);
 }
 
 QString IniReadString(const QString& path, const QString& section, const QString& key,
@@ -170,7 +188,8 @@ QString IniReadString(const QString& path, const QString& section, const QString
 bool IniWriteString(const QString& path, const QString& section, const QString& key,
                     const QString& value) {
   IniDocument doc;
-  if (!doc.load(path) && QFile::exists(path)) return false;  // there but unreadable
+  QString refused;
+  if (!doc.load(path, &refused) && !refused.isEmpty()) return false;  // there but refused
   doc.setValue(section, key, value);
   return doc.save(path);
 }

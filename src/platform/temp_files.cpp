@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/codepage.h"
 
@@ -57,6 +59,51 @@ QString ReserveTempBeside(const QString& target, QString* error) {
                                                QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther));
   return temp;
 }
+
+bool OpenTempForWriting(QFile& file, const QString& temp, QString* error) {
+  file.setFileName(temp);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return true;
+  if (error) *error = file.errorString();
+  return false;
+}
+
+bool WriteAll(QFileDevice& file, QByteArrayView data, QString* error) {
+  qsizetype done = 0;
+  while (done < data.size()) {
+    // A write the disk cut short sets no error of its own; the next one, of the rest,
+    // fails at once with the cause.
+    errno = 0;
+    const qint64 n = file.write(data.data() + done, data.size() - done);
+    if (n <= 0) {
+      const int cause = errno;
+      if (error)
+        *error = file.error() != QFileDevice::NoError || cause == 0 ? file.errorString() : ErrorNumberText(cause);
+      return false;
+    }
+    done += qsizetype(n);
+  }
+  return true;
+}
+
+bool SaveBytes(const QString& path, QByteArrayView bytes, QString* error) {
+  QSaveFile file(path);
+  // Unbuffered, so that a write the disk refuses reports its cause.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  if (!WriteAll(file, bytes, error)) {
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+QString ErrorNumberText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
 
 bool ReplaceWithTemp(const QString& temp, const QString& target, int* errorNumber) {
   if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) == 0) return true;

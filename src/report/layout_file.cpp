@@ -1,6 +1,6 @@
 #include "report/layout_file.h"
 
-#include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <vector>
@@ -85,7 +85,13 @@ void SetReportLayoutDefaults() {
 
 int16_t ReadReportLayout(const QString& path, ReportLayoutFailure* failure) {
   IniDocument document;
-  document.load(path);  // a missing file reads as an empty one: every key its default
+  QString refused;
+  // A missing file reads as an empty one: every key its default. So does one that is
+  // refused, which is reported.
+  document.load(path, &refused);
+  QStringList bad;
+  int32_t firstError = refused.isEmpty() ? 0 : kPathAccessError;
+  if (!refused.isEmpty()) bad << refused;
   for (const LayoutKey& k : LayoutKeys()) {
     const std::optional<QString> stored = document.value(k.section, k.key);
     const QString text = stored ? TruncateToAnsiBytes(*stored, kIniMaxValueBytes) : k.defaultValue;
@@ -95,13 +101,19 @@ int16_t ReadReportLayout(const QString& path, ReportLayoutFailure* failure) {
     }
     int32_t error = 0;
     const std::optional<int16_t> value = ParseIntegerSetting(text, &error);
-    if (!value) {
-      Fail(failure,
-           QStringLiteral("ReportLayout.ini [%1] %2=%3: %4").arg(k.section, k.key, text, IntegerSettingError(error)),
-           error);
-      return 0;
+    if (value) {
+      *k.number = *value;
+      continue;
     }
-    *k.number = *value;
+    // The key takes its default and the read goes on with the next one.
+    *k.number = int16_t(k.defaultValue.toInt());
+    bad << QStringLiteral("ReportLayout.ini [%1] %2=%3: %4 (%5 is used)")
+               .arg(k.section, k.key, text, IntegerSettingError(error), k.defaultValue);
+    if (firstError == 0) firstError = error;
+  }
+  if (!bad.isEmpty()) {
+    Fail(failure, bad.join(QLatin1Char('\r')), firstError);
+    return 0;
   }
   if (failure) *failure = ReportLayoutFailure{};
   return -1;
@@ -109,13 +121,13 @@ int16_t ReadReportLayout(const QString& path, ReportLayoutFailure* failure) {
 
 int16_t WriteReportLayout(const QString& path, ReportLayoutFailure* failure) {
   IniDocument document;
-  // The file's other lines are kept; one that exists but cannot be read is left alone.
-  if (!document.load(path) && QFileInfo::exists(path)) {
-    Fail(failure, QStringLiteral("%1: cannot be read").arg(path), kPathAccessError);
+  // The file's other lines are kept; one that is there but refused is left alone.
+  if (QString refused; !document.load(path, &refused) && !refused.isEmpty()) {
+    Fail(failure, refused, kPathAccessError);
     return 0;
   }
-  if (!DocumentWithSettings(std::move(document)).save(path)) {
-    Fail(failure, QStringLiteral("%1: cannot be written").arg(path), kPathAccessError);
+  if (QString why; !DocumentWithSettings(std::move(document)).save(path, &why)) {
+    Fail(failure, QStringLiteral("%1: cannot be written (%2)").arg(path, why), kPathAccessError);
     return 0;
   }
   if (failure) *failure = ReportLayoutFailure{};
@@ -132,9 +144,12 @@ QByteArray DefaultReportLayoutBytes() {
 void InstallReportLayoutReader() {
   SetReportLayoutReader([] {
     ReportLayoutFailure failure;
-    if (ReadReportLayout(ReportLayoutPath(SystemDataDir()), &failure) != 0) return true;
-    ShowMessage(failure.boxText, ApplicationTitle(), MsgIcon::Exclamation);
-    return false;
+    // A bad value or a refused file is shown, and start-up goes on with the defaults of
+    // what could not be read; the file stays as it is until the format window's OK
+    // writes it.
+    if (ReadReportLayout(ReportLayoutPath(SystemDataDir()), &failure) == 0)
+      ShowMessage(failure.boxText, ApplicationTitle(), MsgIcon::Exclamation);
+    return true;
   });
 }
 

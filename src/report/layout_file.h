@@ -26,9 +26,11 @@ struct ReportLayoutFailure {
 void SetReportLayoutDefaults();
 
 // Reads every setting from the file at path; a missing file, section or key gives the
-// default. A value that is no 16-bit whole number (an empty value included) stops the
-// read there: the settings read before it keep their new values, the rest their old
-// ones. -1 on success, 0 on failure (with *failure filled).
+// default. A value that is no 16-bit whole number (an empty value included) gives its
+// key the default and the read goes on; so does every key of a file the profile loader
+// refuses (not a regular file, too large). -1 on success, 0 when a value or the file was
+// bad (with *failure filled: every bad key, one a line, and the first error's number);
+// the file itself is left as it is.
 int16_t ReadReportLayout(const QString& path, ReportLayoutFailure* failure = nullptr);
 
 // Writes every setting to the file at path (one write, through a temporary file, keeping
@@ -40,7 +42,7 @@ int16_t WriteReportLayout(const QString& path, ReportLayoutFailure* failure = nu
 QByteArray DefaultReportLayoutBytes();
 
 // Installs the reader that start-up runs over the program's SystemData: a failure shows
-// its box and start-up then shows "FileOpenErr".
+// its box and start-up goes on with the defaults of what could not be read.
 void InstallReportLayoutReader();
 
 // The format dialog's counts for an open report window: the photo and data counts it

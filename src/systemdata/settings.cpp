@@ -2,6 +2,8 @@
 
 #include "systemdata/language_texts.h"
 #include "measurement/text_routines.h"
+#include "platform/ini_file.h"
+#include "platform/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,6 +162,10 @@ float SingleSetting(const QString& text, const SettingKey& key) {
 }
 
 void ReadSettings(const QString& iniPath) {
+  // A file that is there but refused (a FIFO, a device, too large) is reported; a missing
+  // one gives every key its default.
+  if (QString refused; !IniDocument().load(iniPath, &refused) && !refused.isEmpty())
+    throw ReadMessageAbort{refused, kReadMessageFileRefused};
   for (const SettingKey& k : kKeys) {
     const QString text = ReadIniString(QLatin1String(k.section), QLatin1String(k.key),
                                        QString::fromUtf8(k.defaultValue), iniPath);
@@ -172,11 +178,19 @@ void ReadSettings(const QString& iniPath) {
   }
 }
 
+// The largest language file read (the program's own are some ten kilobytes).
+constexpr qint64 kMaxLanguageFileBytes = 4 << 20;
+
 QByteArray LanguageFileBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw ReadMessageAbort{QStringLiteral("%1: file not found").arg(path), kReadMessageNoLanguageFile};
-  const QByteArray bytes = file.readAll();
+  QFile file;
+  if (!OpenRegularFileForReading(file, path))
+    throw ReadMessageAbort{QStringLiteral("%1: %2").arg(path, QFileInfo::exists(path) ? QStringLiteral("not a regular file")
+                                                                                       : QStringLiteral("file not found")),
+                           kReadMessageNoLanguageFile};
+  const QByteArray bytes = file.read(kMaxLanguageFileBytes + 1);
+  if (bytes.size() > kMaxLanguageFileBytes)
+    throw ReadMessageAbort{QStringLiteral("%1: larger than %2 bytes").arg(path).arg(kMaxLanguageFileBytes),
+                           kReadMessageNoLanguageFile};
   if (file.error() != QFileDevice::NoError)
     throw ReadMessageAbort{QStringLiteral("%1: cannot be read").arg(path), kReadMessageNoLanguageFile};
   return bytes;

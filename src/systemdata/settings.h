@@ -102,6 +102,7 @@ enum ReadMessageError : int32_t {
   kReadMessageBadNumber = 13,      // a numeric key is empty or no number
   kReadMessageNoLanguageFile = 53, // the language text file is missing or unreadable
   kReadMessageTooManyFields = 9,   // a language line with more than 99 fields
+  kReadMessageFileRefused = 75,    // Default.ini is there but no regular file, or too large
 };
 
 // A whole number as a settings file holds it: a fraction rounds to the nearest integer

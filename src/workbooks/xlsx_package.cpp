@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/temp_files.h"
 #include "workbooks/xlsx_sheet.h"
 
 namespace tq {
@@ -186,7 +187,7 @@ class PackageWriter {
     return write(h.constData(), h.size());
   }
 
-  bool write(const char* data, qint64 size) { return out_.write(data, size) == size; }
+  bool write(const char* data, qint64 size) { return WriteAll(out_, QByteArrayView(data, size), &error_); }
 
   // The central directory and its end record.
   bool finish() {
@@ -218,6 +219,8 @@ class PackageWriter {
   }
 
   bool tooLarge() const { return tooLarge_; }
+  // Why the last write failed (no space left on device, ...).
+  const QString& error() const { return error_; }
 
  private:
   bool fits(int64_t more) {
@@ -228,11 +231,12 @@ class PackageWriter {
   QFile& out_;
   std::vector<Entry> written_;
   bool tooLarge_ = false;
+  QString error_;
 };
 
 // Copies an earlier picture's PNG out of the earlier package, after checking that its
 // entry is the stored one that was written there.
-bool CopyStored(QFile& earlier, const StoredPng& s, QFile& out) {
+bool CopyStored(QFile& earlier, const StoredPng& s, PackageWriter& out) {
   char h[kLocalHeaderSize];
   if (!earlier.seek(s.headerOffset) || earlier.read(h, kLocalHeaderSize) != kLocalHeaderSize) return false;
   if (Get32(h) != kLocalHeaderSignature || Get16(h + 8) != kMethodStored || Get32(h + 14) != s.crc ||
@@ -243,7 +247,7 @@ bool CopyStored(QFile& earlier, const StoredPng& s, QFile& out) {
   QByteArray buffer(qsizetype(std::min<int64_t>(kChunk, std::max<int64_t>(s.size, 1))), Qt::Uninitialized);
   for (int64_t left = s.size; left > 0;) {
     const qint64 n = std::min<int64_t>(left, buffer.size());
-    if (earlier.read(buffer.data(), n) != n || out.write(buffer.constData(), n) != n) return false;
+    if (earlier.read(buffer.data(), n) != n || !out.write(buffer.constData(), n)) return false;
     left -= n;
   }
   return true;
@@ -302,13 +306,14 @@ std::optional<WorkbookError> PackagePictures(const QString& skeleton, const QStr
   if (needsEarlier && !old.open(QIODevice::ReadOnly))
     return PackageError(QStringLiteral("The workbook could not be opened: ") + earlier);
 
-  QFile out(target);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return PackageError(out.errorString());
+  QFile out;
+  QString why;
+  if (!OpenTempForWriting(out, target, &why)) return PackageError(why);
   PackageWriter w(out);
   std::vector<StoredPng> where(pictures.size());
   std::vector<bool> done(pictures.size(), false);
-  const auto failed = [&](const QString& why) {
-    return w.tooLarge() ? PackageError(QStringLiteral("The workbook would outgrow 4 GB.")) : PackageError(why);
+  const auto failed = [&] {
+    return w.tooLarge() ? PackageError(QStringLiteral("The workbook would outgrow 4 GB.")) : PackageError(w.error());
   };
   for (const Entry& e : *entries) {
     const char* data = zip.constData() + e.dataOffset;
@@ -322,7 +327,7 @@ std::optional<WorkbookError> PackagePictures(const QString& skeleton, const QStr
     if (index < 0) {
       // Every other part as libxlsxwriter compressed it.
       if (!w.begin(e, e.method, e.crc, e.compressedSize, e.size) || !w.write(data, e.compressedSize))
-        return failed(out.errorString());
+        return failed();
       continue;
     }
     if (size_t(index) >= pictures.size() || done[size_t(index)])
@@ -335,21 +340,22 @@ std::optional<WorkbookError> PackagePictures(const QString& skeleton, const QStr
       s.crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(p.png.constData()), uInt(p.png.size())));
       if (s.size > kZipLimit || !w.begin(e, kMethodStored, s.crc, uint32_t(s.size), uint32_t(s.size)) ||
           !w.write(p.png.constData(), p.png.size()))
-        return failed(out.errorString());
+        return failed();
     } else {
       if (!p.stored) return PackageError(QStringLiteral("A picture of the workbook is missing."));
       s.size = p.stored->size;
       s.crc = p.stored->crc;
-      if (!w.begin(e, kMethodStored, s.crc, uint32_t(s.size), uint32_t(s.size))) return failed(out.errorString());
-      if (!CopyStored(old, *p.stored, out))
-        return PackageError(QStringLiteral("The workbook could not be opened: ") + earlier);
+      if (!w.begin(e, kMethodStored, s.crc, uint32_t(s.size), uint32_t(s.size))) return failed();
+      if (!CopyStored(old, *p.stored, w))
+        return w.error().isEmpty() ? PackageError(QStringLiteral("The workbook could not be opened: ") + earlier)
+                                   : failed();
     }
     where[size_t(index)] = s;
     done[size_t(index)] = true;
   }
   if (std::find(done.begin(), done.end(), false) != done.end())
     return PackageError(QStringLiteral("A picture of the workbook is missing."));
-  if (!w.finish() || !out.flush()) return failed(out.errorString());
+  if (!w.finish()) return failed();
   out.close();
   if (out.error() != QFileDevice::NoError) return PackageError(out.errorString());
   if (placed) *placed = std::move(where);

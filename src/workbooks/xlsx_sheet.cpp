@@ -11,6 +11,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -30,6 +31,15 @@ constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
 WorkbookError XlsxFailure(lxw_error e) {
   return WorkbookError{int32_t(e), QString::fromUtf8(lxw_strerror(e))};
+}
+
+// A failure of libxlsxwriter's own file writing: the system's cause first (no space
+// left on device, permission denied, ...), then libxlsxwriter's text.
+WorkbookError XlsxFileFailure(lxw_error e, int errorNumber) {
+  const bool fileError = e >= LXW_ERROR_CREATING_XLSX_FILE && e <= LXW_ERROR_ZIP_CLOSE;
+  if (!fileError || errorNumber == 0) return XlsxFailure(e);
+  return WorkbookError{int32_t(e), ErrorNumberText(errorNumber) + QStringLiteral(" (") +
+                                       QString::fromUtf8(lxw_strerror(e)) + QLatin1Char(')')};
 }
 
 bool InSheet(int32_t row, int32_t column) {
@@ -300,14 +310,16 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
                                               reinterpret_cast<const unsigned char*>(standIns[index].constData()),
                                               size_t(standIns[index].size()), &options);
   }
+  errno = 0;
   const lxw_error closed = workbook_close(workbook);
-  if (error == LXW_NO_ERROR) error = closed;
+  const int closeErrno = errno;
   if (error != LXW_NO_ERROR) return XlsxFailure(error);
+  if (closed != LXW_NO_ERROR) return XlsxFileFailure(closed, closeErrno);
   std::vector<StoredPng> where;
   if (const auto failed = PackagePictures(skeleton, fileName, temp, packaged, placed ? &where : nullptr)) return failed;
 
   if (int e = 0; !ReplaceWithTemp(temp, target.absoluteFilePath(), &e))
-    return WorkbookError{int32_t(e), QString::fromLocal8Bit(std::strerror(e))};
+    return WorkbookError{int32_t(e), ErrorNumberText(e)};
   committed = true;
   if (placed) {
     placed->clear();

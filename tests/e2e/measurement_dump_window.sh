@@ -83,6 +83,18 @@ out="$(dump --detect start --set Er=25 --list "$work/s/W0001.WQD")"
 set -e
 grep -qF '"listOk": false' <<< "$out" || fail "a depth outside the table does not fail the list"
 
+# A disk that fills up (the file-size limit stands in for it, for any user): neither
+# picture is left half written, and an older one stays as it was.
+mkdir -p "$work/full"
+printf 'older' > "$work/full/compose.png"
+set +e
+(trap '' XFSZ; ulimit -f 4; dump --marker-picture "$work/full/mark.png" --compose "$work/full/compose.png" \
+   "$work/s/W0001.WQD" > /dev/null); rc=$?
+set -e
+[ "$rc" -ne 0 ] || fail "full disk: the pictures were written"
+[ "$(cat "$work/full/compose.png")" = older ] || fail "full disk: the older picture changed"
+[ "$(ls -A "$work/full")" = compose.png ] || fail "full disk: files left: $(ls -A "$work/full")"
+
 for args in "--detect middle" "--compose $work/out/x.jpg" "--export-jpeg $work/out/x.png" \
              "--export-workbook $work/out/.xlsx" "--marker-picture"; do
   set +e

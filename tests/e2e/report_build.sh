@@ -106,6 +106,28 @@ run "$work/no-folder/report.xlsx"
 [ "$rc" -eq 1 ] || fail "no folder: exit $rc"
 has "$out" '"ok": false' "no folder"
 
+# A layout file that is no regular file is refused at once, by its cause.
+mkfifo "$work/fifo.ini"
+run --layout "$work/fifo.ini" "$work/o/report.xlsx"
+[ "$rc" -eq 1 ] || fail "FIFO layout: exit $rc"
+has "$out" 'not a regular file' "FIFO layout"
+
+# A disk that fills up while the workbook is written (the file-size limit stands in for
+# it, for any user): the message names the cause and the older workbook stays as it was.
+set +e
+out="$(trap '' XFSZ; ulimit -f 16; "$bin/report-build" --photo 0="$work/p.jpg" --data 0="$work/s/Z0001.ZTX" \
+       "$work/o/report.xlsx" 2> "$work/stderr")"; rc=$?
+set -e
+[ "$rc" -eq 1 ] || fail "full disk: exit $rc"
+has "$out" '"message": "File too large' "full disk"
+cmp -s "$work/o/report.xlsx" "$work/older.xlsx" || fail "full disk: the older workbook changed"
+[ "$(ls -A "$work/o")" = "$(printf 'a3.xlsx\nreport.xlsx')" ] || fail "full disk: files left: $(ls -A "$work/o")"
+
+# --help is no usage error.
+run --help
+[ "$rc" -eq 0 ] || fail "--help: exit $rc"
+has "$out" 'usage: report-build' "--help"
+
 for args in "" "--photo 10=$work/p.jpg x.xlsx" "--data 30=$work/p.jpg x.xlsx" "--data x x.xlsx" \
             "--data =a x.xlsx" "--page-break 3 x.xlsx" "--language fr x.xlsx" "--frob 1 x.xlsx" "a.xlsx b.xlsx" \
             "x.xlsx --layout"; do

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "platform/codepage.h"
 #include "platform/ini_file.h"
 
@@ -121,6 +123,87 @@ TEST_F(IniFileTest, FailedWriteLeavesOldFileAndReportsIt) {
   QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   if (written) GTEST_SKIP() << "running with rights that ignore a read-only folder";
   EXPECT_EQ(contents(), QByteArray("[A]\r\nk=old\r\n"));
+}
+
+// Lines the writer does not own stay as they were, byte for byte, whatever their line
+// breaks; carriage returns before a break (or the file's end) belong to it, so a value
+// just written reads back, also after the text is read again.
+TEST_F(IniFileTest, WritesKeepEveryOtherLineAndReadBack) {
+  struct Case {
+    QByteArray before;
+    const char* section;
+    const char* key;
+    QByteArray after;
+  } cases[] = {
+      {QByteArray("\n[fuzz\r\r"), "Fuzz", "Key", QByteArray("\n[fuzz\r\r\nKey=v\n")},
+      {QByteArray("[A]\r\r\nk=1\r\r\n; note\r"), "a", "K", QByteArray("[A]\r\r\nk=v\r\r\n; note\r")},
+      {QByteArray("[A]\r\nk=1"), "A", "j", QByteArray("[A]\r\nk=1\r\nj=v\r\n")},
+      {QByteArray("[A]\r\nk=1"), "A", "k", QByteArray("[A]\r\nk=v")},
+      {QByteArray("x\ry\n[B\r]\n"), "B", "k", QByteArray("x\ry\n[B\r]\n[B]\nk=v\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before.toStdString());
+    IniDocument doc;
+    doc.parse(c.before);
+    if (c.before.contains("k=1")) {
+      EXPECT_EQ(doc.value(u"A", u"k"), QStringLiteral("1"));
+    }
+    doc.setValue(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QStringLiteral("v"));
+    EXPECT_EQ(doc.toBytes(), c.after);
+    IniDocument again;
+    again.parse(doc.toBytes());
+    EXPECT_EQ(again.value(QString::fromLatin1(c.section), QString::fromLatin1(c.key)), QStringLiteral("v"));
+    EXPECT_EQ(again.toBytes(), c.after);
+  }
+}
+
+// A profile file that is there but is no regular file, or is too large, is refused at
+// once with its cause: a read gives the default, a write leaves it alone.
+TEST_F(IniFileTest, RefusesWhatIsNoRegularFileAndBoundsTheRead) {
+  const QString fifo = dir_.filePath(QStringLiteral("fifo.ini"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString zero = dir_.filePath(QStringLiteral("zero.ini"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+  const QString folder = dir_.filePath(QStringLiteral("folder.ini"));
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.ini")));
+  const QByteArray text("[A]\r\nk=v\r\n");
+  write(text);
+  {
+    QFile f(path_);
+    ASSERT_TRUE(f.resize(kIniMaxFileBytes + 1));
+  }
+  const struct {
+    QString path;
+    QString cause;
+  } cases[] = {
+      {fifo, QStringLiteral("not a regular file")},
+      {zero, QStringLiteral("not a regular file")},
+      {folder, QStringLiteral("not a regular file")},
+      {path_, QStringLiteral("larger than %1 bytes").arg(kIniMaxFileBytes)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    IniDocument doc;
+    QString why;
+    EXPECT_FALSE(doc.load(c.path, &why));
+    EXPECT_TRUE(why.contains(c.path) && why.contains(c.cause)) << why.toStdString();
+    EXPECT_EQ(IniReadString(c.path, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("<def>")),
+              QStringLiteral("<def>"));
+    EXPECT_FALSE(IniWriteString(c.path, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("new")));
+  }
+  EXPECT_EQ(QFileInfo(path_).size(), kIniMaxFileBytes + 1);
+  EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+
+  // A file of the largest size allowed reads; a missing one reads as empty, no error.
+  {
+    QFile f(path_);
+    ASSERT_TRUE(f.resize(kIniMaxFileBytes));
+  }
+  EXPECT_EQ(IniReadString(path_, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("<def>")), QStringLiteral("v"));
+  IniDocument missing;
+  QString why = QStringLiteral("x");
+  EXPECT_FALSE(missing.load(dir_.filePath(QStringLiteral("none.ini")), &why));
+  EXPECT_TRUE(why.isEmpty());
 }
 
 }  // namespace

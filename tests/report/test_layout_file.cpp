@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "program/frame_startup.h"
 #include "program/frame_state.h"
 #include "platform/messages.h"
@@ -108,7 +110,7 @@ TEST_F(LayoutFileTest, ValuesAsTheNumericConversionReadsThem) {
       EXPECT_EQ(result, 0);
       EXPECT_EQ(failure.number, c.error);
       EXPECT_TRUE(failure.description.contains(QStringLiteral("PageBreak")));
-      EXPECT_EQ(gPageBreak, 99);
+      EXPECT_EQ(gPageBreak, 0);  // the key's default
     } else {
       EXPECT_EQ(result, -1);
       EXPECT_EQ(gPageBreak, c.expected);
@@ -116,21 +118,28 @@ TEST_F(LayoutFileTest, ValuesAsTheNumericConversionReadsThem) {
   }
 }
 
-// A bad value stops the read: the keys before it take their new values, those after it
-// keep the values they had.
-TEST_F(LayoutFileTest, ABadValueStopsTheReadThere) {
+// A bad value gives its key the default and the read goes on: the keys after it take
+// their values from the file, which is left as it is. Every bad key is named.
+TEST_F(LayoutFileTest, ABadValueTakesItsDefaultAndTheReadGoesOn) {
   gDSize = 2;
   gPTitle = 0;
-  WriteFile("[Common]\r\nSheet=a4w\r\nPhotoNum=5\r\nDataNum=abc\r\n[Data]\r\nDSize=1\r\n");
+  gDataNum = 3;
+  const QByteArray bytes("[Common]\r\nSheet=a4w\r\nPhotoNum=5\r\nDataNum=abc\r\n[Data]\r\nDSize=1\r\nDMark=x\r\n");
+  WriteFile(bytes);
   ReportLayoutFailure failure;
   EXPECT_EQ(ReadReportLayout(path, &failure), 0);
   EXPECT_EQ(gSheet, QStringLiteral("a4w"));  // kept as it stands
   EXPECT_EQ(gPhotoNum, 5);
-  EXPECT_EQ(gDSize, 2);
-  EXPECT_EQ(gPTitle, 0);
+  EXPECT_EQ(gDataNum, 10);
+  EXPECT_EQ(gDSize, 1);
+  EXPECT_EQ(gDMark, 1);
+  EXPECT_EQ(gPTitle, 1);
   EXPECT_EQ(failure.number, 13);
   EXPECT_TRUE(failure.boxText.startsWith(MessageText(40) + QStringLiteral("\r\r")));
+  EXPECT_TRUE(failure.boxText.contains(QStringLiteral("DataNum=abc")));
+  EXPECT_TRUE(failure.boxText.contains(QStringLiteral("DMark=x")));
   EXPECT_TRUE(failure.boxText.endsWith(QStringLiteral("(13)")));
+  EXPECT_EQ(FileBytes(), bytes);
 }
 
 // A layout that cannot be written is reported to the caller, who carries on; the file
@@ -153,6 +162,8 @@ TEST_F(LayoutFileTest, AFailedWriteIsReported) {
   EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
+// Start-up reads the layout beside the program; a bad value or a file that is no regular
+// file is shown and start-up goes on with the defaults, leaving the file as it is.
 TEST_F(LayoutFileTest, StartupReadsTheLayoutBesideTheProgram) {
   const QString before = SystemDataDir();
   SetSystemDataDir(dir.path());
@@ -164,11 +175,29 @@ TEST_F(LayoutFileTest, StartupReadsTheLayoutBesideTheProgram) {
   EXPECT_EQ(gSheet, QStringLiteral("A4L"));
   EXPECT_TRUE(boxes.shown().empty());
 
-  WriteFile("[Data]\r\nDSize=\r\n");
-  EXPECT_FALSE(ReadReportLayout());
+  gDSize = 2;
+  WriteFile("[Common]\r\nDataNum=abc\r\n[Data]\r\nDSize=\r\n");
+  EXPECT_TRUE(ReadReportLayout());
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Exclamation);
+  EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("DataNum")));
   EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("DSize")));
+  EXPECT_EQ(gDataNum, 10);
+  EXPECT_EQ(gDSize, 0);
+  EXPECT_EQ(FileBytes(), QByteArray("[Common]\r\nDataNum=abc\r\n[Data]\r\nDSize=\r\n"));
+
+  // A FIFO in its place neither hangs the start nor is read.
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  gSheet = QStringLiteral("A3W");
+  EXPECT_TRUE(ReadReportLayout());
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_TRUE(boxes.shown()[1].text.contains(QStringLiteral("not a regular file")));
+  EXPECT_EQ(gSheet, QStringLiteral("A4W"));
+  // The format window's OK does not write over it either: the failure is reported.
+  ReportLayoutFailure failure;
+  EXPECT_EQ(WriteReportLayout(path, &failure), 0);
+  EXPECT_TRUE(failure.description.contains(QStringLiteral("not a regular file")));
 
   SetReportLayoutReader(nullptr);
   SetSystemDataDir(before);

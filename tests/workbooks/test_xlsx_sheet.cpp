@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
+#include "fixtures/file_size_limit.h"
 #include "workbooks/workbook_fixture.h"
 #include "workbooks/xlsx_sheet.h"
 
@@ -136,6 +142,43 @@ TEST_F(XlsxSheetFile, OverlappingMergesAndBlocksOutsideTheSheetAreRefused) {
     c.blocks = blocks;
     EXPECT_TRUE(WriteXlsxFile(file(), c));
     EXPECT_TRUE(FolderEntries(dir.path()).isEmpty());
+  }
+}
+
+// A disk that fills up while the workbook is written, in libxlsxwriter's part or in the
+// pictures' part: the error names the cause, and the older workbook stays as it was with
+// nothing left beside it.
+TEST_F(XlsxSheetFile, AFullDiskIsReportedByItsCauseAndKeepsTheOldWorkbook) {
+  SheetContent old;
+  AddText(old, 1, 1, QStringLiteral("old"));
+  ASSERT_FALSE(WriteXlsxFile(file(), old));
+  QFile f(file());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray oldBytes = f.readAll();
+  f.close();
+
+  // Noise does not compress: a picture of some 270 kB, far more than the skeleton.
+  QImage noise(300, 300, QImage::Format_RGB32);
+  QRandomGenerator random(7);
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random.generate() | 0xFF000000u);
+  SheetContent c;
+  AddText(c, 1, 1, QStringLiteral("new"));
+  c.pictures.push_back(*PlacePicture(noise, 3, 20));
+  const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+  for (const rlim_t limit : {rlim_t(1024), rlim_t(64 * 1024)}) {
+    SCOPED_TRACE(limit);
+    std::optional<WorkbookError> error;
+    {
+      fixtures::FileSizeLimit full(limit);
+      error = WriteXlsxFile(file(), c);
+    }
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->description.contains(tooLarge)) << error->description.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), oldBytes);
+    f.close();
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("sheet.xlsx")});
   }
 }
 

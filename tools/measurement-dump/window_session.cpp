@@ -1,7 +1,9 @@
 #include "window_session.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
@@ -13,6 +15,7 @@
 #include "export/ui/batch_convert.h"
 #include "export/ui/frm_main_export.h"
 #include "measurement/file_type.h"
+#include "platform/temp_files.h"
 #include "systemdata/settings.h"
 #include "systemdata/system_tables.h"
 #include "view/depth_scale.h"
@@ -71,9 +74,19 @@ void WriteList(FrmMain& w, JsonWriter& j) {
   j.endArray();
 }
 
+// Through a temporary file and an atomic rename, as every output is written: a failed
+// write leaves no part of a picture, and an older file stays as it was.
 bool WritePng(const QImage& image, const QString& path) {
-  if (!image.isNull() && image.save(path, "PNG")) return true;
-  Complain(QStringLiteral("cannot write %1").arg(path));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (image.isNull() || !QImageWriter(&buffer, "png").write(image)) {
+    Complain(QStringLiteral("cannot write %1: the picture cannot be encoded").arg(path));
+    return false;
+  }
+  QString why;
+  if (SaveBytes(path, png, &why)) return true;
+  Complain(QStringLiteral("cannot write %1: %2").arg(path, why));
   return false;
 }
 

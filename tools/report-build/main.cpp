@@ -15,7 +15,8 @@
 // Prints one JSON object: "ok", "sheet", "pageCount", "header", "photos", "data",
 // "bands" and, on failure, "message". Exit status 0 when the workbook was written, 1 when
 // a file could not be read or the workbook could not be written (no file is left behind
-// and an older OUT.xlsx stays as it was), 2 on a usage error.
+// and an older OUT.xlsx stays as it was), 2 on a usage error. --help prints the usage
+// and exits 0.
 
 #include <QFile>
 #include <QGuiApplication>
@@ -57,13 +58,17 @@ struct Options {
   std::vector<Fill> fills;
   std::optional<int16_t> pageBreak;
   QString out;
+  bool help = false;  // --help: the usage, and nothing else
 };
+
+constexpr char kUsage[] =
+    "usage: report-build [--language ja|en] [--layout LAYOUT.ini] [--photo SLOT=FILE]...\n"
+    "                    [--data SLOT=FILE]... [--page-break 0|1|2] OUT.xlsx\n"
+    "       report-build --help\n";
 
 void Usage(const QString& why) {
   std::fprintf(stderr, "report-build: %s\n", why.toLocal8Bit().constData());
-  std::fprintf(stderr,
-               "usage: report-build [--language ja|en] [--layout LAYOUT.ini] [--photo SLOT=FILE]...\n"
-               "                    [--data SLOT=FILE]... [--page-break 0|1|2] OUT.xlsx\n");
+  std::fputs(kUsage, stderr);
 }
 
 std::optional<int> WholeNumber(const QString& text, int lowest, int highest) {
@@ -77,6 +82,10 @@ std::optional<Options> ParseArguments(const QStringList& args) {
   Options o;
   for (qsizetype i = 1; i < args.size(); ++i) {
     const QString& a = args[i];
+    if (a == QLatin1String("--help")) {
+      o.help = true;
+      return o;
+    }
     if (!a.startsWith(QLatin1String("--"))) {
       if (!o.out.isEmpty()) {
         Usage(QStringLiteral("more than one output file"));
@@ -396,5 +405,9 @@ int main(int argc, char** argv) {
   tq::InstallProcessingHooks();
   const auto options = tq::reportbuild::ParseArguments(QGuiApplication::arguments());
   if (!options) return 2;
+  if (options->help) {
+    std::fputs(tq::reportbuild::kUsage, stdout);
+    return 0;
+  }
   return tq::reportbuild::Run(*options);
 }
