@@ -106,8 +106,7 @@ run "$work/no-folder/report.xlsx"
 [ "$rc" -eq 1 ] || fail "no folder: exit $rc"
 has "$out" '"ok": false' "no folder"
 
-# A layout file that is no regular file is refused at once, by its cause.
-mkfifo "$work/fifo.ini"
+# The FIFO layout above is refused at once, by its cause.
 run --layout "$work/fifo.ini" "$work/o/report.xlsx"
 [ "$rc" -eq 1 ] || fail "FIFO layout: exit $rc"
 has "$out" 'not a regular file' "FIFO layout"
