@@ -28,9 +28,8 @@ void ApplyOverrides(Measurement& m, const ModelKeys& k, bool m50) {
   if (k.permittivitySetting == 0 && d.DepthIndex != 7) d.Er = double(k.permittivity);
   if (k.gradation != -1) d.Color = k.gradation;
   if (k.direction != -1) d.Direction = k.direction;
-  // Only -1 keeps the file's; any other value is coded like a menu choice, a value below
-  // the first step going to the shallow range.
-  if (k.sensitivity != -1) {
+  // A sensitivity below 0 is no step of either coding and keeps the file's.
+  if (k.sensitivity >= 0) {
     const int16_t v = k.sensitivity;
     if (m50) {
       const Sensitivity s = SensitivityOfMenu3Item(v);
@@ -89,7 +88,7 @@ void ApplyDefaultView(Measurement& m) {
 }
 
 Sensitivity SensitivityOfMenu3Item(int item) {
-  if (item == 0) return {2, 0};
+  if (item <= 0) return {2, 0};
   if (item <= 7) return {0, int16_t(item)};
   return {1, int16_t(item - 7)};
 }

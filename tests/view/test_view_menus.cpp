@@ -210,13 +210,13 @@ TEST_F(ViewMenus, DefaultsAtLoadKeepTheFilesSettingsAsSnapshot) {
   EXPECT_EQ(m50.dataInfo.YUnit, "ns");
   EXPECT_EQ(m50.dataInfo.CoverMagnification, 1);
 
-  // Only -1 keeps the file's sensitivity; -2 and below are coded as the other values
-  // (M30 value + 1, M50 the value itself, both in the shallow range).
+  // -1 keeps the file's sensitivity; the codings of both models have no step below 0
+  // either, so -2 and below set nothing.
   struct SensitivityCase {
     int fileType;
     int16_t value, wantStc, wantGain;
-  } sensitivities[] = {{kFileTypeWqd, -1, 1, 4},  {kFileTypeWqd, -2, 0, -1}, {kFileTypeWqd, -30, 0, -29},
-                       {kFileTypeZtx, -1, 1, 4},  {kFileTypeZtx, -2, 0, -2}, {kFileTypeZtx, 0, 2, 0}};
+  } sensitivities[] = {{kFileTypeWqd, -1, 1, 4}, {kFileTypeWqd, -2, 1, 4}, {kFileTypeWqd, 0, 0, 1},
+                       {kFileTypeZtx, -1, 1, 4}, {kFileTypeZtx, -2, 1, 4}, {kFileTypeZtx, 0, 2, 0}};
   for (const SensitivityCase& c : sensitivities) {
     s.SensitivityM30 = s.SensitivityM50 = c.value;
     Measurement keep;
