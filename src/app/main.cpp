@@ -9,13 +9,8 @@
 #include "program/open_paths.h"
 #include "app/ui/frm_mdi.h"
 #include "app/ui/frm_splash.h"
-#include "export/ui/batch_convert.h"
-#include "export/ui/frm_main_export.h"
+#include "app/ui/program_commands.h"
 #include "platform/messages.h"
-#include "processing/processing.h"
-#include "report/layout_file.h"
-#include "report/ui/frm_excel_form.h"
-#include "workbooks/workbook_writer.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/input_box.h"
@@ -38,12 +33,7 @@ int main(int argc, char** argv) {
   tq::InstallQtClipboard();
   tq::InstallQtPrinter();
   tq::InstallQtInputPresenter();
-  tq::InstallProcessingHooks();
-  tq::InstallExportCommands();
-  tq::InstallImageWorkbookWriter();
-  tq::InstallBatchCommands();
-  tq::InstallReportLayoutReader();
-  tq::InstallReportCommands();
+  tq::InstallProgramCommands();
 
   const QStringList arguments = QApplication::arguments().mid(1);
   tq::SingleInstance instance;

@@ -58,11 +58,37 @@ QString Utf8Decode(QByteArrayView bytes, const QString& defaultChar) {
 
 namespace {
 
+// Bytes of one UTF-16 code unit in the encoding of Utf8Encode.
+int Utf8UnitBytes(char16_t c) { return c <= 0x7F ? 1 : c <= 0x7FF ? 2 : 3; }
+
+int64_t Utf8Bytes(QStringView text) {
+  int64_t n = 0;
+  for (QChar c : text) n += Utf8UnitBytes(c.unicode());
+  return n;
+}
+
+// The length, in code units, of the longest leading part of text taken in whole
+// characters (a surrogate pair is one) whose cost stays within budget.
+template <typename Cost>
+qsizetype WholeCharPrefix(QStringView text, int64_t budget, Cost cost) {
+  qsizetype i = 0;
+  int64_t used = 0;
+  while (i < text.size()) {
+    const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    const int64_t c = cost(text.mid(i, len));
+    if (used + c > budget) break;
+    used += c;
+    i += len;
+  }
+  return i;
+}
+
 template <size_t N>
 void FillField(std::array<uint8_t, N>& field, const QString& text) {
-  const QByteArray encoded = Utf8Encode(text);
+  // A character that does not fit whole is left out with everything after it.
+  const QByteArray encoded = Utf8Encode(text.left(WholeCharPrefix(text, int64_t(N), Utf8Bytes)));
   field.fill(0);
-  std::memcpy(field.data(), encoded.constData(), std::min<size_t>(N, size_t(encoded.size())));
+  std::memcpy(field.data(), encoded.constData(), size_t(encoded.size()));
 }
 
 }  // namespace
@@ -89,6 +115,16 @@ int LimitTextBytes(int keyCode, int limit, const QString& text, int selectionLen
   if (keyCode == 8) return keyCode;
   const int64_t n = int64_t(AnsiByteCount(text)) - selectionLength + (keyCode != 0 ? 1 : 0);
   return n > limit ? 0 : keyCode;
+}
+
+QString FitCommentInsertion(const QString& kept, const QString& inserted, int limit, int fieldBytes) {
+  const int64_t codePageRoom = int64_t(limit) - AnsiByteCount(kept);
+  const int64_t fieldRoom = int64_t(fieldBytes) - Utf8Bytes(kept);
+  if (codePageRoom <= 0 || fieldRoom <= 0) return QString();
+  const auto codePageBytes = [](QStringView c) { return int64_t(AnsiByteCount(c)); };
+  const qsizetype n = std::min(WholeCharPrefix(inserted, codePageRoom, codePageBytes),
+                               WholeCharPrefix(inserted, fieldRoom, Utf8Bytes));
+  return inserted.left(n);
 }
 
 }  // namespace tq

@@ -39,7 +39,7 @@ enum MeasDir : uint8_t { kMeasDirNotSet = 0, kMeasDirUp = 1, kMeasDirDown = 2, k
 void SetNote(Measurement& m, const QString& note);
 
 // Stores company, site, worker and measured part in the header's comment fields (the
-// UTF-8 encoding cut at the field's width, also inside a character, zero bytes after it)
+// UTF-8 encoding of as many whole characters as the field holds, zero bytes after it)
 // and the measuring direction. The caller marks its window modified.
 void SetComment(Measurement& m, const QString& company, const QString& location, const QString& user,
                 const QString& region, int16_t measDir);
@@ -52,5 +52,11 @@ QString CommentFieldText(QByteArrayView field);
 // the system code page, less one per selected character, plus one for the key, must
 // stay within limit.
 int LimitTextBytes(int keyCode, int limit, const QString& text, int selectionLength);
+
+// Text that reaches a comment box otherwise than by a typed key (an input method's
+// commit, a paste, a drop): the leading whole characters of inserted that the box takes
+// beside the text it keeps, so that the whole stays within limit bytes of the system code
+// page and within fieldBytes bytes of UTF-8 (the width of the field it is saved to).
+QString FitCommentInsertion(const QString& kept, const QString& inserted, int limit, int fieldBytes);
 
 }  // namespace tq

@@ -140,6 +140,9 @@ struct Measurement {
 class LoadObserver {
  public:
   virtual ~LoadObserver() = default;
+  // The number of traces the file holds, told before the first trace is read: the
+  // milestones of the last trace and row compare with it.
+  virtual void traceCountKnown(int /*traces*/) {}
   virtual void advanceRead(int /*trace*/) {}
   virtual void advanceUpsample(int /*row*/) {}
   virtual void yieldToEvents() {}

@@ -422,6 +422,7 @@ bool ReadTxd(QIODevice& dev, TxdTail tail, const DataInfo& preset, TxdRead& r, Q
   // A measurement holds at least one trace; its matrices cannot be sized otherwise.
   const int n = r.info.TraceCount;
   if (n < 1 || n > kTxdTraceCapacity) return false;
+  obs.traceCountKnown(n);
   if (!r.raw768.resize(-3, n, kSamplesM50) || !r.raw1536.resize(-3, n, kSamplesM50x2) ||
       !r.processed768.resize(1, n, kSamplesM50) ||
       !r.processed1536.resize(1, n, kSamplesM50x2))

@@ -178,6 +178,7 @@ bool ReadZtxDevice(QIODevice& dev, Measurement& m, LoadObserver& obs) {
   }
 
   const int n = h.XSize < capacity ? int(h.XSize) : capacity;
+  obs.traceCountKnown(n);
 
   TraceMatrix raw768, original768, raw1536, original1536, processed768, processed1536;
   if (!raw768.resize(-3, n, kSamplesM50) || !original768.resize(-3, n, kSamplesM50) ||

@@ -1,7 +1,10 @@
 // The note and comment editor: typing limits in bytes, which boxes serve which file
 // type, and what Save and Cancel hand back to the data window.
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -41,6 +44,45 @@ TEST(NoteEditor, CommentBoxesRefuseKeysBeyondTheirByteLimit) {
   EXPECT_EQ(CountAnsiBytes(note.Text2->text()), 41);
   EXPECT_EQ(note.Text3->limitBytes(), 40);
   EXPECT_EQ(note.Text5->limitBytes(), 20);
+}
+
+// An input method's commit and a paste are held to the same limit, in whole characters.
+TEST(NoteEditor, CommittedAndPastedTextIsCutToTheByteLimit) {
+  frmNote note;
+  note.SetfrmID(0, kFileTypeZtx);
+  const QChar a(0x3042);
+  auto commit = [](QLineEdit* box, const QString& text, int replaceFrom = 0, int replaceLength = 0) {
+    QInputMethodEvent event(QString(), {});
+    event.setCommitString(text, replaceFrom, replaceLength);
+    QCoreApplication::sendEvent(box, &event);
+  };
+  commit(note.Text2, QString(25, a));
+  EXPECT_EQ(note.Text2->text(), QString(20, a));  // 40 bytes
+  // The commit replaces the selection: two letters make room for one character.
+  note.Text4->setText(QString(20, QLatin1Char('b')));
+  note.Text4->setSelection(5, 2);
+  commit(note.Text4, QString(3, a));
+  EXPECT_EQ(note.Text4->text(), QString(5, QLatin1Char('b')) + a + QString(13, QLatin1Char('b')));
+  // A replacement range of the input method counts as removed.
+  note.Text5->setText(QString(20, QLatin1Char('c')));
+  note.Text5->setCursorPosition(20);
+  commit(note.Text5, QString(2, a), -4, 4);
+  EXPECT_EQ(note.Text5->text(), QString(16, QLatin1Char('c')) + QString(2, a));
+  // Pasted half-width katakana: 40 fit the code page, 21 the 63-byte field.
+  QGuiApplication::clipboard()->setText(QString(40, QChar(0xFF71)));
+  note.Text3->setFocus();
+  note.Text3->paste();
+  EXPECT_EQ(note.Text3->text(), QString(21, QChar(0xFF71)));
+  // Pasted in the middle: the pasted part is cut, the text around it stays.
+  note.Text4->setText(QStringLiteral("left") + QStringLiteral("right"));
+  note.Text4->setCursorPosition(4);
+  QGuiApplication::clipboard()->setText(QStringLiteral("0123456789abcdef"));
+  QTest::keySequence(note.Text4, QKeySequence::Paste);
+  EXPECT_EQ(note.Text4->text(), QStringLiteral("left0123456789aright"));
+  EXPECT_EQ(note.Text4->cursorPosition(), 15);
+  // Typed text after it follows the key rule as before.
+  QTest::keyClick(note.Text4, Qt::Key_X);
+  EXPECT_EQ(note.Text4->text(), QStringLiteral("left0123456789aright"));
 }
 
 TEST(NoteEditor, FileTypeChoosesTheNoteOrTheCommentFields) {

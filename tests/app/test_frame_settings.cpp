@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -182,6 +183,23 @@ TEST_F(SettingsDialogTest, DialogMirrorsMagnificationEnablesByButtonAndWritesTab
 
   dlg.SSTab1->setCurrentIndex(1);
   dlg.Command1Click(1);
+  EXPECT_EQ(key("Tab", "Tab"), QStringLiteral("1"));
+  EXPECT_EQ(key("PictureProc", "GradationSystemM30"), QStringLiteral("<absent>"));
+  EXPECT_EQ(gSettingsClosed, -1);
+  EXPECT_EQ(gDefaultSettings.Tab, 1);
+}
+
+TEST_F(SettingsDialogTest, EscIsCancel) {
+  SetSystemDataDir(dir.path());
+  gDefaultSettings = defaults;
+  gSettingsClosed = 0;
+  frmDefaultSet dlg;
+  dlg.show();
+  dlg.SSTab1->setCurrentIndex(1);
+  dlg.m30.keep[0]->button(0)->click();
+  QTest::keyClick(&dlg, Qt::Key_Escape);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
   EXPECT_EQ(key("Tab", "Tab"), QStringLiteral("1"));
   EXPECT_EQ(key("PictureProc", "GradationSystemM30"), QStringLiteral("<absent>"));
   EXPECT_EQ(gSettingsClosed, -1);

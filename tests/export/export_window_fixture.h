@@ -1,7 +1,7 @@
 #pragma once
-// A work area hosting one loaded data window with the export commands installed, the
-// program's SystemData and language texts, synthetic tables, and scripted message boxes
-// and file dialogs.
+// A work area hosting one loaded data window with the commands the program installs at
+// start, the program's SystemData and language texts, synthetic tables, and scripted
+// message boxes and file dialogs.
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_samples.h"
+#include "app/ui/program_commands.h"
 #include "program/frame_startup.h"
 #include "export/export_fixture.h"
 #include "export/ui/frm_main_export.h"
@@ -30,12 +31,13 @@ class ExportWindowTest : public ::testing::Test {
     ASSERT_TRUE(ReadMessageWithBox());
     gOpenForReport = 0;
     gDataWindows.assign(4, nullptr);
-    InstallExportCommands();
+    InstallProgramCommands();
     area.resize(1400, 1100);
     area.show();
   }
   void TearDown() override {
-    for (int i : {4, 5}) SetFileMenuCommand(i, {});
+    for (int i : {4, 5, 9}) SetFileMenuCommand(i, {});
+    SetReportHandOff({});
     for (int i : {0, 1}) SetPrintMenuCommand(i, {});
     SetImageWorkbookWriter({});
     if (w) {

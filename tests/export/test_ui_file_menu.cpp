@@ -9,13 +9,17 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <cmath>
+
 #include "app/frame_samples.h"
 #include "program/frame_startup.h"
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
+#include "systemdata/system_tables.h"
 #include "export/export_window_fixture.h"
 #include "export/print_picture.h"
 #include "export/ui/frm_main_export.h"
+#include "measurement/data_csv.h"
 #include "measurement/file_type.h"
 #include "platform/file_dialogs.h"
 #include "platform/ui_language.h"
@@ -40,10 +44,16 @@ TEST_F(DataWindowFileMenu, ItemsInOrderWithTheirStatesAndThePrintSubmenu) {
   }
   ASSERT_EQ(items.size(), 11);
   for (int i = 1; i <= 11; ++i) EXPECT_EQ(items[i - 1], w->menu2[size_t(i)]) << i;
+  // Report creation is the frame's, even with the report commands installed.
   EXPECT_FALSE(w->menu2[7]->isVisible());
+  // Export holds the data CSV and is never offered.
   EXPECT_FALSE(w->menu2[10]->isVisible());
   EXPECT_FALSE(w->menu2[10]->isEnabled());
-  for (int i : {1, 2, 3, 4, 5, 6, 8, 11}) {
+  ASSERT_TRUE(w->menu2[10]->menu());
+  EXPECT_EQ(w->menu2[10]->menu()->actions(), QList<QAction*>{w->MenuExportCsv[0]});
+  EXPECT_EQ(w->menu2[10]->text(), gLanguageTexts.Menu2[9]);
+  EXPECT_EQ(w->MenuExportCsv[0]->text(), QStringLiteral("CSVファイル"));
+  for (int i : {1, 2, 3, 4, 5, 6, 8, 9, 11}) {
     EXPECT_TRUE(w->menu2[size_t(i)]->isVisible()) << i;
     EXPECT_TRUE(w->menu2[size_t(i)]->isEnabled()) << i;
   }
@@ -54,6 +64,51 @@ TEST_F(DataWindowFileMenu, ItemsInOrderWithTheirStatesAndThePrintSubmenu) {
   EXPECT_EQ(w->Menu21_0[0]->text(), gLanguageTexts.Menu21[0]);
   EXPECT_EQ(w->Menu21_0[1]->text(), gLanguageTexts.Menu21[1]);
   EXPECT_EQ(w->menu2[6]->text(), gLanguageTexts.Menu2[5]);
+}
+
+// The data CSV: a save dialog offering the scan's name with ".CSV" beside the scan;
+// messages 3 and 2 titled with the scan's path; a cancel says nothing.
+TEST_F(DataWindowFileMenu, DataCsvExportAsksForTheFileAndReports) {
+  Open(files.ztx(QStringLiteral("LINE01.ZTX"), 60));
+  dialogs.cancelNext();
+  w->MenuExportCsv[0]->trigger();
+  EXPECT_TRUE(boxes.shown().empty());
+  ASSERT_EQ(dialogs.requests().size(), 1u);
+  const FileDialogRequest& r = dialogs.requests()[0];
+  EXPECT_EQ(r.kind, FileDialogRequest::Save);
+  EXPECT_EQ(r.title, QStringLiteral("Save【LINE01.ZTX】"));
+  EXPECT_EQ(r.initialPath, files.path(QStringLiteral("LINE01.ZTX.CSV")));
+  EXPECT_EQ(r.defaultSuffix, QStringLiteral("CSV"));
+  EXPECT_TRUE(r.confirmOverwrite);
+  EXPECT_FALSE(QFile::exists(files.path(QStringLiteral("LINE01.ZTX.CSV"))));
+
+  const QString csv = files.path(QStringLiteral("out.csv"));
+  dialogs.answerNext({csv});
+  w->MenuExportCsv[0]->trigger();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, MessageText(3));
+  EXPECT_EQ(boxes.shown()[0].title, w->fileName[0]);
+  EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Information);
+  QFile file(csv);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  EXPECT_EQ(lines.size(), 776);  // 775 lines, each ending in CR LF
+  EXPECT_TRUE(lines[0].startsWith("Moodel,"));
+  // Sample 1 lies at the depth of doubled row 2 for the window's permittivity.
+  const int k = int(std::nearbyint(w->dataInfo.Er * 10));
+  EXPECT_TRUE(lines[7].startsWith(FormatCsvNumber(gDepthTableM50(k, 2), 15) + ',')) << lines[7].left(40).toStdString();
+  EXPECT_EQ(w->modified, 0);
+
+  // A QTZ-M30 scan has no such data: message 2.
+  delete w->parentWidget();
+  boxes.clear();
+  Open(files.wqd(QStringLiteral("S.WQD")));
+  dialogs.answerNext({files.path(QStringLiteral("m30.csv"))});
+  w->MenuExportCsv[0]->trigger();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, MessageText(2));
+  EXPECT_EQ(boxes.shown()[0].title, w->fileName[0]);
+  EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Exclamation);
 }
 
 TEST(SaveAsName, TheModelsExtensionIsAppendedUnlessThere) {
@@ -181,7 +236,7 @@ TEST_F(DataWindowFileMenu, WithoutAPrinterBothPrintsSayTheyFailed) {
     boxes.clear();
     w->Menu21_0[size_t(k)]->trigger();
     ASSERT_EQ(boxes.shown().size(), 1u) << k;
-    EXPECT_EQ(boxes.shown()[0].text, MessageText(2));
+    EXPECT_EQ(boxes.shown()[0].text, MessageText(19));  // printing failed, not a save
     EXPECT_EQ(boxes.shown()[0].title, w->fileName[0]);
   }
 }

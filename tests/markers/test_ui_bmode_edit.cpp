@@ -161,6 +161,20 @@ TEST_F(BModeEditUiTest, PermittivityFromAKnownDepth) {
     EXPECT_EQ(w->dataInfo.Er, er);
     EXPECT_EQ(w->modified, 0);
   }
+  // A cursor row below the trace's samples: the error box holds the error's text alone.
+  const int32_t row = w->cursorY;
+  w->cursorY = 5000;
+  const PermittivityResult outside = CalcPermittivityFromDepth(w->measurement, 12.0, w->cursorY, {});
+  ASSERT_TRUE(outside.error);
+  boxes.clear();
+  inputs.answerNext(QStringLiteral("12"));
+  w->Menu10Click(12);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, outside.errorText);
+  EXPECT_EQ(boxes.shown()[0].title, w->fileName[0]);
+  EXPECT_EQ(w->dataInfo.Er, er);
+  EXPECT_EQ(w->modified, 0);
+  w->cursorY = row;
   // A depth in centimetres.
   boxes.clear();
   const double want = expected(12.0);

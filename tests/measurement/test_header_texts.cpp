@@ -51,6 +51,8 @@ TEST(HeaderTexts, Utf8DecodeVectors) {
   for (const Case& c : cases) EXPECT_EQ(Utf8Decode(c.bytes, c.replacement), c.expected) << c.bytes.toHex().constData();
 }
 
+// A text longer than its field keeps as many whole characters as the field holds; the
+// rest of the field is zero.
 TEST(HeaderTexts, SetCommentCutsAtFieldWidthAndZeroFills) {
   Measurement m;
   m.ztxHeader.Region.fill(0xAA);
@@ -61,10 +63,15 @@ TEST(HeaderTexts, SetCommentCutsAtFieldWidthAndZeroFills) {
   EXPECT_EQ(Field(m.ztxHeader.Location), Utf8Encode(a21));
   EXPECT_EQ(Utf8Decode(Field(m.ztxHeader.Location)), a21);
   EXPECT_EQ(Utf8Decode(Field(m.ztxHeader.UserName)), QString(11, QChar(0x3042)));  // letter lost
+  // The eleventh character does not fit whole: none of its bytes is stored.
   const QByteArray region = Field(m.ztxHeader.Region);
-  EXPECT_EQ(region.right(2), B({0xE3, 0x81}));  // first two bytes of the eleventh character
-  EXPECT_EQ(Utf8Decode(region), QLatin1Char('x') + QString(10, QChar(0x3042)));
+  EXPECT_EQ(region, Utf8Encode(QLatin1Char('x') + QString(10, QChar(0x3042))) + QByteArray(2, '\0'));
   EXPECT_EQ(m.ztxHeader.MeasDir, 3);
+  // A surrogate pair (six bytes) goes whole or not at all.
+  const QString face = U("\xF0\x9F\x98\x80");
+  SetComment(m, QString(), QString(), QString(27, QLatin1Char('u')) + face, QString(28, QLatin1Char('r')) + face, 0);
+  EXPECT_EQ(Utf8Decode(Field(m.ztxHeader.UserName)), QString(27, QLatin1Char('u')) + face);
+  EXPECT_EQ(Field(m.ztxHeader.Region), QByteArray(28, 'r') + QByteArray(5, '\0'));
 
   SetComment(m, QString(), QString(), U("ab"), QString(), 0);
   EXPECT_EQ(Field(m.ztxHeader.CompanyName), QByteArray(63, '\0'));
@@ -85,6 +92,30 @@ TEST(HeaderTexts, LimitTextBytesCountsCodePageBytes) {
   // 39 single bytes: a double-byte key counts one byte and still passes (41 bytes then).
   EXPECT_EQ(LimitTextBytes(0x3042, kCompanyTypingLimit, QString(39, QLatin1Char('a')), 0), 0x3042);
   EXPECT_EQ(LimitTextBytes('a', kCompanyTypingLimit, QString(39, QLatin1Char('a')) + QChar(0x3042), 0), 0);
+}
+
+// Text from an input method or a paste: the whole characters that keep the box within
+// its code-page limit and its field's UTF-8 width.
+TEST(HeaderTexts, FitCommentInsertionTakesWholeCharactersThatFit) {
+  const QString a(QChar(0x3042)), hw(QChar(0xFF71));  // あ (2 code-page bytes), ｱ (1; 3 in UTF-8)
+  const QString face = U("\xF0\x9F\x98\x80");
+  struct Case {
+    QString kept, inserted;
+    int limit, field;
+    QString expected;
+  } cases[] = {
+      {QString(), a.repeated(25), 40, 63, a.repeated(20)},
+      {QString(38, QLatin1Char('k')), a + a, 40, 63, a},
+      {QString(39, QLatin1Char('k')), a + QLatin1Char('b'), 40, 63, QString()},  // the first does not fit
+      {QString(), hw.repeated(40), 40, 63, hw.repeated(21)},                       // the field is the bound
+      {QString(27, QLatin1Char('k')), face + face, 40, 33, face},
+      {QString(28, QLatin1Char('k')), face, 40, 33, QString()},
+      {QString(21, QLatin1Char('k')), QStringLiteral("b"), 20, 33, QString()},  // already over
+      {QString(), QStringLiteral("abc"), 20, 33, QStringLiteral("abc")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FitCommentInsertion(c.kept, c.inserted, c.limit, c.field), c.expected)
+        << c.kept.size() << " " << c.inserted.toStdString();
 }
 
 }  // namespace

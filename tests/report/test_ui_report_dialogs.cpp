@@ -200,7 +200,8 @@ TEST_F(ReportDialogs, ItemDialogsRaiseTheirFlagsAndTheReportTakesTheSettings) {
   EXPECT_TRUE(qobject_cast<frmDataSetup*>(ShowReportItemDialog(2)));
 }
 
-TEST_F(ReportDialogs, DataWindowReportItemOpensTheFormatWindow) {
+// Report creation is the frame's File item; a data window keeps its own hidden.
+TEST_F(ReportDialogs, DataWindowOffersNoReportItem) {
   gOpenForReport = 0;
   auto* w = new FrmMain;
   adoptDataWindow(w);
@@ -208,11 +209,9 @@ TEST_F(ReportDialogs, DataWindowReportItemOpensTheFormatWindow) {
   w->Tag = QStringLiteral("1");
   ASSERT_TRUE(w->SetFile2(files.wqd(QStringLiteral("R.WQD"), 20)));
   w->Activate();
-  EXPECT_TRUE(w->menu2[7]->isVisible());
-  EXPECT_TRUE(w->menu2[7]->isEnabled());
-  w->menu2[7]->trigger();
-  Settle();
-  EXPECT_TRUE(ShowExcelFormSetup(&area)->isVisible());
+  EXPECT_FALSE(w->menu2[7]->isVisible());
+  w->RefreshTexts();
+  EXPECT_FALSE(w->menu2[7]->isVisible());
   // Its pick buttons stay hidden outside a report pick.
   EXPECT_FALSE(w->Command1[0]->isVisibleTo(w));
 }

@@ -73,13 +73,36 @@ TEST_F(DataWindowTest, ReportButtonsShowOnlyForAReportSlot) {
   EXPECT_TRUE(plain.Command1[1]->isHidden());
 }
 
+// The M50 loads report reading (TXD only), doubling, processing, then the picture (77 and
+// its traces), then the end. The last trace and the last row show 35 and 63 unless a
+// count of the table matches first (3000 doubled rows show 48); the picture's last trace
+// shows 99 before the end does.
+TEST_F(DataWindowTest, M50LoadsShowTheirMilestones) {
+  struct Case {
+    QString path;
+    QList<int> shown;
+  } cases[] = {
+      {files.ztx(QStringLiteral("A.ZTX"), 3000), {0, 40, 44, 48, 70, 77, 82, 87, 99}},
+      {files.ztx(QStringLiteral("C.ZTX"), 2500), {0, 40, 44, 63, 77, 82, 99, 99}},
+      {files.txd(QStringLiteral("B002.TXD"), 2500), {0, 6, 12, 35, 40, 44, 63, 77, 82, 99, 99}},
+      {files.txd(QStringLiteral("B003.TXD"), 1200), {0, 6, 35, 40, 63, 77, 99, 99}},
+  };
+  for (const Case& c : cases) {
+    ScriptedMessages boxes;
+    auto* w = new FrmMain;
+    ASSERT_TRUE(w->SetFile2(c.path));
+    EXPECT_EQ(Frm_ProgressBar::instance()->valuesShown(), c.shown) << c.path.toStdString();
+    EXPECT_TRUE(boxes.shown().empty());
+    delete w;
+  }
+}
+
 TEST_F(DataWindowTest, ZtxLoadShowsItsMilestonesAndLaterRedrawsShowNone) {
   const QString path = files.ztx(QStringLiteral("A.ZTX"), 3000);
   ScriptedMessages boxes;
   auto* w = new FrmMain;
   ASSERT_TRUE(w->SetFile2(path));
   const QList<int> shown = Frm_ProgressBar::instance()->valuesShown();
-  // Reading, processing, then the picture (77 and its traces), then the end.
   EXPECT_EQ(shown, (QList<int>{0, 40, 44, 48, 70, 77, 82, 87, 99}));
   EXPECT_FALSE(Frm_ProgressBar::instance()->isVisible());
   EXPECT_EQ(w->progressShown, 0);

@@ -210,14 +210,23 @@ TEST_F(ViewMenus, DefaultsAtLoadKeepTheFilesSettingsAsSnapshot) {
   EXPECT_EQ(m50.dataInfo.YUnit, "ns");
   EXPECT_EQ(m50.dataInfo.CoverMagnification, 1);
 
-  // A sensitivity below 0 that is not -1 is no step either: the file's stays.
-  s.SensitivityM30 = -2;
-  Measurement keep;
-  keep.fileType = kFileTypeWqd;
-  keep.dataInfo.Stc = 0;
-  keep.dataInfo.Gain = 4;
-  ApplyDefaultView(keep);
-  EXPECT_EQ(keep.dataInfo.Gain, 4);
+  // -1 keeps the file's sensitivity; the codings of both models have no step below 0
+  // either, so -2 and below set nothing.
+  struct SensitivityCase {
+    int fileType;
+    int16_t value, wantStc, wantGain;
+  } sensitivities[] = {{kFileTypeWqd, -1, 1, 4}, {kFileTypeWqd, -2, 1, 4}, {kFileTypeWqd, 0, 0, 1},
+                       {kFileTypeZtx, -1, 1, 4}, {kFileTypeZtx, -2, 1, 4}, {kFileTypeZtx, 0, 2, 0}};
+  for (const SensitivityCase& c : sensitivities) {
+    s.SensitivityM30 = s.SensitivityM50 = c.value;
+    Measurement keep;
+    keep.fileType = c.fileType;
+    keep.dataInfo.Stc = 1;
+    keep.dataInfo.Gain = 4;
+    ApplyDefaultView(keep);
+    EXPECT_EQ(keep.dataInfo.Stc, c.wantStc) << c.fileType << " " << c.value;
+    EXPECT_EQ(keep.dataInfo.Gain, c.wantGain) << c.fileType << " " << c.value;
+  }
 
   // A file on the time axis stays there.
   s.RelativePermittivitySettingM50 = 0;

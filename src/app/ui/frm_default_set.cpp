@@ -271,11 +271,13 @@ void frmDefaultSet::mirrorMagnification(QComboBox* from, QComboBox* to) {
   mirroringMagnification_ = false;
 }
 
+void frmDefaultSet::reject() { Command1Click(1); }
+
 void frmDefaultSet::Command1Click(int index) {
   const QString ini = DefaultIniPath(SystemDataDir());
   WriteSettingsTab(SSTab1->currentIndex(), ini);
   if (index == 1) {
-    reject();
+    QDialog::reject();
     return;
   }
   const SettingsDialogModel m = model();

@@ -24,6 +24,8 @@ class frmDefaultSet : public QDialog {
 
   // Command1(0) OK and Command1(1) CANCEL.
   void Command1Click(int index);
+  // Esc (and a close from outside) is CANCEL.
+  void reject() override;
 
   // The controls of one model tab.
   struct ModelTabControls {

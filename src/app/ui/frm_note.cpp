@@ -1,6 +1,9 @@
 #include "app/ui/frm_note.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,11 +18,18 @@
 
 namespace tq {
 
-LimitedLineEdit::LimitedLineEdit(int limitBytes, QWidget* parent) : QLineEdit(parent), limit_(limitBytes) {}
+LimitedLineEdit::LimitedLineEdit(int limitBytes, int fieldBytes, QWidget* parent)
+    : QLineEdit(parent), limit_(limitBytes), fieldBytes_(fieldBytes) {
+  // textEdited comes before textChanged: before_ still holds the text of the last change.
+  connect(this, &QLineEdit::textEdited, this, &LimitedLineEdit::limitEdit);
+  // The box's own text: a change made inside textEdited is followed by the stale signal
+  // of the edit it replaced.
+  connect(this, &QLineEdit::textChanged, this, [this] { before_ = text(); });
+}
 
 void LimitedLineEdit::keyPressEvent(QKeyEvent* event) {
   const QString typed = event->text();
-  const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
+  const bool printable = !typed.isEmpty() && typed.at(0).isPrint() && !event->matches(QKeySequence::Paste);
   if (event->key() == Qt::Key_Backspace || !printable) {
     QLineEdit::keyPressEvent(event);
     return;
@@ -30,7 +40,59 @@ void LimitedLineEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  typing_ = true;
   QLineEdit::keyPressEvent(event);
+  typing_ = false;
+}
+
+void LimitedLineEdit::inputMethodEvent(QInputMethodEvent* event) {
+  const QString commit = event->commitString();
+  if (commit.isEmpty()) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  // What stays of the box: its text without the selection and the replaced range.
+  QString kept = text();
+  qsizetype cursor = cursorPosition();
+  if (hasSelectedText()) {
+    cursor = selectionStart();
+    kept.remove(cursor, selectedText().size());
+  }
+  const qsizetype start = std::clamp<qsizetype>(cursor + event->replacementStart(), 0, kept.size());
+  kept.remove(start, std::min<qsizetype>(event->replacementLength(), kept.size() - start));
+  const QString fits = FitCommentInsertion(kept, commit, limit_, fieldBytes_);
+  if (fits == commit) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  QApplication::beep();
+  QInputMethodEvent cut(event->preeditString(), event->attributes());
+  cut.setCommitString(fits, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&cut);
+  event->accept();
+}
+
+void LimitedLineEdit::limitEdit(const QString& edited) {
+  if (typing_) return;
+  // The inserted part lies between what the edit left of the old text at both ends.
+  const QString& old = before_;
+  qsizetype head = 0;
+  while (head < old.size() && head < edited.size() && old[head] == edited[head]) ++head;
+  qsizetype tail = 0;
+  while (tail < old.size() - head && tail < edited.size() - head &&
+         old[old.size() - 1 - tail] == edited[edited.size() - 1 - tail])
+    ++tail;
+  // Never split a surrogate pair at either end.
+  if (head > 0 && edited[head - 1].isHighSurrogate()) --head;
+  if (tail > 0 && edited[edited.size() - tail].isLowSurrogate()) --tail;
+  const QString inserted = edited.mid(head, edited.size() - head - tail);
+  if (inserted.isEmpty()) return;
+  const QString kept = edited.left(head) + edited.right(tail);
+  const QString fits = FitCommentInsertion(kept, inserted, limit_, fieldBytes_);
+  if (fits == inserted) return;
+  QApplication::beep();
+  setText(edited.left(head) + fits + edited.right(tail));
+  setCursorPosition(int(head + fits.size()));
 }
 
 frmNote::frmNote(QWidget* owner)
@@ -44,13 +106,13 @@ frmNote::frmNote(QWidget* owner)
     Label[size_t(i)] = new QLabel(gLanguageTexts.NoteCap[size_t(i)], this);
     Label[size_t(i)]->setGeometry(fm.rect(240, labelTops[i], 1335 + 400, 330));
   }
-  Text2 = new LimitedLineEdit(kCompanyTypingLimit, this);
+  Text2 = new LimitedLineEdit(kCompanyTypingLimit, kCompanyNameBytes, this);
   Text2->setGeometry(fm.rect(2160, 240, 4000, 325));
-  Text3 = new LimitedLineEdit(kLocationTypingLimit, this);
+  Text3 = new LimitedLineEdit(kLocationTypingLimit, kLocationBytes, this);
   Text3->setGeometry(fm.rect(2160, 720, 4000, 325));
-  Text4 = new LimitedLineEdit(kUserTypingLimit, this);
+  Text4 = new LimitedLineEdit(kUserTypingLimit, kUserNameBytes, this);
   Text4->setGeometry(fm.rect(2160, 1200, 2000, 325));
-  Text5 = new LimitedLineEdit(kRegionTypingLimit, this);
+  Text5 = new LimitedLineEdit(kRegionTypingLimit, kRegionBytes, this);
   Text5->setGeometry(fm.rect(2160, 1680, 2000, 325));
   const QPoint optionAt[5] = {{2160, 2160}, {3600, 2160}, {5160, 2160}, {3600, 2640}, {5160, 2640}};
   for (int i = 0; i < 5; ++i) {

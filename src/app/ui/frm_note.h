@@ -1,7 +1,7 @@
 #pragma once
 // frmNote, the note and comment editor of a data window: the note of an M30 measurement,
-// or the four comment fields and the measuring direction of a device ZTX file. Typing in
-// a comment box is limited to the bytes its field can hold in the system code page.
+// or the four comment fields and the measuring direction of a device ZTX file. Text in a
+// comment box is limited to the bytes its field can hold in the system code page.
 
 #include <QDialog>
 #include <QLineEdit>
@@ -16,18 +16,26 @@ class QRadioButton;
 namespace tq {
 
 // A comment box that refuses (with a beep) a typed key that would take its text beyond
-// its byte limit.
+// its byte limit. Text that arrives otherwise (an input method's commit, a paste, a drop)
+// is cut, in whole characters and with a beep, to what the limit and the field take.
 class LimitedLineEdit : public QLineEdit {
   Q_OBJECT
  public:
-  LimitedLineEdit(int limitBytes, QWidget* parent);
+  LimitedLineEdit(int limitBytes, int fieldBytes, QWidget* parent);
   int limitBytes() const { return limit_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
+  // After any edit but a typed key: the inserted part cut to what fits.
+  void limitEdit(const QString& edited);
+
   int limit_;
+  int fieldBytes_;
+  QString before_;      // the text before the current edit
+  bool typing_ = false;  // a typed key is being handled (its own rule applies)
 };
 
 class frmNote : public QDialog {

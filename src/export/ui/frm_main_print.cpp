@@ -23,7 +23,10 @@ QImage CaptureForm(const FrmMain& w) {
 }
 
 namespace {
-void ShowPrintFailure(const FrmMain& w) { ShowMessage(MessageText(2), w.fileName[0], MsgIcon::Exclamation); }
+constexpr int kMsgPrintFailed = 19;
+void ShowPrintFailure(const FrmMain& w) {
+  ShowMessage(MessageText(kMsgPrintFailed), w.fileName[0], MsgIcon::Exclamation);
+}
 // After a print that printed nothing: a print the user cancelled (the choice of its
 // file) is no failure.
 void ReportPrintFailure(const FrmMain& w) {

@@ -101,9 +101,6 @@ void DataWindowCommand1Click(FrmMain& window, int index) {
 
 void InstallReportCommands() {
   SetReportHandOff([](FrmMain& window) { DataWindowCommand1Click(window, 0); });
-  SetFileMenuCommand(7, [](FrmMain&) {
-    if (gMdiFrame) gMdiFrame->fileMenu(7);
-  });
 }
 
 }  // namespace tq

@@ -232,11 +232,19 @@ void FrmMain::CreateMenus() {
       for (int k = 0; k < 2; ++k) Menu21_0[size_t(k)] = add(printMenu, [this, k] { Menu21_0Click(k); });
       continue;
     }
+    if (i == 10) {
+      // Export: a submenu holding the data CSV, hidden and disabled at every activation.
+      exportMenu = file->addMenu(QString());
+      exportMenu->setObjectName(QStringLiteral("MenuExport"));
+      menu2[10] = exportMenu->menuAction();
+      MenuExportCsv[0] = add(exportMenu, [this] { MenuExportCsvClick(0); });
+      MenuExportCsv[0]->setText(QStringLiteral("CSVファイル"));
+      continue;
+    }
     menu2[size_t(i)] = add(file, [this, i] { menu2Click(i); });
   }
-  // Report creation (7) shows where the report builder supplies it; the export submenu
-  // (10) is never offered.
-  menu2[7]->setVisible(HasFileMenuCommand(7));
+  // Report creation (7) is the frame's; the export submenu (10) is never offered.
+  menu2[7]->setVisible(false);
   menu2[10]->setVisible(false);
   menu2[10]->setEnabled(false);
   EnableSuppliedFileCommands();
@@ -245,7 +253,7 @@ void FrmMain::CreateMenus() {
 }
 
 void FrmMain::EnableSuppliedFileCommands() {
-  for (int i : {4, 5, 7, 9}) menu2[size_t(i)]->setEnabled(HasFileMenuCommand(i));
+  for (int i : {4, 5, 9}) menu2[size_t(i)]->setEnabled(HasFileMenuCommand(i));
   menu2[6]->setEnabled(HasPrintMenuCommand(0) || HasPrintMenuCommand(1));
   for (int k = 0; k < 2; ++k) Menu21_0[size_t(k)]->setEnabled(HasPrintMenuCommand(k));
 }

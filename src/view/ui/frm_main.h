@@ -98,6 +98,7 @@ class FrmMain : public QWidget, public LoadObserver {
   // --- Menu commands -----------------------------------------------------------------
   void menu2Click(int index);  // File
   void Menu21_0Click(int index);  // File, print: 0 screen, 1 measurement
+  void MenuExportCsvClick(int index);  // File, export: 0 the data CSV
   void Menu7Click(int index);  // Settings
   void Menu9Click(int index);  // Help
 
@@ -298,6 +299,8 @@ class FrmMain : public QWidget, public LoadObserver {
   std::array<QAction*, 12> menu2{};  // File menu items by index
   QMenu* printMenu = nullptr;         // the print submenu of menu2(6)
   std::array<QAction*, 2> Menu21_0{};  // its items: screen print, measurement print
+  QMenu* exportMenu = nullptr;        // the export submenu of menu2(10), never offered
+  std::array<QAction*, 1> MenuExportCsv{};  // its item: the data CSV
   std::array<QAction*, 3> Menu7{};   // Settings menu items
   std::array<QAction*, 2> Menu9{};   // Help menu items
   std::array<QAction*, 15> Menu3{};   // sensitivity
@@ -336,7 +339,8 @@ class FrmMain : public QWidget, public LoadObserver {
   std::vector<QPoint> aScopeShown;
   int32_t aScopeAxisShown = -1;
 
-  // LoadObserver: the readers' milestones and yields.
+  // LoadObserver: the readers' trace count, milestones and yields.
+  void traceCountKnown(int traces) override { dataInfo.TraceCount = traces; }
   void advanceRead(int trace) override { AdvanceReadProgress(trace); }
   void advanceUpsample(int row) override { AdvanceUpsampleProgress(row); }
   void yieldToEvents() override;

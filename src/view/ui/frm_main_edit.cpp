@@ -173,6 +173,8 @@ void FrmMain::Menu10Click(int index) {
     if (!detail.isEmpty()) text += QStringLiteral("\r\n") + detail;
     ShowMessage(text, fileName[0], MsgIcon::Exclamation);
   };
+  // The known-depth entry has an error box of its own: the error's text alone.
+  auto failKnownDepth = [this](const QString& error) { ShowMessage(error, fileName[0], MsgIcon::Exclamation); };
   try {
     if (index == kEditAddMarker) {
       if (m50 ? AddMarkerM50() : AddMarkerM30()) modified = -1;
@@ -237,7 +239,7 @@ void FrmMain::Menu10Click(int index) {
             ShowMessage(MessageText(number), title, MsgIcon::Exclamation);
           });
       if (r.error) {
-        fail(r.errorText);
+        failKnownDepth(r.errorText);
         return;
       }
       dataInfo.Er = double(r.value);
@@ -254,7 +256,9 @@ void FrmMain::Menu10Click(int index) {
       return;
     }
   } catch (const std::exception& e) {
-    fail(QString::fromLocal8Bit(e.what()));
+    const QString error = QString::fromLocal8Bit(e.what());
+    if (index == kEditPermittivity) failKnownDepth(error);
+    else fail(error);
   }
 }
 

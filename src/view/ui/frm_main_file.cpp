@@ -1,15 +1,22 @@
 // Saving a data window: in place from the close prompt and the File menu, and the
-// save-as command for files that cannot be written back to their own format. Also the
-// header-text setters the note and comment editor calls.
+// save-as command for files that cannot be written back to their own format; the data
+// CSV of the export submenu. Also the header-text setters the note and comment editor
+// calls.
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 
 #include "program/frame_state.h"
 #include "program/open_paths.h"
 #include "program/open_read.h"
+#include "measurement/data_csv.h"
 #include "measurement/file_type.h"
 #include "measurement/header_texts.h"
 #include "platform/file_dialogs.h"
+#include "platform/messages.h"
+#include "systemdata/language_texts.h"
+#include "systemdata/system_tables.h"
 #include "view/ui/frm_main.h"
 
 namespace tq {
@@ -54,6 +61,27 @@ bool FrmMain::SaveAs(bool* cancelled) {
   if (menu2[2]) menu2[2]->setEnabled(true);
   modified = 0;
   return true;
+}
+
+void FrmMain::MenuExportCsvClick(int index) {
+  if (index != 0) return;
+  FileDialogRequest req;
+  req.kind = FileDialogRequest::Save;
+  req.owner = this;
+  req.filters = {QStringLiteral("CSV|*.CSV;*.csv")};
+  req.defaultSuffix = QStringLiteral("CSV");
+  req.title = QStringLiteral("Save【") + fileName[1] + QStringLiteral("】");
+  // Offered beside the scan.
+  const QString name = DataCsvDefaultName(fileName[1]);
+  req.initialPath = fileName[0].isEmpty() ? name : QFileInfo(fileName[0]).dir().filePath(name);
+  req.confirmOverwrite = true;
+  const auto chosen = RunFileDialog(req);
+  if (!chosen || chosen->isEmpty() || chosen->first().isEmpty()) return;
+  const bool ok = ExportDataCsv(chosen->first(), measurement, [](int k) -> const double* {
+    return gDepthTableM50.contains(k, 1) ? gDepthTableM50.row(k) : nullptr;
+  });
+  if (ok) ShowMessage(MessageText(3), fileName[0], MsgIcon::Information);
+  else ShowMessage(MessageText(2), fileName[0], MsgIcon::Exclamation);
 }
 
 void FrmMain::SetNote(const QString& strNote) {

@@ -91,8 +91,8 @@ int16_t FrmMain::SetMenuText() {
       SetTextAt(lblMaker, c.index, c.text);
     }
   }
-  // Report creation shows only where the report builder supplies it.
-  if (menu2[7]) menu2[7]->setVisible(HasFileMenuCommand(7));
+  // Report creation is the frame's: a data window does not offer it.
+  if (menu2[7]) menu2[7]->setVisible(false);
   Menu7[0]->setVisible(true);
   return -1;
 }
