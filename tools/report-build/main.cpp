@@ -150,7 +150,7 @@ bool Start(const Options& o, QString* message) {
   SetReportLayoutDefaults();
   if (!o.layout.isEmpty()) {
     ReportLayoutFailure layoutFailure;
-    if (!IsRegularFile(o.layout) || ReadReportLayout(o.layout, &layoutFailure) == 0) {
+    if (!QFile::exists(o.layout) || ReadReportLayout(o.layout, &layoutFailure) == 0) {
       *message = QStringLiteral("The layout file could not be read: ") + o.layout +
                  (layoutFailure.description.isEmpty() ? QString() : QStringLiteral(": ") + layoutFailure.description);
       return false;
