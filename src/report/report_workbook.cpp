@@ -158,7 +158,6 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     if (d.ShowRemark == 1) out.block(d.Column, d.Row + d.RemarkRow, kRemarkColumns, 1, d.RemarkText);
   }
 
-  UnmergeOverlappingBlocks(sheet.blocks);
   return sheet;
 }
 

@@ -257,7 +257,7 @@ TEST_F(ReportWorkbook, TablesOfAnItemAddedAfterLoadAreWritten) {
   EXPECT_FALSE(got.count({45, 2}));
 }
 
-TEST_F(ReportWorkbook, OverlappingBlocksAreWrittenUnmergedAndTheFileIsWritten) {
+TEST_F(ReportWorkbook, ABlockOverAnEarlierOneKeepsOffItsCells) {
   // A photo remark that runs into the No. cell of the data item below it.
   PhotoItem& p = Photo(0, 4, 2);
   p.ShowRemark = 1;
@@ -268,16 +268,17 @@ TEST_F(ReportWorkbook, OverlappingBlocksAreWrittenUnmergedAndTheFileIsWritten) {
   d.TitleText = QStringLiteral("LINE01.ZTX");
   const auto sheet = ReportWorkbookSheet(ReportPictures{});
   ASSERT_TRUE(sheet);
-  const Blocks got = Index(*sheet);
-  EXPECT_EQ(got.at({20, 2}), (Cell{1, 9, "remark", true}));
-  // The data item's title (written later) shares columns 8..10 with the remark.
-  EXPECT_EQ(got.at({20, 8}), (Cell{1, 24, "LINE01.ZTX", false}));
   const QString file = dir.filePath(QStringLiteral("r.xlsx"));
   ASSERT_FALSE(WriteXlsxFile(file, *sheet));
   const auto x = ReadXlsx(file);
   ASSERT_TRUE(x);
+  // The data item's title (written later) shares columns 8..10 with the remark: it goes
+  // unmerged on the cells left to it.
   EXPECT_TRUE(x->merges.contains(QStringLiteral("B20:J20")));
   EXPECT_FALSE(x->merges.contains(QStringLiteral("H20:AE20")));
+  EXPECT_EQ(x->cells.value(QStringLiteral("B20")), QStringLiteral("remark"));
+  EXPECT_EQ(x->cells.value(QStringLiteral("K20")), QStringLiteral("LINE01.ZTX"));
+  EXPECT_EQ(ReadSheetValues(*x).hidden, QStringList());
 }
 
 TEST_F(ReportWorkbook, WithoutPageBreaksDataItemsFollowEachOther) {
