@@ -218,12 +218,14 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
 
   SetUpSheet(sheet, content);
 
-  // Formats by number format, font and border (thin black lines around the cell).
-  std::map<std::tuple<QString, QString, bool>, lxw_format*> formats;
-  auto formatFor = [&](const QString& numberFormat, const QString& cellFont, bool border = false) -> lxw_format* {
+  // Formats by number format, font, border (thin black lines around the cell) and
+  // shrinking to fit.
+  std::map<std::tuple<QString, QString, bool, bool>, lxw_format*> formats;
+  auto formatFor = [&](const QString& numberFormat, const QString& cellFont, bool border = false,
+                       bool shrink = false) -> lxw_format* {
     const QString& font = cellFont.isEmpty() ? content.fontName : cellFont;
-    if (numberFormat.isEmpty() && font.isEmpty() && !border) return nullptr;
-    auto it = formats.find({numberFormat, font, border});
+    if (numberFormat.isEmpty() && font.isEmpty() && !border && !shrink) return nullptr;
+    auto it = formats.find({numberFormat, font, border, shrink});
     if (it != formats.end()) return it->second;
     lxw_format* f = workbook_add_format(workbook);
     if (!font.isEmpty()) format_set_font_name(f, font.toUtf8().constData());
@@ -232,7 +234,8 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
       format_set_border(f, LXW_BORDER_THIN);
       format_set_border_color(f, LXW_COLOR_BLACK);
     }
-    formats.emplace(std::make_tuple(numberFormat, font, border), f);
+    if (shrink) format_set_shrink(f);
+    formats.emplace(std::make_tuple(numberFormat, font, border, shrink), f);
     return f;
   };
 
@@ -275,7 +278,7 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
   for (size_t i = 0; i < blockCells.size() && error == LXW_NO_ERROR; ++i) {
     const SheetBlock& block = content.blocks[i];
     error = WriteBlock(sheet, block, blockCells[i],
-                       formatFor(block.value.numberFormat, block.value.fontName, block.thinBorder));
+                       formatFor(block.value.numberFormat, block.value.fontName, block.thinBorder, block.shrinkToFit));
   }
   // libxlsxwriter places each picture by a stand-in of its size; the package step puts
   // the PNG in.

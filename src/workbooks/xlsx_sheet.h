@@ -57,6 +57,8 @@ struct SheetBlock {
   int32_t rows = 1, columns = 1;
   bool merge = true;
   bool thinBorder = false;
+  // The text is shrunk to the block's width instead of running past its right edge.
+  bool shrinkToFit = false;
 };
 
 enum class SheetOrientation { Default, Portrait, Landscape };

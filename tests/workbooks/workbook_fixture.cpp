@@ -174,6 +174,7 @@ std::optional<XlsxContent> ReadXlsx(const QString& path) {
     // Font of each style: cellXfs/xf fontId -> fonts/font name.
     QStringList fontNames;
     std::vector<int> xfFont;
+    QStringList xfAlignment;
     QXmlStreamReader r(out.stylesXml);
     QString section;
     while (!r.atEnd()) {
@@ -185,9 +186,18 @@ std::optional<XlsxContent> ReadXlsx(const QString& path) {
       else if (section == QLatin1String("fonts") && name == QLatin1String("font")) fontNames << QString();
       else if (section == QLatin1String("fonts") && name == QLatin1String("name") && !fontNames.isEmpty())
         fontNames.back() = r.attributes().value(QLatin1String("val")).toString();
-      else if (section == QLatin1String("cellXfs") && name == QLatin1String("xf"))
+      else if (section == QLatin1String("cellXfs") && name == QLatin1String("xf")) {
         xfFont.push_back(r.attributes().value(QLatin1String("fontId")).toInt());
+        xfAlignment << QString();
+      } else if (section == QLatin1String("cellXfs") && name == QLatin1String("alignment") && !xfAlignment.isEmpty()) {
+        QStringList attributes;
+        for (const QXmlStreamAttribute& a : r.attributes())
+          attributes << a.name().toString() + QLatin1Char('=') + a.value().toString();
+        xfAlignment.back() = attributes.join(QLatin1Char(' '));
+      }
     }
+    for (auto it = out.styles.cbegin(); it != out.styles.cend(); ++it)
+      out.alignments[it.key()] = xfAlignment.value(it.value());
     for (auto it = out.cells.cbegin(); it != out.cells.cend(); ++it) {
       const size_t xf = size_t(out.styles.value(it.key(), 0));
       const int font = xf < xfFont.size() ? xfFont[xf] : -1;

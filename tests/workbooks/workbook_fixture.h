@@ -38,6 +38,9 @@ struct XlsxContent {
   QMap<QString, QString> cells;  // "B38" -> text, or "#<number>" for a number
   QMap<QString, int> styles;     // "B38" -> style index (cells with a style)
   QMap<QString, QString> fonts;  // "B38" -> the font name of its style
+  // "B38" -> the alignment of its style as "name=value" attributes in the file's order,
+  // joined by blanks ("shrinkToFit=1"); empty when the style sets none.
+  QMap<QString, QString> alignments;
   std::vector<XlsxPicture> pictures;
   QString stylesXml;
   QString sheetXml, drawingXml;
