@@ -195,6 +195,7 @@ int16_t AddData(ReportWorkState& w, int16_t reference) {
   }
   if (band > kBandCount) return -1;
   DataItem& d = gDataItems[size_t(i)];
+  ++gSlotUse[size_t(i)];  // a new use of the slot
   if (r >= 0) {
     const DataItem& from = gDataItems[size_t(r)];
     d.ShowNo = from.ShowNo;
@@ -337,6 +338,9 @@ void DeleteReportItem(ReportWorkState& w, int16_t kind, int16_t slot) {
   // The free slot starts afresh: no image, texts or tables left over for a later add.
   LayoutDataItem(slot);
   gMarkerGrids[size_t(slot)] = {};
+  // A data window still open for the slot's old use delivers nothing into it.
+  gSlotState[size_t(slot)] = 0;
+  ++gSlotUse[size_t(slot)];
   gDataNum = CountUsedData();
   const int band = BandOfData(slot);
   if (band) MoveBandsUp(band);

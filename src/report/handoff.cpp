@@ -56,6 +56,16 @@ DeliveryTexts ReportDeliveryTexts(const Measurement& m, bool japanese) {
   return out;
 }
 
+SlotRequest RequestSlot(int16_t slot) {
+  if (slot < 0 || slot >= kDataSlots) return {};
+  return SlotRequest{slot, gSlotUse[size_t(slot)]};
+}
+
+bool SlotStillAsks(const SlotRequest& request) {
+  const int16_t s = request.slot;
+  return s >= 0 && s < kDataSlots && gDataItems[size_t(s)].Used == 1 && gSlotUse[size_t(s)] == request.use;
+}
+
 DeliveryTexts DeliverToSlot(int16_t slot, const Measurement& m) {
   if (slot < 0 || slot >= kDataSlots) return {};
   DataItem& d = gDataItems[size_t(slot)];

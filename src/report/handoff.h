@@ -34,6 +34,16 @@ struct DeliveryTexts {
 // A date text that is no date is written as it stands.
 DeliveryTexts ReportDeliveryTexts(const Measurement& m, bool japanese);
 
+// The data slot a data window was opened for, in the use it had then.
+struct SlotRequest {
+  int16_t slot = -1;
+  uint32_t use = 0;
+};
+SlotRequest RequestSlot(int16_t slot);
+// True while the slot is in the report and has not been freed (nor the report loaded
+// again) since the request: only then may its delivery fill the slot.
+bool SlotStillAsks(const SlotRequest& request);
+
 // The records of a delivery to slot: HasImage 1, the model and marker tables filled from
 // the measurement, slot state 2 (taken in by the report window's next activation).
 // Returns the texts for the caller's boxes (in the language of gDefaultSettings); the

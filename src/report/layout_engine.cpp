@@ -50,6 +50,7 @@ bool LoadReportModel(ReportWorkState& w) {
   for (int i = 0; i < kDataSlots; ++i) {
     DataItem& d = gDataItems[size_t(i)];
     gSlotState[size_t(i)] = 0;
+    ++gSlotUse[size_t(i)];
     d.HasImage = 0;
     d.Model = 0;
     // A new report holds no marker table of an earlier one.

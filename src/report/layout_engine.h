@@ -45,7 +45,7 @@ int16_t MarkerTableRows(int32_t markers, int32_t perLine);
 // prepares; -1 when nothing was added (every slot in use).
 int16_t AddReportItem(ReportWorkState& w, int16_t kind, int16_t reference);
 // Frees the slot, resetting its record whole (texts included; a data slot's marker
-// grids too), and removes it from the band table. The caller clears its pictures and
+// grids, state and use too), and removes it from the band table. The caller clears its pictures and
 // its boxes.
 void DeleteReportItem(ReportWorkState& w, int16_t kind, int16_t slot);
 // Re-packs the photos of the run of photo bands starting at firstBand into rows.

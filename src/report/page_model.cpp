@@ -10,6 +10,7 @@ std::array<DataItem, kDataSlots> gDataItems;
 int16_t gHeaderLastRow = 1;
 BandTable gBandTable{};
 std::array<int16_t, kDataSlots> gSlotState{};
+std::array<uint32_t, kDataSlots> gSlotUse{};
 int32_t gPhotoBoxWidth = 0, gPhotoBoxHeight = 0, gDataBoxWidth = 0, gDataBoxHeight = 0;
 int16_t gMarkersPerLine = 0;
 int16_t gPhotoDialogBusy = 0;
@@ -121,6 +122,7 @@ void ClearReportModel() {
   gHeaderLastRow = 1;
   for (BandRow& b : gBandTable) b.fill(0);
   gSlotState.fill(0);
+  for (uint32_t& use : gSlotUse) ++use;
   gPhotoBoxWidth = gPhotoBoxHeight = gDataBoxWidth = gDataBoxHeight = 0;
   gPhotoDialogBusy = 0;
   gReportPicking = 0;

@@ -171,6 +171,11 @@ extern BandTable gBandTable;
 // delivered, 2 delivered and not yet taken in by the report window.
 extern std::array<int16_t, kDataSlots> gSlotState;
 
+// The use of each data slot: it counts up whenever the slot is freed or taken by an added
+// item and whenever the report is cleared or loaded, so a delivery asked for by an earlier use can be told
+// apart (SlotStillAsks).
+extern std::array<uint32_t, kDataSlots> gSlotUse;
+
 // The box (twips) into which the last photo and data picture was fitted.
 extern int32_t gPhotoBoxWidth, gPhotoBoxHeight, gDataBoxWidth, gDataBoxHeight;
 

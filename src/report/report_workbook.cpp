@@ -37,6 +37,14 @@ class SheetBuilder {
     sheet_.blocks.push_back(std::move(b));
   }
 
+  // The block of one of the window's text boxes: a text longer than the box is shrunk
+  // into it, so it stays in its box as in the window (a delivered settings line, a typed
+  // title or remark) instead of running over the boxes and the page edge beside it.
+  void textBox(int32_t column, int32_t row, int32_t columns, const QString& text) {
+    block(column, row, columns, 1, text);
+    sheet_.blocks.back().shrinkToFit = true;
+  }
+
   // The picture of a holder (a white picture of the box when empty) at (row, column);
   // `encoded` is the holder's picture when it was encoded ahead.
   bool picture(const QImage& holder, int32_t row, int32_t column, std::array<float, 2> box, bool moveAndSize,
@@ -153,27 +161,27 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
   if (gPageBreak == 2) StackBandsWithoutBreaks();
 
   for (const HeaderItem& h : gHeaderItems) {
-    if (h.Show == 1) out.block(h.Column, h.Row, h.Width, 1, h.Text);
+    if (h.Show == 1) out.textBox(h.Column, h.Row, h.Width, h.Text);
   }
   reached(33);
 
   for (int32_t i = 0; i < kPhotoSlots; ++i) {
     const PhotoItem& p = gPhotoItems[size_t(i)];
     if (p.Used != 1) continue;
-    if (p.ShowTitle == 1) out.block(p.Column, p.Row + p.TitleRow, p.PictureWidth, 1, p.TitleText);
+    if (p.ShowTitle == 1) out.textBox(p.Column, p.Row + p.TitleRow, p.PictureWidth, p.TitleText);
     if (!out.photo(pictures.photos[size_t(i)], pictures.photoSources[size_t(i)], p.Row + p.PictureRow, p.Column,
                    ReportPhotoBox(p.Direction))) {
       return PictureFailure(error);
     }
-    if (p.ShowRemark == 1) out.block(p.Column, p.Row + p.RemarkRow, p.PictureWidth, 1, p.RemarkText);
+    if (p.ShowRemark == 1) out.textBox(p.Column, p.Row + p.RemarkRow, p.PictureWidth, p.RemarkText);
   }
   reached(66);
 
   for (int32_t i = 0; i < kDataSlots; ++i) {
     const DataItem& d = gDataItems[size_t(i)];
     if (d.Used != 1) continue;
-    if (d.ShowNo == 1) out.block(d.Column, d.Row + d.NoRow, kNoColumns, 1, d.NoText);
-    if (d.ShowTitle == 1) out.block(d.Column + d.TitleColumn, d.Row + d.TitleRow, kTitleColumns, 1, d.TitleText);
+    if (d.ShowNo == 1) out.textBox(d.Column, d.Row + d.NoRow, kNoColumns, d.NoText);
+    if (d.ShowTitle == 1) out.textBox(d.Column + d.TitleColumn, d.Row + d.TitleRow, kTitleColumns, d.TitleText);
     if (!out.picture(pictures.dataImages[size_t(i)], d.Row + d.ImageRow, d.Column,
                      ReportDataImageBox(gSheet, d.ImageRows), true, &pictures.dataPictures[size_t(i)])) {
       return PictureFailure(error);
@@ -190,11 +198,10 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
                         d.Model == kReportModelM50);
       }
     }
-    if (d.ShowRemark == 1) out.block(d.Column, d.Row + d.RemarkRow, kRemarkColumns, 1, d.RemarkText);
+    if (d.ShowRemark == 1) out.textBox(d.Column, d.Row + d.RemarkRow, kRemarkColumns, d.RemarkText);
   }
   reached(100);
 
-  UnmergeOverlappingBlocks(sheet.blocks);
   return sheet;
 }
 

@@ -10,8 +10,9 @@
 // ＭＳ Ｐゴシック, the paper and orientation of gSheet, top and bottom margins that leave
 // room for exactly one layout page of rows (printed pages break where the layout's pages
 // do) and printed one page wide (shrunk only by a reader whose columns come out wider). Outside texts go in as text, a
-// plain decimal number as a number, never as a formula; no two merged blocks share a
-// cell (a block that would is written unmerged).
+// plain decimal number as a number, never as a formula; the text of a box of the window
+// (header, titles, remarks, No.) shrinks to fit its block, as it stays in its box in the
+// window; where two blocks share cells the earlier one keeps them (see SheetBlock).
 
 #include <QImage>
 #include <QString>

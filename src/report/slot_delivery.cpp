@@ -55,6 +55,12 @@ DeliveryTexts DeliverToReportSlot(int16_t slot, const ComposeSource& source, Rep
   return texts;
 }
 
+std::optional<DeliveryTexts> DeliverToRequestedSlot(const SlotRequest& request, const ComposeSource& source,
+                                                    ReportPictures& pictures) {
+  if (!SlotStillAsks(request)) return std::nullopt;
+  return DeliverToReportSlot(request.slot, source, pictures);
+}
+
 ComposeSource LoadedMeasurement::source() const {
   ComposeSource s;
   s.measurement = &measurement;

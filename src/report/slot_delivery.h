@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "export/compose.h"
 #include "measurement/measurement.h"
@@ -35,6 +36,11 @@ QString ReportPhotoFailureText(PhotoFailure failure, const QString& detail);
 // (DeliverToSlot), and the delivered header texts and title into the header and data
 // records. Returns the texts for the report window's boxes.
 DeliveryTexts DeliverToReportSlot(int16_t slot, const ComposeSource& source, ReportPictures& pictures);
+
+// The delivery for a data window opened for a slot: DeliverToReportSlot when the slot
+// still asks for it (SlotStillAsks); else nothing changes and the result is empty.
+std::optional<DeliveryTexts> DeliverToRequestedSlot(const SlotRequest& request, const ComposeSource& source,
+                                                    ReportPictures& pictures);
 
 // What a data window holds after its load, without the window.
 struct LoadedMeasurement {

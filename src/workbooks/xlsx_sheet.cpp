@@ -46,19 +46,44 @@ bool InSheet(int32_t row, int32_t column) {
   return row >= 1 && row <= int32_t(LXW_ROW_MAX) && column >= 1 && column <= int32_t(LXW_COL_MAX);
 }
 
-// Takes the cells of a block into `taken` when none of them is taken yet; false (and
-// nothing taken) otherwise.
-bool ClaimCells(std::unordered_set<int64_t>& taken, const SheetBlock& block) {
-  auto key = [](int32_t row, int32_t column) { return (int64_t(row) << 16) | int64_t(column); };
-  for (int32_t r = 0; r < block.rows; ++r) {
-    for (int32_t c = 0; c < block.columns; ++c) {
-      if (taken.count(key(block.value.row + r, block.value.column + c))) return false;
+int64_t CellKey(int32_t row, int32_t column) { return (int64_t(row) << 16) | int64_t(column); }
+
+// Where a block goes once the cells before it are taken: merged over all its cells when
+// none is taken, else cell by cell over its free cells only, its value in the first free
+// one (or, when every cell of the block is taken, in the first free cell below it).
+struct BlockCells {
+  bool merge = false;
+  int32_t valueRow = 0, valueColumn = 0;
+  std::vector<std::pair<int32_t, int32_t>> cells;  // (row, column), the value's first
+};
+
+// The cells of block that `taken` leaves free, taken for it. Empty when the block has no
+// room left on the sheet.
+std::optional<BlockCells> ClaimBlock(std::unordered_set<int64_t>& taken, const SheetBlock& block) {
+  BlockCells out;
+  const int32_t top = block.value.row, left = block.value.column;
+  for (int32_t r = top; r < top + block.rows; ++r) {
+    for (int32_t c = left; c < left + block.columns; ++c) {
+      if (!taken.count(CellKey(r, c))) out.cells.emplace_back(r, c);
     }
   }
-  for (int32_t r = 0; r < block.rows; ++r) {
-    for (int32_t c = 0; c < block.columns; ++c) taken.insert(key(block.value.row + r, block.value.column + c));
+  out.merge = block.merge && int64_t(out.cells.size()) == int64_t(block.rows) * block.columns;
+  if (out.cells.empty()) {
+    // Every cell belongs to an earlier block: the value goes below, where nothing stands.
+    for (int32_t r = top + block.rows; r <= int32_t(LXW_ROW_MAX) && out.cells.empty(); ++r) {
+      for (int32_t c = left; c < left + block.columns; ++c) {
+        if (!taken.count(CellKey(r, c))) {
+          out.cells.emplace_back(r, c);
+          break;
+        }
+      }
+    }
+    if (out.cells.empty()) return std::nullopt;
   }
-  return true;
+  out.valueRow = out.cells.front().first;
+  out.valueColumn = out.cells.front().second;
+  for (const auto& [r, c] : out.cells) taken.insert(CellKey(r, c));
+  return out;
 }
 
 // The page set-up, the column widths and the row height of the content.
@@ -73,49 +98,36 @@ void SetUpSheet(lxw_worksheet* sheet, const SheetContent& content) {
   if (content.defaultRowHeightPt > 0) worksheet_set_default_row(sheet, content.defaultRowHeightPt, LXW_FALSE);
 }
 
-// Writes one block: merged (its value in the top-left cell) or cell by cell, each cell
-// with the block's format.
-lxw_error WriteBlock(lxw_worksheet* sheet, const SheetBlock& block, lxw_format* format) {
+// Writes one block on the cells it was given: merged (its value in the top-left cell) or
+// cell by cell, each cell with the block's format.
+lxw_error WriteBlock(lxw_worksheet* sheet, const SheetBlock& block, const BlockCells& cells, lxw_format* format) {
   const SheetCell& v = block.value;
-  const lxw_row_t top = lxw_row_t(v.row - 1), bottom = lxw_row_t(v.row + block.rows - 2);
-  const lxw_col_t left = lxw_col_t(v.column - 1), right = lxw_col_t(v.column + block.columns - 2);
   const QByteArray text = v.text.toUtf8();
-  const bool single = block.rows == 1 && block.columns == 1;
-  if (block.merge && !single) {
+  if (cells.merge && (block.rows > 1 || block.columns > 1)) {
+    const lxw_row_t top = lxw_row_t(v.row - 1), bottom = lxw_row_t(v.row + block.rows - 2);
+    const lxw_col_t left = lxw_col_t(v.column - 1), right = lxw_col_t(v.column + block.columns - 2);
     lxw_error e = worksheet_merge_range(sheet, top, left, bottom, right, v.isNumber ? "" : text.constData(), format);
     if (e == LXW_NO_ERROR && v.isNumber) e = worksheet_write_number(sheet, top, left, v.number, format);
     return e;
   }
-  for (lxw_row_t r = top; r <= bottom; ++r) {
-    for (lxw_col_t c = left; c <= right; ++c) {
-      lxw_error e;
-      if (r == top && c == left && v.isNumber) {
-        e = worksheet_write_number(sheet, r, c, v.number, format);
-      } else if (r == top && c == left && !v.text.isEmpty()) {
-        e = worksheet_write_string(sheet, r, c, text.constData(), format);
-      } else {
-        e = format ? worksheet_write_blank(sheet, r, c, format) : LXW_NO_ERROR;
-      }
-      if (e != LXW_NO_ERROR) return e;
+  for (const auto& [row, column] : cells.cells) {
+    const lxw_row_t r = lxw_row_t(row - 1);
+    const lxw_col_t c = lxw_col_t(column - 1);
+    const bool value = row == cells.valueRow && column == cells.valueColumn;
+    lxw_error e;
+    if (value && v.isNumber) {
+      e = worksheet_write_number(sheet, r, c, v.number, format);
+    } else if (value && !v.text.isEmpty()) {
+      e = worksheet_write_string(sheet, r, c, text.constData(), format);
+    } else {
+      e = format ? worksheet_write_blank(sheet, r, c, format) : LXW_NO_ERROR;
     }
+    if (e != LXW_NO_ERROR) return e;
   }
   return LXW_NO_ERROR;
 }
 
 }  // namespace
-
-int32_t UnmergeOverlappingBlocks(std::vector<SheetBlock>& blocks) {
-  std::unordered_set<int64_t> taken;
-  int32_t unmerged = 0;
-  for (SheetBlock& block : blocks) {
-    if (block.merge && !ClaimCells(taken, block)) {
-      block.merge = false;
-      ++unmerged;
-    }
-  }
-  return unmerged;
-}
-
 
 int32_t SheetColumnPixels(double width) {
   constexpr int32_t kPadding = 5;
@@ -217,12 +229,14 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
 
   SetUpSheet(sheet, content);
 
-  // Formats by number format, font and border (thin black lines around the cell).
-  std::map<std::tuple<QString, QString, bool>, lxw_format*> formats;
-  auto formatFor = [&](const QString& numberFormat, const QString& cellFont, bool border = false) -> lxw_format* {
+  // Formats by number format, font, border (thin black lines around the cell) and
+  // shrinking to fit.
+  std::map<std::tuple<QString, QString, bool, bool>, lxw_format*> formats;
+  auto formatFor = [&](const QString& numberFormat, const QString& cellFont, bool border = false,
+                       bool shrink = false) -> lxw_format* {
     const QString& font = cellFont.isEmpty() ? content.fontName : cellFont;
-    if (numberFormat.isEmpty() && font.isEmpty() && !border) return nullptr;
-    auto it = formats.find({numberFormat, font, border});
+    if (numberFormat.isEmpty() && font.isEmpty() && !border && !shrink) return nullptr;
+    auto it = formats.find({numberFormat, font, border, shrink});
     if (it != formats.end()) return it->second;
     lxw_format* f = workbook_add_format(workbook);
     if (!font.isEmpty()) format_set_font_name(f, font.toUtf8().constData());
@@ -231,7 +245,8 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
       format_set_border(f, LXW_BORDER_THIN);
       format_set_border_color(f, LXW_COLOR_BLACK);
     }
-    formats.emplace(std::make_tuple(numberFormat, font, border), f);
+    if (shrink) format_set_shrink(f);
+    formats.emplace(std::make_tuple(numberFormat, font, border, shrink), f);
     return f;
   };
 
@@ -251,22 +266,30 @@ std::optional<WorkbookError> WriteXlsxFile(const QString& fileName, const SheetC
     }
     if (error != LXW_NO_ERROR) break;
   }
-  // Blocks: inside the sheet, and no cell in two merged blocks (Excel refuses such a file).
-  std::unordered_set<int64_t> mergedCells;
+  // Blocks inside the sheet, each cell owned by the first cell or block that stands on it:
+  // a later block neither writes over nor merges over a cell taken before it.
+  std::unordered_set<int64_t> taken;
+  for (const SheetCell& cell : content.cells) taken.insert(CellKey(cell.row, cell.column));
+  std::vector<BlockCells> blockCells;
+  blockCells.reserve(content.blocks.size());
   for (const SheetBlock& block : content.blocks) {
+    if (error != LXW_NO_ERROR) break;
     if (block.rows < 1 || block.columns < 1 || !InSheet(block.value.row, block.value.column) ||
         !InSheet(block.value.row + block.rows - 1, block.value.column + block.columns - 1)) {
       error = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
       break;
     }
-    if (block.merge && !ClaimCells(mergedCells, block)) {
-      error = LXW_ERROR_PARAMETER_VALIDATION;
+    std::optional<BlockCells> cells = ClaimBlock(taken, block);
+    if (!cells) {
+      error = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
       break;
     }
+    blockCells.push_back(std::move(*cells));
   }
-  for (const SheetBlock& block : content.blocks) {
-    if (error != LXW_NO_ERROR) break;
-    error = WriteBlock(sheet, block, formatFor(block.value.numberFormat, block.value.fontName, block.thinBorder));
+  for (size_t i = 0; i < blockCells.size() && error == LXW_NO_ERROR; ++i) {
+    const SheetBlock& block = content.blocks[i];
+    error = WriteBlock(sheet, block, blockCells[i],
+                       formatFor(block.value.numberFormat, block.value.fontName, block.thinBorder, block.shrinkToFit));
   }
   // libxlsxwriter places each picture by a stand-in of its size; the package step puts
   // the picture in. Pictures with the same bytes share one stand-in, which libxlsxwriter

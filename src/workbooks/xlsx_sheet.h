@@ -52,11 +52,18 @@ struct SheetPicture {
 // A block of rows x columns cells whose top-left cell holds the value (value.row and
 // value.column). The block is merged unless `merge` is false; with `thinBorder` every
 // cell edge of the block is drawn as a thin black line.
+//
+// A cell belongs to the first plain cell or block that stands on it; a later block never
+// writes over it nor merges over it. Such a block is written unmerged on the cells left to
+// it, its value in the first of them (in rows, then columns), or, when none is left, in
+// the first free cell below it: every value stays in the sheet, visible, once.
 struct SheetBlock {
   SheetCell value;
   int32_t rows = 1, columns = 1;
   bool merge = true;
   bool thinBorder = false;
+  // The text is shrunk to the block's width instead of running past its right edge.
+  bool shrinkToFit = false;
 };
 
 enum class SheetOrientation { Default, Portrait, Landscape };
@@ -77,10 +84,6 @@ struct SheetContent {
   // and bottom).
   double marginLeft = -1, marginRight = -1, marginTop = -1, marginBottom = -1;
 };
-
-// Keeps merged ranges apart: a merged block that shares a cell with an earlier merged
-// block is written unmerged instead. Gives the number of blocks so changed.
-int32_t UnmergeOverlappingBlocks(std::vector<SheetBlock>& blocks);
 
 constexpr double kStandardRowHeightPt = 15.0;
 
@@ -116,8 +119,8 @@ struct WorkbookError {
 };
 
 // Writes content as the first worksheet of a new workbook at fileName (replacing an
-// existing file of that name without asking). Content whose merged blocks share a cell is
-// refused (see UnmergeOverlappingBlocks). The pictures are stored in the package as their
+// existing file of that name without asking); blocks that share cells are written as
+// SheetBlock says. The pictures are stored in the package as their
 // PNGs are (see xlsx_package.h); a picture without bytes is copied from the file being
 // replaced, where an earlier write put it. placed receives where each picture now lies,
 // for the next write of the same workbook.

@@ -8,6 +8,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "app/frame_samples.h"
@@ -89,7 +91,10 @@ class ReportWindowTest : public ::testing::Test, public FrameServices {
     QMdiSubWindow* sub = area.addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();
+    if (onAdopt) onAdopt(window);
   }
+  // Runs on every data window the report opens, before its load.
+  std::function<void(QWidget*)> onAdopt;
 
   QMdiArea area;
   SampleFiles files;

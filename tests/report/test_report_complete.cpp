@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <map>
@@ -26,15 +25,6 @@ using namespace tq::testing;
 QString SheetForm(const QString& text) {
   const SheetCell c = TextOrNumberCell(1, 1, text);
   return c.isNumber ? QStringLiteral("#") + QString::number(c.number, 'g', 15) : c.text;
-}
-
-// "AB12" -> (row 12, column 28).
-std::pair<int, int> CellOf(const QString& ref) {
-  static const QRegularExpression re(QStringLiteral("^([A-Z]+)([0-9]+)$"));
-  const QRegularExpressionMatch m = re.match(ref);
-  int column = 0;
-  for (QChar ch : m.captured(1)) column = column * 26 + (ch.unicode() - 'A' + 1);
-  return {m.captured(2).toInt(), column};
 }
 
 // A data item's content: its model and the marker counts of its three tables.
@@ -182,30 +172,18 @@ TEST_F(ReportComplete, EveryTextIsInTheWorkbookOnceAndVisible) {
         const std::optional<XlsxContent> x = ReadXlsx(file);
         ASSERT_TRUE(x);
 
-        struct Range {
-          int top, left, bottom, right;
-        };
-        std::vector<Range> merges;
-        for (const QString& m : x->merges) {
-          const QStringList ends = m.split(QLatin1Char(':'));
-          const auto [top, left] = CellOf(ends[0]);
-          const auto [bottom, right] = CellOf(ends[1]);
-          merges.push_back({top, left, bottom, right});
+        const SheetValues values = ReadSheetValues(*x);
+        EXPECT_EQ(values.overlappingMerges, QStringList());
+        int hidden = 0;
+        for (const QString& cell : values.hidden) {
+          const QString value = cell.section(QStringLiteral(": "), 1);
+          if (!want.count(value)) continue;
+          ADD_FAILURE() << qPrintable(cell) << " is hidden in a merge";
+          ++hidden;
         }
         std::map<QString, int> got;
-        int hidden = 0;
-        for (auto it = x->cells.begin(); it != x->cells.end(); ++it) {
-          if (!want.count(it.value())) continue;
-          ++got[it.value()];
-          const auto [row, column] = CellOf(it.key());
-          for (const Range& r : merges) {
-            const bool inside = row >= r.top && row <= r.bottom && column >= r.left && column <= r.right;
-            if (inside && (row != r.top || column != r.left)) {
-              ADD_FAILURE() << qPrintable(it.value()) << " at " << qPrintable(it.key()) << " is hidden in a merge";
-              ++hidden;
-            }
-          }
-        }
+        for (const auto& [value, count] : values.visible)
+          if (want.count(value)) got[value] = count;
         int lost = 0;
         for (const auto& [text, count] : want) {
           if (got[text] == count) continue;

@@ -257,7 +257,7 @@ TEST_F(ReportWorkbook, TablesOfAnItemAddedAfterLoadAreWritten) {
   EXPECT_FALSE(got.count({45, 2}));
 }
 
-TEST_F(ReportWorkbook, OverlappingBlocksAreWrittenUnmergedAndTheFileIsWritten) {
+TEST_F(ReportWorkbook, ABlockOverAnEarlierOneKeepsOffItsCells) {
   // A photo remark that runs into the No. cell of the data item below it.
   PhotoItem& p = Photo(0, 4, 2);
   p.ShowRemark = 1;
@@ -268,16 +268,17 @@ TEST_F(ReportWorkbook, OverlappingBlocksAreWrittenUnmergedAndTheFileIsWritten) {
   d.TitleText = QStringLiteral("LINE01.ZTX");
   const auto sheet = ReportWorkbookSheet(ReportPictures{});
   ASSERT_TRUE(sheet);
-  const Blocks got = Index(*sheet);
-  EXPECT_EQ(got.at({20, 2}), (Cell{1, 9, "remark", true}));
-  // The data item's title (written later) shares columns 8..10 with the remark.
-  EXPECT_EQ(got.at({20, 8}), (Cell{1, 24, "LINE01.ZTX", false}));
   const QString file = dir.filePath(QStringLiteral("r.xlsx"));
   ASSERT_FALSE(WriteXlsxFile(file, *sheet));
   const auto x = ReadXlsx(file);
   ASSERT_TRUE(x);
+  // The data item's title (written later) shares columns 8..10 with the remark: it goes
+  // unmerged on the cells left to it.
   EXPECT_TRUE(x->merges.contains(QStringLiteral("B20:J20")));
   EXPECT_FALSE(x->merges.contains(QStringLiteral("H20:AE20")));
+  EXPECT_EQ(x->cells.value(QStringLiteral("B20")), QStringLiteral("remark"));
+  EXPECT_EQ(x->cells.value(QStringLiteral("K20")), QStringLiteral("LINE01.ZTX"));
+  EXPECT_EQ(ReadSheetValues(*x).hidden, QStringList());
 }
 
 TEST_F(ReportWorkbook, WithoutPageBreaksDataItemsFollowEachOther) {
@@ -475,6 +476,50 @@ TEST_F(ReportWorkbook, TheDataTitleStandsWhereTheWindowShowsIt) {
       if (no == 0) EXPECT_FALSE(got.count({row, d.Column + 6})) << "a title 6 columns right of the item";
     }
   }
+}
+
+// A text longer than its box (a delivered settings line in a half-width header field, a
+// typed title or remark) stays inside the box's merged block, shrunk to its width, as the
+// window keeps it inside the box; the marker tables' cells keep the plain format.
+TEST_F(ReportWorkbook, TextsLongerThanTheirBoxShrinkIntoIt) {
+  LoadSettings();
+  ReportWorkState w;
+  ASSERT_TRUE(LoadReportModel(w));
+  const QString settings =
+      QStringLiteral("測定設定：  [感度 : auto浅]  [画像処理 : 固定表面波処理]  [表示レンジ : 標準]");
+  for (HeaderItem& h : gHeaderItems) h.Text = QStringLiteral("H");
+  gHeaderItems[7].Text = settings;
+  gPhotoItems[0].TitleText = QStringLiteral("北側壁面 通り芯X3-X4 配筋状況 その1");
+  gDataItems[0].RemarkText = QStringLiteral("かぶり厚さ 設計値40mm 全点で確認 詳細は別紙の測定記録による");
+  FillGrid(gMarkerGrids[0][0], 8, 17);
+  gDataItems[0].HasImage = 1;
+  gDataItems[0].Table0Markers = 3;
+  SizeMarkerTables(0);
+  const QString file = dir.filePath(QStringLiteral("long.xlsx"));
+  ASSERT_FALSE(SaveExcelReport(w, ReportPictures{}, file));
+  const auto x = ReadXlsx(file);
+  ASSERT_TRUE(x);
+  const auto ref = [](int row, int column) {
+    QString name;
+    for (int c = column; c > 0; c = (c - 1) / 26) name.prepend(QChar('A' + (c - 1) % 26));
+    return name + QString::number(row);
+  };
+  const HeaderItem& h = gHeaderItems[7];
+  ASSERT_EQ(h.Width, 15);
+  const QString first = ref(h.Row, h.Column), last = ref(h.Row, h.Column + h.Width - 1);
+  EXPECT_EQ(x->cells.value(first), settings);
+  EXPECT_TRUE(x->merges.contains(first + QLatin1Char(':') + last));
+  const PhotoItem& p = gPhotoItems[0];
+  const DataItem& d = gDataItems[0];
+  const QStringList boxes = {first, last, ref(gHeaderItems[0].Row, gHeaderItems[0].Column),
+                             ref(p.Row + p.TitleRow, p.Column), ref(d.Row + d.RemarkRow, d.Column),
+                             ref(d.Row + d.TitleRow, d.Column + d.TitleColumn), ref(d.Row + d.NoRow, d.Column)};
+  for (const QString& cell : boxes) EXPECT_EQ(x->alignments.value(cell), QStringLiteral("shrinkToFit=1")) << qPrintable(cell);
+  // The first label and value cells of the marker table.
+  const int tableRow = int(d.Row + d.Table0Row);
+  EXPECT_EQ(x->cells.value(ref(tableRow, d.Column + 2)), G(0, 0));
+  for (const QString& cell : {ref(tableRow, d.Column + 2), ref(tableRow, d.Column + 6)})
+    EXPECT_EQ(x->alignments.value(cell), QString()) << qPrintable(cell);
 }
 
 }  // namespace

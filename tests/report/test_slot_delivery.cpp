@@ -8,6 +8,8 @@
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
 #include "systemdata/system_tables.h"
+#include "report/layout_engine.h"
+#include "report/layout_file.h"
 #include "report/marker_grid.h"
 #include "report/page_model.h"
 #include "view/bmode_image.h"
@@ -72,6 +74,51 @@ TEST_F(SlotDeliveryTest, LoadedFileIsDeliveredWithImageRecordsAndTexts) {
     EXPECT_EQ(gHeaderItems[3].Text, QStringLiteral("測定日：2026/12/14 10:20:30"));
     EXPECT_EQ(gHeaderItems[6].Text, QStringLiteral("使用機器：QTZ-M50"));
   }
+}
+
+// A delivery fills the slot only while the slot is still the use that asked for it: a
+// slot deleted since (and perhaps added again, or the report loaded anew) stays reset.
+TEST_F(SlotDeliveryTest, DeliveryForASlotFreedSinceTheRequestIsDropped) {
+  fixtures::ZtxFixture f = Scene(200);
+  f.markerSlots = {{fixtures::ZtxSlotOf(0, 1), 100, 400, 0}};
+  const auto loaded = LoadForReport(Ztx(QStringLiteral("Z0001.ZTX"), f));
+  ASSERT_TRUE(loaded);
+  struct Case {
+    const char* name;
+    bool deleteSlot, addAgain, reload, delivered;
+  };
+  const Case cases[] = {
+      {"the slot as it was", false, false, false, true},
+      {"deleted", true, false, false, false},
+      {"deleted and added again", true, true, false, false},
+      {"the report loaded again", false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearReportModel();
+    SetReportLayoutDefaults();
+    for (auto& grids : gMarkerGrids) grids = {};
+    ReportWorkState w;
+    ASSERT_TRUE(LoadReportModel(w));
+    gHeaderItems[6].Text = QStringLiteral("typed");
+    const SlotRequest request = RequestSlot(2);
+    gSlotState[2] = 1;  // opened by a drop
+    if (c.deleteSlot) DeleteReportItem(w, kReportData, 2);
+    if (c.addAgain) ASSERT_EQ(AddReportItem(w, kReportData, 1), 2);
+    if (c.reload) ASSERT_TRUE(LoadReportModel(w));
+    ReportPictures pictures;
+    const std::optional<DeliveryTexts> t = DeliverToRequestedSlot(request, loaded->source(), pictures);
+    EXPECT_EQ(t.has_value(), c.delivered);
+    EXPECT_EQ(pictures.dataImages[2].isNull(), !c.delivered);
+    EXPECT_EQ(gDataItems[2].HasImage, c.delivered ? 1 : 0);
+    EXPECT_EQ(gSlotState[2], c.delivered ? 2 : c.deleteSlot || c.reload ? 0 : 1);
+    EXPECT_EQ(gDataItems[2].TitleText.isEmpty(), !c.delivered);
+    EXPECT_EQ(gMarkerGrids[2][0].Rows() == 0, !c.delivered);
+    EXPECT_EQ(gHeaderItems[6].Text == QStringLiteral("typed"), !c.delivered);
+  }
+  ClearReportModel();
+  SetReportLayoutDefaults();
+  for (auto& grids : gMarkerGrids) grids = {};
 }
 
 // A file whose date text is no date is delivered, its date line showing the text as it stands.

@@ -247,6 +247,52 @@ TEST_F(ReportWindowTest, PickWindowCancelEndsThePickWithoutDelivering) {
   EXPECT_EQ(OpenDataWindowCount(), 0);
 }
 
+// An item deleted while the data window opened for it (by a click or a drop) still loads:
+// the delivery is dropped and the freed slot, also when an item is added into it again,
+// stays as the deletion left it.
+TEST_F(ReportWindowTest, ADeliveryForAnItemDeletedMeanwhileIsDropped) {
+  gDefaultSettings.Language = QStringLiteral("JP");
+  frmExcelForm* form = Open();
+  const QString path = files.ztx(QStringLiteral("Z1.ZTX"), 60);
+  int16_t picked = 0;
+  for (const bool drop : {false, true}) {
+    for (const bool addAgain : {true, false}) {  // the added item takes the freed slot back
+      SCOPED_TRACE(std::string(drop ? "drop" : "pick") + (addAgain ? ", added again" : ""));
+      int slot = -1;
+      onAdopt = [&](QWidget* widget) {
+        auto* window = qobject_cast<FrmMain*>(widget);
+        ASSERT_TRUE(window);
+        QObject::connect(window, &FrmMain::loaded, form, [&, window] {
+          slot = window->Tag.toInt();
+          form->work.menuDataIndex = int16_t(slot);
+          form->MenuD1Click(1);
+          if (addAgain) form->MenuD1Click(0);
+        });
+      };
+      if (drop) {
+        form->OLEDragDrop({path});
+      } else {
+        dialogs.answerNext({path});
+        form->Picture2MouseDown(++picked, Qt::LeftButton, QPoint());
+      }
+      Settle();
+      form->Activate();
+      onAdopt = nullptr;
+      ASSERT_GE(slot, 0);
+      const size_t s = size_t(slot);
+      EXPECT_EQ(gDataItems[s].Used, addAgain ? 1 : 0);
+      EXPECT_EQ(gDataItems[s].HasImage, 0);
+      EXPECT_EQ(gSlotState[s], 0);
+      EXPECT_EQ(gMarkerGrids[s][0].Rows(), 0);
+      EXPECT_TRUE(form->pictures.dataImages[s].isNull());
+      EXPECT_EQ(form->DText2[s]->text(), QStringLiteral("データタイトル"));
+      EXPECT_EQ(form->H_Text[6]->text(), QStringLiteral("使用機器："));
+      EXPECT_EQ(gReportPicking, 0);
+      EXPECT_EQ(OpenDataWindowCount(), 0);
+    }
+  }
+}
+
 TEST_F(ReportWindowTest, DroppedPhotosAndDataFilesFillTheNextFreeSlots) {
   gDefaultSettings.Language = QStringLiteral("JP");
   gPhotoNum = 1;

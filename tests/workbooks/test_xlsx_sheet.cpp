@@ -51,17 +51,6 @@ TEST(XlsxSheet, TextOrNumberCellNeverMakesAFormula) {
   }
 }
 
-TEST(XlsxSheet, UnmergeOverlappingBlocksKeepsTheFirstMerged) {
-  // c overlaps a; d only overlaps c, which is no longer merged; e overlaps d; f is
-  // unmerged from the start.
-  std::vector<SheetBlock> blocks = {Block(2, 2, 1, 15, "a"), Block(2, 17, 1, 15, "b"), Block(2, 10, 2, 3, "c"),
-                                    Block(3, 11, 1, 5, "d"), Block(3, 15, 2, 2, "e"), Block(3, 2, 1, 30, "f")};
-  blocks[5].merge = false;
-  EXPECT_EQ(UnmergeOverlappingBlocks(blocks), 2);
-  const std::vector<bool> merged = {true, true, false, true, false, false};
-  for (size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(blocks[i].merge, merged[i]) << i;
-}
-
 class XlsxSheetFile : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -130,9 +119,61 @@ TEST_F(XlsxSheetFile, WithoutTheNewSettingsTheSheetStaysPlain) {
   EXPECT_EQ(x->pictures[0].fromColumn, 1);
 }
 
-TEST_F(XlsxSheetFile, OverlappingMergesAndBlocksOutsideTheSheetAreRefused) {
+// Blocks laid over each other by a faulty layout: the first block on a cell keeps it, and
+// every value is in the sheet, visible (in no other block's merge) and once.
+TEST_F(XlsxSheetFile, ABlockNeverWritesOverOrHidesTheCellsOfAnEarlierOne) {
+  SheetBlock loose = Block(5, 2, 1, 5, "loose");
+  loose.merge = false;
+  const SheetBlock unbordered = Block(9, 2, 1, 3, "edge", false);
+  struct Layout {
+    const char* name;
+    std::vector<SheetBlock> blocks;
+    QStringList merges;  // as written
+    QMap<QString, QString> at;  // where values land
+  };
+  const Layout layouts[] = {
+      {"the next item's head on a tall item's last table line",
+       {Block(80, 2, 4, 2, "Gr1"), Block(80, 4, 1, 4, "depth"), Block(80, 8, 1, 3, "12.50"), Block(80, 11, 1, 3, "7"),
+        Block(81, 4, 1, 4, "pitch"), Block(80, 2, 1, 6, "2"), Block(80, 8, 1, 24, "LINE02.ZTX")},
+       {"B80:C83", "D80:G80", "H80:J80", "K80:M80", "D81:G81"},
+       {{"B80", "Gr1"}, {"D80", "depth"}, {"H80", "#12.5"}, {"K80", "#7"}, {"D81", "pitch"}, {"D82", "#2"},
+        {"N80", "LINE02.ZTX"}}},
+      {"a block wholly inside another, and one over both",
+       {Block(2, 2, 2, 4, "a"), Block(2, 3, 1, 2, "b"), Block(3, 4, 2, 3, "c")},
+       {"B2:E3"},
+       {{"B2", "a"}, {"C4", "b"}, {"F3", "c"}}},
+      {"an unmerged block and a plain cell keep their cells",
+       {loose, Block(5, 4, 2, 3, "m"), unbordered, Block(9, 3, 1, 4, "0.50")},
+       {"B9:D9"},
+       {{"B5", "loose"}, {"D6", "m"}, {"B9", "edge"}, {"E9", "#0.5"}}},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    SheetContent c;
+    c.blocks = layout.blocks;
+    AddText(c, 12, 3, QStringLiteral("plain"));
+    c.blocks.push_back(Block(11, 2, 3, 3, "under the plain cell"));
+    ASSERT_FALSE(WriteXlsxFile(file(), c));
+    const auto x = ReadXlsx(file());
+    ASSERT_TRUE(x);
+    const SheetValues values = ReadSheetValues(*x);
+    EXPECT_EQ(values.hidden, QStringList());
+    EXPECT_EQ(values.overlappingMerges, QStringList());
+    std::map<QString, int> want = {{QStringLiteral("plain"), 1}, {QStringLiteral("under the plain cell"), 1}};
+    for (const SheetBlock& b : layout.blocks)
+      ++want[b.value.isNumber ? QStringLiteral("#") + QString::number(b.value.number) : b.value.text];
+    EXPECT_EQ(values.visible, want);
+    QMap<QString, QString> at = layout.at;
+    at.insert(QStringLiteral("C12"), QStringLiteral("plain"));
+    at.insert(QStringLiteral("B11"), QStringLiteral("under the plain cell"));
+    for (auto it = at.cbegin(); it != at.cend(); ++it)
+      EXPECT_EQ(x->cells.value(it.key()), it.value()) << qPrintable(it.key());
+    EXPECT_EQ(x->merges, layout.merges);
+  }
+}
+
+TEST_F(XlsxSheetFile, BlocksOutsideTheSheetAreRefused) {
   const std::vector<std::vector<SheetBlock>> bad = {
-      {Block(2, 2, 2, 4, "a"), Block(3, 5, 1, 4, "b")},
       {Block(0, 2, 1, 4, "a")},
       {Block(1, 16383, 1, 4, "a")},
       {Block(2, 2, 0, 4, "a")},

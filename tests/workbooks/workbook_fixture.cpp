@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "systemdata/language_texts.h"
@@ -73,6 +74,46 @@ QStringList EntryNames(const QString& zip) {
 
 }  // namespace
 
+std::pair<int, int> CellOfRef(const QString& ref) {
+  static const QRegularExpression re(QStringLiteral("^([A-Z]+)([0-9]+)$"));
+  const QRegularExpressionMatch m = re.match(ref);
+  int column = 0;
+  for (QChar ch : m.captured(1)) column = column * 26 + (ch.unicode() - 'A' + 1);
+  return {m.captured(2).toInt(), column};
+}
+
+SheetValues ReadSheetValues(const XlsxContent& x) {
+  struct Range {
+    int top, left, bottom, right;
+    bool holds(int row, int column) const { return row >= top && row <= bottom && column >= left && column <= right; }
+  };
+  std::vector<Range> merges;
+  for (const QString& m : x.merges) {
+    const QStringList ends = m.split(QLatin1Char(':'));
+    const auto [top, left] = CellOfRef(ends.value(0));
+    const auto [bottom, right] = CellOfRef(ends.value(1));
+    merges.push_back({top, left, bottom, right});
+  }
+  SheetValues out;
+  for (size_t i = 0; i < merges.size(); ++i) {
+    for (size_t j = i + 1; j < merges.size(); ++j) {
+      const Range& a = merges[i];
+      const Range& b = merges[j];
+      if (a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom)
+        out.overlappingMerges << x.merges[int(i)] + QLatin1Char(' ') + x.merges[int(j)];
+    }
+  }
+  for (auto it = x.cells.cbegin(); it != x.cells.cend(); ++it) {
+    const auto [row, column] = CellOfRef(it.key());
+    const bool hidden = std::any_of(merges.begin(), merges.end(), [&](const Range& r) {
+      return r.holds(row, column) && (row != r.top || column != r.left);
+    });
+    if (hidden) out.hidden << it.key() + QStringLiteral(": ") + it.value();
+    else ++out.visible[it.value()];
+  }
+  return out;
+}
+
 std::optional<XlsxContent> ReadXlsx(const QString& path) {
   const QStringList names = EntryNames(path);
   if (names.isEmpty()) return std::nullopt;
@@ -133,6 +174,7 @@ std::optional<XlsxContent> ReadXlsx(const QString& path) {
     // Font of each style: cellXfs/xf fontId -> fonts/font name.
     QStringList fontNames;
     std::vector<int> xfFont;
+    QStringList xfAlignment;
     QXmlStreamReader r(out.stylesXml);
     QString section;
     while (!r.atEnd()) {
@@ -144,9 +186,18 @@ std::optional<XlsxContent> ReadXlsx(const QString& path) {
       else if (section == QLatin1String("fonts") && name == QLatin1String("font")) fontNames << QString();
       else if (section == QLatin1String("fonts") && name == QLatin1String("name") && !fontNames.isEmpty())
         fontNames.back() = r.attributes().value(QLatin1String("val")).toString();
-      else if (section == QLatin1String("cellXfs") && name == QLatin1String("xf"))
+      else if (section == QLatin1String("cellXfs") && name == QLatin1String("xf")) {
         xfFont.push_back(r.attributes().value(QLatin1String("fontId")).toInt());
+        xfAlignment << QString();
+      } else if (section == QLatin1String("cellXfs") && name == QLatin1String("alignment") && !xfAlignment.isEmpty()) {
+        QStringList attributes;
+        for (const QXmlStreamAttribute& a : r.attributes())
+          attributes << a.name().toString() + QLatin1Char('=') + a.value().toString();
+        xfAlignment.back() = attributes.join(QLatin1Char(' '));
+      }
     }
+    for (auto it = out.styles.cbegin(); it != out.styles.cend(); ++it)
+      out.alignments[it.key()] = xfAlignment.value(it.value());
     for (auto it = out.cells.cbegin(); it != out.cells.cend(); ++it) {
       const size_t xf = size_t(out.styles.value(it.key(), 0));
       const int font = xf < xfFont.size() ? xfFont[xf] : -1;

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct XlsxContent {
   QMap<QString, QString> cells;  // "B38" -> text, or "#<number>" for a number
   QMap<QString, int> styles;     // "B38" -> style index (cells with a style)
   QMap<QString, QString> fonts;  // "B38" -> the font name of its style
+  // "B38" -> the alignment of its style as "name=value" attributes in the file's order,
+  // joined by blanks ("shrinkToFit=1"); empty when the style sets none.
+  QMap<QString, QString> alignments;
   std::vector<XlsxPicture> pictures;
   QString stylesXml;
   QString sheetXml, drawingXml;
@@ -47,6 +51,19 @@ struct XlsxContent {
 
 // The content of the workbook file, or empty when it cannot be read.
 std::optional<XlsxContent> ReadXlsx(const QString& path);
+
+// "AB12" -> (row 12, column 28).
+std::pair<int, int> CellOfRef(const QString& ref);
+
+// The values of the sheet as a reader sees them: how often each value stands in a cell
+// that no merged range hides (a merge shows its top-left cell only), the cells whose value
+// a merge hides ("B3: text"), and the merged ranges that share a cell ("A1:B2 A2:C2").
+struct SheetValues {
+  std::map<QString, int> visible;
+  QStringList hidden;
+  QStringList overlappingMerges;
+};
+SheetValues ReadSheetValues(const XlsxContent& x);
 
 // The geometry of the first sheet as the file itself defines it, in pixels (96 per inch):
 // columns sized by the widest digit of the font of the workbook's Normal style (known for

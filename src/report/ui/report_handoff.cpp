@@ -24,6 +24,10 @@ namespace tq {
 
 namespace {
 
+// The use of its slot that a pick window was opened for (see SlotRequest); its Tag holds
+// the slot.
+constexpr char kSlotUseProperty[] = "reportSlotUse";
+
 // A data window for slot, appended to gDataWindows, in pick mode, its buttons wired.
 FrmMain* NewPickWindow(frmExcelForm& form, int16_t slot) {
   gOpenForReport = -1;
@@ -31,6 +35,7 @@ FrmMain* NewPickWindow(frmExcelForm& form, int16_t slot) {
   AppendDataWindowSlot(window);
   if (gMdiFrame) gMdiFrame->adoptDataWindow(window);
   window->Tag = QString::number(slot);
+  window->setProperty(kSlotUseProperty, QVariant::fromValue(RequestSlot(slot).use));
   window->FormName = &form;
   QPointer<FrmMain> guard(window);
   for (int i = 0; i < 2; ++i) {
@@ -92,9 +97,14 @@ void DataWindowCommand1Click(FrmMain& window, int index) {
   bool ok = false;
   const int slot = window.Tag.toInt(&ok);
   if (!form || !ok || slot < 0 || slot >= kDataSlots) return;
-  const DeliveryTexts d = DeliverToReportSlot(int16_t(slot), ComposeSourceOf(window), form->pictures);
-  form->ShowDelivery(int16_t(slot), d);
-  ClearClipboard();
+  // A slot deleted (and perhaps used again) since the window opened no longer asks: the
+  // delivery is dropped and the freed slot stays as its deletion left it.
+  const QVariant use = window.property(kSlotUseProperty);
+  const SlotRequest request{int16_t(slot), use.isValid() ? use.value<uint32_t>() : gSlotUse[size_t(slot)]};
+  if (const std::optional<DeliveryTexts> d = DeliverToRequestedSlot(request, ComposeSourceOf(window), form->pictures)) {
+    form->ShowDelivery(int16_t(slot), *d);
+    ClearClipboard();
+  }
   gReportPicking = 0;
   window.UnloadSelf();
 }
