@@ -31,6 +31,7 @@ class DriverFileDialogs : public FileDialogs {
     if (!answers.empty()) {
       QStringList paths = answers.front();
       answers.pop_front();
+      if (paths.isEmpty()) return std::nullopt;  // cancelled
       return paths;
     }
     return previous_ ? previous_->run(request) : std::nullopt;
