@@ -53,9 +53,10 @@ QRectF FitComposedPicture(const QSizeF& pictureTwips, const QRectF& printable) {
   return QRectF(printable.topLeft(), QSizeF(tw, th));
 }
 
-bool PrintPictureToFitPage(const QImage& picture) {
+bool PrintPictureToFitPage(const QImage& picture, const QString& fileFolder) {
   if (picture.isNull()) return false;
   PrintSetup setup;
+  setup.fileFolder = fileFolder;
   setup.orientation = OrientationForPicture(QSizeF(picture.size()));
   // The area is read after the orientation is set.
   const std::optional<PrintGeometry> g = PreparePrinter(setup);
@@ -65,9 +66,11 @@ bool PrintPictureToFitPage(const QImage& picture) {
   return PrintPage(picture, target);
 }
 
-bool PrintComposedPicture(const QImage& pics, int32_t twipsPerPixelX, int32_t twipsPerPixelY) {
+bool PrintComposedPicture(const QImage& pics, int32_t twipsPerPixelX, int32_t twipsPerPixelY,
+                          const QString& fileFolder) {
   if (pics.isNull()) return false;
   PrintSetup setup;
+  setup.fileFolder = fileFolder;
   setup.paperA4 = true;
   setup.orientation = PaperOrientation::Landscape;
   const std::optional<PrintGeometry> g = PreparePrinter(setup);

@@ -35,11 +35,13 @@ QRectF FitPictureToPage(const QSizeF& picture, const QRectF& printable);
 QRectF FitComposedPicture(const QSizeF& pictureTwips, const QRectF& printable);
 
 // PrintPictureToFitPage: the screen print of a capture. False when nothing was printed
-// (no picture, no printer, or the printer failed).
-bool PrintPictureToFitPage(const QImage& picture);
+// (no picture, no printer, or the printer failed). fileFolder: the scan's folder, where
+// the choice of a PDF file standing in for a missing printer starts.
+bool PrintPictureToFitPage(const QImage& picture, const QString& fileFolder = QString());
 
 // PrintComposedPicture: the composed image on A4 landscape; the screen's twips per
 // pixel give the image its size in twips. False when nothing was printed.
-bool PrintComposedPicture(const QImage& pics, int32_t twipsPerPixelX, int32_t twipsPerPixelY);
+bool PrintComposedPicture(const QImage& pics, int32_t twipsPerPixelX, int32_t twipsPerPixelY,
+                          const QString& fileFolder = QString());
 
 }  // namespace tq

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -20,6 +21,9 @@ enum class PaperOrientation { Portrait, Landscape };
 struct PrintSetup {
   PaperOrientation orientation = PaperOrientation::Portrait;
   bool paperA4 = false;  // false: the printer's own paper
+  // Where the choice of a file that stands in for a missing printer starts (the folder
+  // of the document printed); empty: the folder last used.
+  QString fileFolder;
 };
 
 // The sheet as the printer has it for a setup.

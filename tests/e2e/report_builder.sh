@@ -10,18 +10,7 @@
 # TQ_TEST_DRIVER (a file of commands run on the program's windows, see test_driver.h).
 # Set E2E_SHOTS=DIR to keep pictures of the report window.
 source "$(dirname "$0")/lib/program.bash"
-
-# Runs one driver command (tab-separated arguments) and waits until it has run.
-drive() {
-  local line
-  line="$(printf '%s\t' "$@")"
-  line="${line%$'\t'}"
-  printf '%s\n' "$line" >> "$work/driver"
-  wait_for "^driver	(failed )?$(printf '%s' "$line" | sed 's/[][\.*^$/]/\\&/g')$" "${WAIT:-30}" ||
-    fail "the driver did not run: $*"
-  grep -qxF "driver	failed $line" "$work/events.log" && fail "the driver failed: $*"
-  return 0
-}
+source "$(dirname "$0")/lib/driver.bash"
 
 # A BMP picture of w x h pixels in one colour (24 bits, rows padded to 4 bytes).
 bmp() {
@@ -46,13 +35,7 @@ out="$work/out/report.xlsx"
 mkdir -p "$work/out"
 
 start_xvfb 2400x1400
-export TQ_TEST_DRIVER="$work/driver"
-: > "$work/driver"
-
-"$bin/tessaline" 2>"$work/prog.err" &
-prog_pid=$!
-pids+=("$prog_pid")
-wait_for "^frame	shown$" 30 || fail "the frame did not start"
+start_program
 
 # The frame's Report item: the format window; its OK: the report window.
 drive trigger menu2_7

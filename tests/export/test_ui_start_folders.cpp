@@ -1,16 +1,19 @@
 // Where the save and folder dialogs of a data window start: in the scan's folder (Save
-// as, Save JPEG, convert all), or in the folder last used (convert files), never in the
-// process's working folder; the convert-all folder box takes no typing and looks so.
+// as, Save JPEG, convert all, the PDF file of a print without a printer), or in the
+// folder last used (convert files), never in the process's working folder; the
+// convert-all folder box takes no typing and looks so.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 
 #include "export/export_window_fixture.h"
 #include "export/ui/batch_convert.h"
 #include "export/jpeg_file.h"
+#include "platform/ui/printer.h"
 
 namespace tq {
 namespace {
@@ -65,6 +68,27 @@ TEST_F(StartFolders, SavesStartInTheScansFolderAndBatchesInTheLastOne) {
   EXPECT_EQ(files.Dir2->text(), other.path());
   EXPECT_EQ(files.Dir2->focusPolicy(), Qt::NoFocus);
   for (const FileDialogRequest& r : dialogs.requests()) EXPECT_FALSE(r.initialPath.startsWith(working_.path()));
+}
+
+// Without a printer both prints choose a PDF file: in the scan's folder, also after a
+// dialog answered in another folder.
+TEST_F(StartFolders, PrintToPdfStartsInTheScansFolder) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  Open(files.ztx(QStringLiteral("LINE01.ZTX"), 60));
+  const QString scans = QDir(files.dir.path()).absolutePath();
+  QTemporaryDir other;
+  dialogs.answerNext({other.path() + QStringLiteral("/LINE01_ZTX.jpg")});
+  SetJpgFileName(*w, ExportOptions{}, 2);
+  ASSERT_EQ(LastDialogFolder(), other.path());
+  QtPrinter printer;
+  PrinterSink* previous = InstallPrinter(&printer);
+  for (int k : {0, 1}) {
+    dialogs.cancelNext();
+    w->Menu21_0[size_t(k)]->trigger();
+    EXPECT_EQ(dialogs.requests().back().kind, FileDialogRequest::Save) << k;
+    EXPECT_EQ(LastStart(), scans) << k;
+  }
+  InstallPrinter(previous);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ FrmMDI::FrmMDI(Options options)
   mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdiArea_);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &FrmMDI::onSubWindowActivated);
+  menuBar()->setObjectName(QStringLiteral("FrmMDI_MenuBar"));
   CreateMenus();
   InstallMenuBarKeys(this);
 }
@@ -143,7 +144,9 @@ bool FrmMDI::Startup(const QStringList& paths) {
     if (options_.splash && gSettingsClosed != -1) {
       splashShown_ = true;
       frmSplash splash(this);
+      LogEvent(QStringLiteral("opened"), QStringLiteral("splash"));
       splash.exec();
+      LogEvent(QStringLiteral("closed"), QStringLiteral("splash"));
     }
     return true;
   }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "systemdata/language_texts.h"
+#include "export/jpeg_file.h"
 #include "export/print_picture.h"
 #include "export/ui/frm_main_export.h"
 #include "platform/messages.h"
@@ -36,14 +37,15 @@ void ReportPrintFailure(const FrmMain& w) {
 
 void ScreenPrint(FrmMain& w) {
   const QImage capture = CaptureForm(w);
-  if (!PrintPictureToFitPage(capture)) ReportPrintFailure(w);
+  if (!PrintPictureToFitPage(capture, FolderOfPath(w.fileName[0]))) ReportPrintFailure(w);
 }
 
 void MeasurementPrint(FrmMain& w) {
   const std::optional<ComposeResult> composed = MakeJPG(w, MeasurementPrintOptions(QDate::currentDate()));
   // A picture that could not be composed is not printed.
   if (!composed) ShowPrintFailure(w);
-  else if (!PrintComposedPicture(composed->image, w.twipsPerPixelX, w.twipsPerPixelY)) ReportPrintFailure(w);
+  else if (!PrintComposedPicture(composed->image, w.twipsPerPixelX, w.twipsPerPixelY, FolderOfPath(w.fileName[0])))
+    ReportPrintFailure(w);
 }
 
 void InstallPrintCommands() {

@@ -5,10 +5,31 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOption>
 
 namespace tq {
 
 namespace {
+
+// The style of a menu bar that shows the menu selected from the keyboard. Some styles
+// (Fusion among them) mark a bar's item only while its menu is open, so F10 or Alt would
+// select the first menu with nothing to see: the selected item of a bar that has the keys
+// is drawn as an open one is.
+class KeyboardSelectionStyle : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget && widget->hasFocus()) {
+      QStyleOptionMenuItem selected(*item);
+      selected.state |= State_Sunken;
+      QProxyStyle::drawControl(element, &selected, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
 
 // Qt's menu bar selects itself when its window sees Alt pressed and released alone. A
 // control that takes every key (the picture of a data window) keeps Alt from reaching the
@@ -20,6 +41,11 @@ class MenuBarKeys : public QObject {
  public:
   explicit MenuBarKeys(QMainWindow* window) : QObject(window), window_(window) {
     qApp->installEventFilter(this);
+    // Follows the program's style; lives as long as the bar.
+    QMenuBar* bar = window->menuBar();
+    auto* style = new KeyboardSelectionStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {

@@ -23,7 +23,7 @@ QtPrinter::~QtPrinter() {
   if (!pdfTemp_.isEmpty()) QFile::remove(pdfTemp_);
 }
 
-std::unique_ptr<QPrinter> QtPrinter::PdfPrinter() {
+std::unique_ptr<QPrinter> QtPrinter::PdfPrinter(const QString& startFolder) {
   ShowMessage(NoPrinterText(), ApplicationTitle(), MsgIcon::Information);
   FileDialogRequest req;
   req.kind = FileDialogRequest::Save;
@@ -31,6 +31,7 @@ std::unique_ptr<QPrinter> QtPrinter::PdfPrinter() {
   req.filters = {QStringLiteral("PDF|*.pdf")};
   req.defaultSuffix = QStringLiteral("pdf");
   req.confirmOverwrite = true;
+  req.startFolder = startFolder;
   const std::optional<QStringList> chosen = RunFileDialog(req);
   if (!chosen || chosen->isEmpty() || chosen->first().isEmpty()) {
     cancelled_ = true;
@@ -57,7 +58,7 @@ std::optional<PrintGeometry> QtPrinter::prepare(const PrintSetup& setup) {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   std::unique_ptr<QPrinter> printer;
   if (!info.isNull()) printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-  else if (QPrinterInfo::availablePrinters().isEmpty()) printer = PdfPrinter();
+  else if (QPrinterInfo::availablePrinters().isEmpty()) printer = PdfPrinter(setup.fileFolder);
   if (!printer || !printer->isValid()) return std::nullopt;
   if (setup.paperA4 && !printer->setPageSize(QPageSize(QPageSize::A4))) return std::nullopt;
   if (!printer->setPageOrientation(setup.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
@@ -29,6 +31,7 @@ class DriverFileDialogs : public FileDialogs {
     if (!answers.empty()) {
       QStringList paths = answers.front();
       answers.pop_front();
+      if (paths.isEmpty()) return std::nullopt;  // cancelled
       return paths;
     }
     return previous_ ? previous_->run(request) : std::nullopt;
@@ -39,13 +42,15 @@ class DriverFileDialogs : public FileDialogs {
   FileDialogs* previous_;
 };
 
-// The last shown object of that name among the program's windows.
+// The last shown widget of that name among the program's windows; an action of that name
+// also in a window not shown (the menus of a data window live in windows of their own
+// until the frame's bar opens them).
 template <typename T>
 T* FindNamed(const QString& name) {
   T* found = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (!top->isVisible()) continue;
     if constexpr (std::is_base_of_v<QWidget, T>) {
+      if (!top->isVisible()) continue;
       if (name == QStringLiteral("frame") && qobject_cast<QMainWindow*>(top)) return static_cast<T*>(top);
       if (auto* t = qobject_cast<T*>(top); t && t->objectName() == name) found = t;
     }
@@ -59,6 +64,23 @@ T* FindNamed(const QString& name) {
   return found;
 }
 
+QMainWindow* Frame() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* frame = qobject_cast<QMainWindow*>(top); frame && frame->isVisible()) return frame;
+  return nullptr;
+}
+
+// "<index of the selected menu of the frame's bar, -1 none>\t<open|closed>".
+QString MenuBarState() {
+  QMainWindow* frame = Frame();
+  if (!frame) return QString();
+  QMenuBar* bar = frame->menuBar();
+  QAction* active = bar->activeAction();
+  const bool open = active && active->menu() && active->menu()->isVisible();
+  return QString::number(bar->actions().indexOf(active)) + QStringLiteral("\t") +
+         (open ? QStringLiteral("open") : QStringLiteral("closed"));
+}
+
 class TestDriver : public QObject {
  public:
   explicit TestDriver(const QString& path) : file_(path) {
@@ -70,8 +92,9 @@ class TestDriver : public QObject {
   }
 
  private:
+  // Also runs while a command waits in a modal window's loop, so the lines that follow
+  // act on that window; the command's own line is logged once it returns.
   void poll() {
-    if (busy_) return;  // a command that opened a modal loop is still running
     if (!file_.isOpen() && !file_.open(QIODevice::ReadOnly)) return;
     while (file_.canReadLine() || !file_.atEnd()) {
       const QByteArray raw = file_.readLine();
@@ -81,9 +104,13 @@ class TestDriver : public QObject {
       }
       const QString line = QString::fromUtf8(raw).trimmed();
       if (line.isEmpty()) continue;
-      busy_ = true;
+      // A timer of its own for the lines that follow meanwhile: a timer does not fire
+      // again while its own handler runs.
+      QTimer meanwhile;
+      meanwhile.setInterval(timer_.interval());
+      connect(&meanwhile, &QTimer::timeout, this, &TestDriver::poll);
+      meanwhile.start();
       const bool ok = run(line.split(QLatin1Char('\t')));
-      busy_ = false;
       LogEvent(QStringLiteral("driver"), ok ? line : QStringLiteral("failed ") + line);
     }
   }
@@ -92,6 +119,12 @@ class TestDriver : public QObject {
     const QString& cmd = a.value(0);
     if (cmd == QStringLiteral("files")) {
       dialogs_->answers.push_back(a.mid(1));
+      return true;
+    }
+    if (cmd == QStringLiteral("menubar")) {
+      const QString state = MenuBarState();
+      if (state.isEmpty()) return false;
+      LogEvent(QStringLiteral("menubar"), state);
       return true;
     }
     if (cmd == QStringLiteral("trigger")) {
@@ -133,7 +166,6 @@ class TestDriver : public QObject {
   QFile file_;
   QTimer timer_;
   DriverFileDialogs* dialogs_ = nullptr;
-  bool busy_ = false;
 };
 
 }  // namespace

@@ -229,7 +229,10 @@ void FrmMain::CreateMenus() {
       printMenu = file->addMenu(QString());
       printMenu->setObjectName(QStringLiteral("Menu21"));
       menu2[6] = printMenu->menuAction();
-      for (int k = 0; k < 2; ++k) Menu21_0[size_t(k)] = add(printMenu, [this, k] { Menu21_0Click(k); });
+      for (int k = 0; k < 2; ++k) {
+        Menu21_0[size_t(k)] = add(printMenu, [this, k] { Menu21_0Click(k); });
+        Menu21_0[size_t(k)]->setObjectName(QStringLiteral("FrmMain_Menu21_0_%1").arg(k));
+      }
       continue;
     }
     if (i == 10) {
@@ -242,6 +245,7 @@ void FrmMain::CreateMenus() {
       continue;
     }
     menu2[size_t(i)] = add(file, [this, i] { menu2Click(i); });
+    menu2[size_t(i)]->setObjectName(QStringLiteral("FrmMain_menu2_%1").arg(i));
   }
   // Report creation (7) is the frame's; the export submenu (10) is never offered.
   menu2[7]->setVisible(false);
