@@ -65,6 +65,18 @@ class ReportWindowTest : public ::testing::Test, public FrameServices {
     EXPECT_TRUE(img.save(p));
     return p;
   }
+  // A ZTX scan of 200 traces with rebars at traces 60 and 120 and a marker on each (the
+  // marker table's rows "001" and "002"), written as name.
+  QString MarkedScan(const QString& name) {
+    fixtures::ScanScene scene;
+    scene.traces = 200;
+    scene.rebars = {{60, 200}, {120, 220}};
+    fixtures::ZtxFixture f = fixtures::RealisticZtx(scene);
+    f.markerSlots = {{fixtures::ZtxSlotOf(0, 1), 60, 400, 0}, {fixtures::ZtxSlotOf(0, 2), 120, 440, 0}};
+    const QString p = files.path(name);
+    EXPECT_TRUE(fixtures::WriteZtxFixture(p, f));
+    return p;
+  }
   // Loads the language file of language ("JP", "EN") and sets the settings' language.
   static void UseLanguage(const char* language) {
     QFile file(QStringLiteral(TQ_SYSTEMDATA_DIR "/Laini/%1.ini").arg(QLatin1String(language)));

@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImageWriter>
-#include <QtEndian>
-
-#include <sys/stat.h>
-#include <zlib.h>
 
 #include "app/frame_samples.h"
 #include "fixtures/photo_fixture.h"
@@ -15,6 +9,7 @@
 #include "report/layout_file.h"
 #include "report/page_model.h"
 #include "report/report_photo.h"
+#include "report/report_photo_fixture.h"
 #include "report/report_workbook.h"
 #include "report/slot_delivery.h"
 #include "systemdata/settings.h"
@@ -24,34 +19,6 @@ namespace tq {
 namespace {
 
 using namespace tq::testing;
-
-QByteArray Encoded(const QImage& image, const char* format, int quality = -1) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, format);
-  writer.setQuality(quality);
-  EXPECT_TRUE(writer.write(image));
-  return bytes;
-}
-
-// png with its header claiming w x h pixels (the header's CRC made to match).
-QByteArray PngClaiming(QByteArray png, uint32_t w, uint32_t h) {
-  qToBigEndian(w, png.data() + 16);
-  qToBigEndian(h, png.data() + 20);
-  const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + 12), 17));
-  qToBigEndian(crc, png.data() + 29);
-  return png;
-}
-
-// jpeg with its frame header claiming w x h pixels.
-QByteArray JpegClaiming(QByteArray jpeg, uint16_t w, uint16_t h) {
-  const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
-  EXPECT_GT(sof, 0);
-  qToBigEndian(h, jpeg.data() + sof + 5);
-  qToBigEndian(w, jpeg.data() + sof + 7);
-  return jpeg;
-}
 
 class ReportPhotoTest : public ::testing::Test {
  protected:
@@ -66,28 +33,7 @@ class ReportPhotoTest : public ::testing::Test {
 
 TEST_F(ReportPhotoTest, FilesThatAreNoUsablePictureAreRefusedWithTheirCause) {
   const QByteArray jpeg = fixtures::CameraJpeg(320, 240, 1);
-  const QByteArray png = Encoded(fixtures::CameraPicture(320, 240, 2), "png");
-  const QString fifo = files.path(QStringLiteral("fifo.jpg"));
-  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  struct Case {
-    const char* name;
-    QString path;
-    PhotoFailure failure;
-  } cases[] = {
-      {"text named .jpg", files.bytes(QStringLiteral("text.jpg"), "no picture at all"), PhotoFailure::NotAPicture},
-      {"0 bytes", files.bytes(QStringLiteral("empty.jpg"), QByteArray()), PhotoFailure::Empty},
-      {"JPEG cut off", files.bytes(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() * 2 / 3)), PhotoFailure::CutOff},
-      {"JPEG without its end", files.bytes(QStringLiteral("end.jpg"), jpeg.left(jpeg.size() - 2)),
-       PhotoFailure::CutOff},
-      {"PNG cut off", files.bytes(QStringLiteral("cut.png"), png.left(png.size() / 2)), PhotoFailure::CutOff},
-      {"FIFO named .jpg", fifo, PhotoFailure::NotRegularFile},
-      {"folder", files.dir.path(), PhotoFailure::NotRegularFile},
-      {"PNG claiming 100000 x 100000", files.bytes(QStringLiteral("huge.png"), PngClaiming(png, 100000, 100000)),
-       PhotoFailure::TooLarge},
-      {"JPEG claiming 65000 x 65000", files.bytes(QStringLiteral("huge.jpg"), JpegClaiming(jpeg, 65000, 65000)),
-       PhotoFailure::TooLarge},
-  };
-  for (const Case& c : cases) {
+  for (const UnreadablePhoto& c : UnreadablePhotos(files)) {
     SCOPED_TRACE(c.name);
     QElapsedTimer clock;
     clock.start();
@@ -104,6 +50,7 @@ TEST_F(ReportPhotoTest, FilesThatAreNoUsablePictureAreRefusedWithTheirCause) {
   const QImage before = pictures.photos[0];
   gDefaultSettings.Language = QStringLiteral("EN");
   QString why;
+  const QString fifo = files.path(QStringLiteral("fifo.jpg"));  // the table's FIFO
   EXPECT_FALSE(LoadReportPhoto(0, fifo, pictures, &why));
   EXPECT_EQ(why, PhotoFailureText(PhotoFailure::NotRegularFile, false));
   EXPECT_EQ(pictures.photos[0], before);

@@ -47,13 +47,7 @@ TEST_F(ReportWindowTest, ADeletedSlotIsResetWhole) {
   frmExcelForm* form = Open();
   const ReportBoxTexts fresh = ReportBoxDefaults(false);
   // A delivered scan with its marker table, a typed remark; a photo with its texts.
-  fixtures::ScanScene scene;
-  scene.traces = 200;
-  scene.rebars = {{60, 200}, {120, 220}};
-  fixtures::ZtxFixture f = fixtures::RealisticZtx(scene);
-  f.markerSlots = {{fixtures::ZtxSlotOf(0, 1), 60, 400, 0}, {fixtures::ZtxSlotOf(0, 2), 120, 440, 0}};
-  const QString scan = files.path(QStringLiteral("OLD0001.ZTX"));
-  ASSERT_TRUE(fixtures::WriteZtxFixture(scan, f));
+  const QString scan = MarkedScan(QStringLiteral("OLD0001.ZTX"));
   dialogs.answerNext({scan});
   form->Picture2MouseDown(2, Qt::LeftButton, QPoint());
   Settle();

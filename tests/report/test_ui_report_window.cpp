@@ -9,14 +9,13 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/progress_window.h"
 #include "report/marker_grid.h"
 #include "report/report_photo.h"
+#include "report/report_photo_fixture.h"
 #include "report/pagination.h"
 #include "report/slot_delivery.h"
 #include "report/ui/report_widgets.h"
@@ -183,13 +182,7 @@ TEST_F(ReportWindowTest, PhotosOfEveryFormatAreShrunkIntoTheirBox) {
 TEST_F(ReportWindowTest, ClickOnADataBoxDeliversThroughAPickWindow) {
   gDefaultSettings.Language = QStringLiteral("JP");
   frmExcelForm* form = Open();
-  fixtures::ScanScene scene;
-  scene.traces = 200;
-  scene.rebars = {{60, 200}, {120, 220}};
-  fixtures::ZtxFixture f = fixtures::RealisticZtx(scene);
-  f.markerSlots = {{fixtures::ZtxSlotOf(0, 1), 60, 400, 0}, {fixtures::ZtxSlotOf(0, 2), 120, 440, 0}};
-  const QString path = files.path(QStringLiteral("Z0001.ZTX"));
-  ASSERT_TRUE(fixtures::WriteZtxFixture(path, f));
+  const QString path = MarkedScan(QStringLiteral("Z0001.ZTX"));
   // Another window of the work area (a data window the user opened after the report).
   QMdiSubWindow* other = area.addSubWindow(new QWidget);
   other->show();
@@ -372,18 +365,7 @@ TEST_F(ReportWindowTest, APhotoThatCannotBeReadKeepsTheBoxAndNamesTheFileAndTheC
   const QString good = Photo(QStringLiteral("good.jpg"), 400, 300);
   ASSERT_TRUE(form->LoadPhotoFile(0, good));
   const QRect loadedBox = form->Picture1[0]->geometry();
-  const QString fifo = files.path(QStringLiteral("fifo.jpg"));
-  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  struct Case {
-    const char* name;
-    QString path;
-    PhotoFailure failure;
-  } cases[] = {
-      {"no picture", files.bytes(QStringLiteral("x.jpg"), "not a picture"), PhotoFailure::NotAPicture},
-      {"empty", files.bytes(QStringLiteral("e.jpg"), QByteArray()), PhotoFailure::Empty},
-      {"FIFO", fifo, PhotoFailure::NotRegularFile},
-  };
-  for (const Case& c : cases) {
+  for (const UnreadablePhoto& c : UnreadablePhotos(files)) {
     SCOPED_TRACE(c.name);
     // Through the dialog, into the loaded slot 0 and the empty slot 1.
     for (int16_t slot : {0, 1}) {

@@ -65,6 +65,49 @@ std::optional<QByteArray> Entry(const QString& zip, const QString& name) {
   return unzip.readAllStandardOutput();
 }
 
+// What the readers need of styles.xml: the fonts, the font and alignment of each cell
+// format (cellXfs), and the font of the Normal style (the first cellStyleXfs format).
+struct StyleSheet {
+  struct Font {
+    QString name;
+    double size = 0;
+  };
+  std::vector<Font> fonts;
+  std::vector<int> xfFont;
+  QStringList xfAlignment;  // "attribute=value ..." of each cellXfs format's alignment
+  int normalFont = -1;
+};
+
+StyleSheet ReadStyleSheet(const QString& xml) {
+  StyleSheet out;
+  QXmlStreamReader r(xml);
+  QString section;
+  while (!r.atEnd()) {
+    r.readNext();
+    if (!r.isStartElement()) continue;
+    const auto name = r.name();
+    if (name == QLatin1String("fonts") || name == QLatin1String("cellXfs") || name == QLatin1String("cellStyleXfs"))
+      section = name.toString();
+    else if (section == QLatin1String("fonts") && name == QLatin1String("font")) out.fonts.emplace_back();
+    else if (section == QLatin1String("fonts") && name == QLatin1String("name") && !out.fonts.empty())
+      out.fonts.back().name = r.attributes().value(QLatin1String("val")).toString();
+    else if (section == QLatin1String("fonts") && name == QLatin1String("sz") && !out.fonts.empty())
+      out.fonts.back().size = r.attributes().value(QLatin1String("val")).toDouble();
+    else if (section == QLatin1String("cellStyleXfs") && name == QLatin1String("xf") && out.normalFont < 0)
+      out.normalFont = r.attributes().value(QLatin1String("fontId")).toInt();
+    else if (section == QLatin1String("cellXfs") && name == QLatin1String("xf")) {
+      out.xfFont.push_back(r.attributes().value(QLatin1String("fontId")).toInt());
+      out.xfAlignment << QString();
+    } else if (section == QLatin1String("cellXfs") && name == QLatin1String("alignment") && !out.xfAlignment.isEmpty()) {
+      QStringList attributes;
+      for (const QXmlStreamAttribute& a : r.attributes())
+        attributes << a.name().toString() + QLatin1Char('=') + a.value().toString();
+      out.xfAlignment.back() = attributes.join(QLatin1Char(' '));
+    }
+  }
+  return out;
+}
+
 QStringList EntryNames(const QString& zip) {
   QProcess unzip;
   unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
@@ -171,37 +214,14 @@ std::optional<XlsxContent> ReadXlsx(const QString& path) {
   }
   if (const auto styles = Entry(path, QStringLiteral("xl/styles.xml"))) out.stylesXml = QString::fromUtf8(*styles);
   {
-    // Font of each style: cellXfs/xf fontId -> fonts/font name.
-    QStringList fontNames;
-    std::vector<int> xfFont;
-    QStringList xfAlignment;
-    QXmlStreamReader r(out.stylesXml);
-    QString section;
-    while (!r.atEnd()) {
-      r.readNext();
-      if (!r.isStartElement()) continue;
-      const auto name = r.name();
-      if (name == QLatin1String("fonts") || name == QLatin1String("cellXfs") || name == QLatin1String("cellStyleXfs"))
-        section = name.toString();
-      else if (section == QLatin1String("fonts") && name == QLatin1String("font")) fontNames << QString();
-      else if (section == QLatin1String("fonts") && name == QLatin1String("name") && !fontNames.isEmpty())
-        fontNames.back() = r.attributes().value(QLatin1String("val")).toString();
-      else if (section == QLatin1String("cellXfs") && name == QLatin1String("xf")) {
-        xfFont.push_back(r.attributes().value(QLatin1String("fontId")).toInt());
-        xfAlignment << QString();
-      } else if (section == QLatin1String("cellXfs") && name == QLatin1String("alignment") && !xfAlignment.isEmpty()) {
-        QStringList attributes;
-        for (const QXmlStreamAttribute& a : r.attributes())
-          attributes << a.name().toString() + QLatin1Char('=') + a.value().toString();
-        xfAlignment.back() = attributes.join(QLatin1Char(' '));
-      }
-    }
+    // Font and alignment of each cell's style: cellXfs/xf fontId -> fonts/font name.
+    const StyleSheet sheet = ReadStyleSheet(out.stylesXml);
     for (auto it = out.styles.cbegin(); it != out.styles.cend(); ++it)
-      out.alignments[it.key()] = xfAlignment.value(it.value());
+      out.alignments[it.key()] = sheet.xfAlignment.value(it.value());
     for (auto it = out.cells.cbegin(); it != out.cells.cend(); ++it) {
       const size_t xf = size_t(out.styles.value(it.key(), 0));
-      const int font = xf < xfFont.size() ? xfFont[xf] : -1;
-      out.fonts[it.key()] = font >= 0 && font < fontNames.size() ? fontNames[font] : QString();
+      const int font = xf < sheet.xfFont.size() ? sheet.xfFont[xf] : -1;
+      out.fonts[it.key()] = font >= 0 && size_t(font) < sheet.fonts.size() ? sheet.fonts[size_t(font)].name : QString();
     }
   }
   if (names.contains(QStringLiteral("xl/drawings/drawing1.xml"))) {
@@ -307,30 +327,14 @@ double XlsxGeometry::extentBottom(const XlsxPicture& p) const {
 std::optional<XlsxGeometry> ReadXlsxGeometry(const XlsxContent& x) {
   XlsxGeometry g;
   // The Normal style's font: the font of the first cell style format.
-  QXmlStreamReader r(x.stylesXml);
-  std::vector<std::pair<QString, double>> fonts;
-  int normalFont = -1;
-  QString section;
-  while (!r.atEnd()) {
-    r.readNext();
-    if (!r.isStartElement()) continue;
-    const auto name = r.name();
-    if (name == QLatin1String("fonts") || name == QLatin1String("cellXfs") || name == QLatin1String("cellStyleXfs"))
-      section = name.toString();
-    else if (section == QLatin1String("fonts") && name == QLatin1String("font")) fonts.emplace_back();
-    else if (section == QLatin1String("fonts") && name == QLatin1String("name") && !fonts.empty())
-      fonts.back().first = r.attributes().value(QLatin1String("val")).toString();
-    else if (section == QLatin1String("fonts") && name == QLatin1String("sz") && !fonts.empty())
-      fonts.back().second = r.attributes().value(QLatin1String("val")).toDouble();
-    else if (section == QLatin1String("cellStyleXfs") && name == QLatin1String("xf") && normalFont < 0)
-      normalFont = r.attributes().value(QLatin1String("fontId")).toInt();
-  }
-  if (normalFont < 0 || size_t(normalFont) >= fonts.size()) {
+  const StyleSheet sheet = ReadStyleSheet(x.stylesXml);
+  const int normalFont = sheet.normalFont;
+  if (normalFont < 0 || size_t(normalFont) >= sheet.fonts.size()) {
     ADD_FAILURE() << "no Normal style font";
     return std::nullopt;
   }
-  g.font = fonts[size_t(normalFont)].first;
-  g.fontSize = fonts[size_t(normalFont)].second;
+  g.font = sheet.fonts[size_t(normalFont)].name;
+  g.fontSize = sheet.fonts[size_t(normalFont)].size;
   g.digitPixels = DigitPixels(g.font, g.fontSize);
   if (g.digitPixels == 0) {
     ADD_FAILURE() << "the digit width of " << g.font.toStdString() << " " << g.fontSize << " is not known";
