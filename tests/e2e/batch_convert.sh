@@ -12,9 +12,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir -p "$work/jpeg" "$work/book" "$work/broken"
 export QT_QPA_PLATFORM=offscreen
 
-"$bin/batch-convert" --jpeg "$work/jpeg" "$work/in/Z0001.ZTX" "$work/in/W0001.WQD" > "$work/jpeg.txt" 2> /dev/null \
-  || fail "--jpeg did not convert both files"
+TQ_EVENT_LOG="$work/events.log" "$bin/batch-convert" --jpeg "$work/jpeg" "$work/in/Z0001.ZTX" "$work/in/W0001.WQD" \
+  > "$work/jpeg.txt" 2> /dev/null || fail "--jpeg did not convert both files"
 grep -q "^converted 2 of 2 in " "$work/jpeg.txt" || fail "unexpected report: $(cat "$work/jpeg.txt")"
+# Each converted scan's window is closed again before the next one opens.
+[ "$(grep -c '^opened	' "$work/events.log")" = 2 ] || fail "not every scan was opened: $(cat "$work/events.log")"
+[ "$(grep '^\(opened\|closed\)	' "$work/events.log" | cut -f1 | tr '\n' ' ')" = "opened closed opened closed " ] \
+  || fail "the converted windows were not each closed: $(cat "$work/events.log")"
 for f in Z0001_ZTX.jpg Z0001_ZTX.csv W0001_WQD.jpg; do
   [ -s "$work/jpeg/$f" ] || fail "$f missing"
 done

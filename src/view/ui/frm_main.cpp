@@ -362,6 +362,8 @@ void FrmMain::UnloadSelf() {
   ReleasePictures();
   ClearOwnDataWindowSlot();
   unloaded_ = true;
+  // A window that was shown says it went, as one closed by the user does.
+  if (shown_) LogEvent(QStringLiteral("closed"), fileName[0]);
   QWidget* top = this;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) top = sub;
   top->hide();

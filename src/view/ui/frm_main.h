@@ -387,6 +387,7 @@ class FrmMain : public QWidget, public LoadObserver {
   bool loading_ = false;
   bool detecting_ = false;
   bool unloaded_ = false;
+  bool shown_ = false;  // the load finished and the window was shown
   QList<QAction*> windowListActions_;
 };
 

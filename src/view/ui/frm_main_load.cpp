@@ -82,6 +82,7 @@ void FrmMain::ShowWindow() {
     sub->resize(wanted + frame);
   }
   show();
+  shown_ = true;
   LogEvent(QStringLiteral("opened"), fileName[0]);
 }
 
