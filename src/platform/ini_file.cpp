@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-
 #include "platform/codepage.h"
 #include "platform/regular_file.h"
 #include "platform/temp_files.h"
@@ -85,26 +83,14 @@ void IniDocument::parse(const QByteArray& bytes) {
 bool IniDocument::load(const QString& path, QString* error) {
   parse(QByteArray());
   if (error) error->clear();
-  const QFileInfo info(path);
-  if (!info.exists()) return false;  // missing (or a link to nothing): read as empty
-  const auto refuse = [&](const QString& why) {
+  if (!QFileInfo::exists(path)) return false;  // missing (or a link to nothing): read as empty
+  QString why;
+  const auto bytes = ReadRegularFile(path, kIniMaxFileBytes, &why);
+  if (!bytes) {
     if (error) *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
     return false;
-  };
-  if (!IsRegularFile(path)) return refuse(QStringLiteral("not a regular file"));
-  QFile file;
-  errno = 0;
-  if (!OpenRegularFileForReading(file, path)) {
-    const int cause = errno;
-    return refuse(QStringLiteral("cannot be opened (%1)").arg(ErrorNumberText(cause)));
   }
-  // One byte more than allowed tells a file that is too large, without reading it all.
-  const QByteArray bytes = file.read(kIniMaxFileBytes + 1);
-  if (file.error() != QFileDevice::NoError)
-    return refuse(QStringLiteral("cannot be read (%1)").arg(file.errorString()));
-  if (bytes.size() > kIniMaxFileBytes)
-    return refuse(QStringLiteral("larger than %1 bytes").arg(kIniMaxFileBytes));
-  parse(bytes);
+  parse(*bytes);
   return true;
 }
 

@@ -3,7 +3,10 @@
 // or a link to one of them is refused before anything could wait on it or read it
 // without end.
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 class QFile;
 
@@ -18,5 +21,11 @@ bool IsRegularFile(const QString& path);
 // with file closed, for an empty path, anything that is not a regular file, or an open
 // that fails.
 bool OpenRegularFileForReading(QFile& file, const QString& path);
+
+// The whole of a regular file of at most maxBytes bytes, read without ever reading more
+// than one byte past that. Empty, with *why set to the cause ("file not found", "not a
+// regular file", "cannot be opened (...)", "cannot be read (...)", "larger than N
+// bytes"), when it cannot be had.
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, QString* why = nullptr);
 
 }  // namespace tq

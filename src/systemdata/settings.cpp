@@ -182,18 +182,10 @@ void ReadSettings(const QString& iniPath) {
 constexpr qint64 kMaxLanguageFileBytes = 4 << 20;
 
 QByteArray LanguageFileBytes(const QString& path) {
-  QFile file;
-  if (!OpenRegularFileForReading(file, path))
-    throw ReadMessageAbort{QStringLiteral("%1: %2").arg(path, QFileInfo::exists(path) ? QStringLiteral("not a regular file")
-                                                                                       : QStringLiteral("file not found")),
-                           kReadMessageNoLanguageFile};
-  const QByteArray bytes = file.read(kMaxLanguageFileBytes + 1);
-  if (bytes.size() > kMaxLanguageFileBytes)
-    throw ReadMessageAbort{QStringLiteral("%1: larger than %2 bytes").arg(path).arg(kMaxLanguageFileBytes),
-                           kReadMessageNoLanguageFile};
-  if (file.error() != QFileDevice::NoError)
-    throw ReadMessageAbort{QStringLiteral("%1: cannot be read").arg(path), kReadMessageNoLanguageFile};
-  return bytes;
+  QString why;
+  auto bytes = ReadRegularFile(path, kMaxLanguageFileBytes, &why);
+  if (!bytes) throw ReadMessageAbort{QStringLiteral("%1: %2").arg(path, why), kReadMessageNoLanguageFile};
+  return *std::move(bytes);
 }
 
 // The language file's lines: UTF-16LE (a leading byte-order mark is skipped), ended by
