@@ -74,7 +74,7 @@ qsizetype WholeCharPrefix(QStringView text, int64_t budget, Cost cost) {
   qsizetype i = 0;
   int64_t used = 0;
   while (i < text.size()) {
-    const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    const qsizetype len = CharLengthAt(text, i);
     const int64_t c = cost(text.mid(i, len));
     if (used + c > budget) break;
     used += c;
@@ -92,6 +92,43 @@ void FillField(std::array<uint8_t, N>& field, const QString& text) {
 }
 
 }  // namespace
+
+QString NoteCharsNotStored(QStringView note) {
+  const QString unheld = AnsiUnheldChars(note);
+  const qsizetype quote = note.indexOf(u'"');
+  if (quote < 0) return unheld;
+  // The quote takes its place among the others by where it first appears.
+  qsizetype at = 0;
+  while (at < unheld.size()) {
+    const QStringView c = QStringView(unheld).sliced(at, CharLengthAt(unheld, at));
+    if (note.indexOf(c) > quote) break;
+    at += c.size();
+  }
+  return unheld.left(at) + QLatin1Char('"') + unheld.mid(at);
+}
+
+namespace {
+
+// text with each character of chars replaced by replacement (dropped when it is empty).
+QString ReplaceChars(QStringView text, const QString& chars, QStringView replacement) {
+  if (chars.isEmpty()) return text.toString();
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size();) {
+    const QStringView c = text.sliced(i, CharLengthAt(text, i));
+    i += c.size();
+    out.append(chars.contains(c) ? replacement : c);
+  }
+  return out;
+}
+
+}  // namespace
+
+QString NoteStorablePart(QStringView text) { return ReplaceChars(text, NoteCharsNotStored(text), {}); }
+
+QString NoteAsStored(QStringView note) {
+  return ReplaceChars(note, NoteCharsNotStored(note), QStringView(u"?"));
+}
 
 void SetNote(Measurement& m, const QString& note) { m.dataInfo.Note = note; }
 

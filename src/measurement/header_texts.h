@@ -35,6 +35,15 @@ constexpr int kRegionTypingLimit = 20;
 // Measuring directions of the header.
 enum MeasDir : uint8_t { kMeasDirNotSet = 0, kMeasDirUp = 1, kMeasDirDown = 2, kMeasDirLeft = 3, kMeasDirRight = 4 };
 
+// The characters of a note that a WQD file cannot keep, each once, in the order they first
+// appear: those the system code page cannot hold, and the double quote, which would end
+// the note's quoted field (what follows it would be lost or break the file).
+QString NoteCharsNotStored(QStringView note);
+// text without the characters NoteCharsNotStored names.
+QString NoteStorablePart(QStringView text);
+// The note as a WQD file keeps it: each character it cannot keep becomes "?".
+QString NoteAsStored(QStringView note);
+
 // Stores the note. The caller marks its window modified.
 void SetNote(Measurement& m, const QString& note);
 

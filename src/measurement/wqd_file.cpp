@@ -263,11 +263,14 @@ std::optional<QByteArray> PackWqdFile(const Measurement& m) {
 
   QByteArray out;
   out.reserve(1024 + 24 * qsizetype(m.markersM30.size()) + (qsizetype(n) + 2) * kRowBytes);
+  // A double quote would end the field early (the reader then drops the rest, or the
+  // records after it slip): it is written as the default character, as a character the
+  // code page cannot hold is. It is no trail byte of the code page.
   auto text = [&](const char* key, const QString& value) {
     out += '"';
     out += key;
     out += "\",\"";
-    out += AnsiEncode(value);
+    out += AnsiEncode(value).replace('"', kAnsiDefaultChar);
     out += "\"\r\n";
   };
   auto number = [&](const char* key, qint64 value) {

@@ -19,8 +19,10 @@ bool ReadWqdFile(const QString& path, Measurement& m, LoadObserver& obs = NullLo
 bool ReadWqdBytes(const QByteArray& bytes, Measurement& m);
 
 // Writes the M30 measurement of m to path, with the saved view settings (fileEr ..
-// fileYUnit). The file is built whole in memory and replaces the old one only when it
-// was written completely. On success fileType becomes 7.
+// fileYUnit). Texts are written in the system code page; a character it cannot hold,
+// and a double quote (which would end the quoted field), become "?". The file is built
+// whole in memory and replaces the old one only when it was written completely. On
+// success fileType becomes 7.
 bool WriteWqdFile(const QString& path, Measurement& m);
 // The bytes WriteWqdFile writes; empty when the measurement cannot be stored (no marker
 // list, a sample or marker outside its range, trace matrix not matching TraceCount).

@@ -98,6 +98,22 @@ QString AnsiDecode(QByteArrayView bytes) {
   return text;
 }
 
+QString AnsiUnheldChars(QStringView text) {
+  if (IsAscii(text)) return QString();
+  // Most texts come back whole; only then is each character tried by itself.
+  if (!HasLoneSurrogate(text) && AnsiDecode(AnsiEncode(text)) == text) return QString();
+  QString unheld;
+  for (qsizetype i = 0; i < text.size();) {
+    const QStringView c = text.sliced(i, CharLengthAt(text, i));
+    i += c.size();
+    if (c.size() == 1 && c[0].unicode() < 0x80) continue;
+    // The code page holds nothing beyond the basic plane, and no lone surrogate.
+    const bool held = !c[0].isSurrogate() && AnsiDecode(AnsiEncode(c)) == c;
+    if (!held && !unheld.contains(c)) unheld.append(c);
+  }
+  return unheld;
+}
+
 int32_t AnsiByteCount(QStringView text) {
   if (IsAscii(text)) return static_cast<int32_t>(text.size());
   return static_cast<int32_t>(AnsiEncode(text).size());

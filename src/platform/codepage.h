@@ -24,6 +24,17 @@ QByteArray AnsiEncode(QStringView text);
 // the end becomes kAnsiDefaultChar; bytes that form no character come back as U+001A.
 QString AnsiDecode(QByteArrayView bytes);
 
+// The number of code units of the whole character at text[i]: 2 for a surrogate pair,
+// otherwise 1 (a lone surrogate counts as a character of its own).
+inline qsizetype CharLengthAt(QStringView text, qsizetype i) {
+  return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// The characters of text the code page cannot hold (those AnsiEncode and AnsiDecode do
+// not give back unchanged, lone surrogates among them), each once and whole, in the order
+// they first appear; empty when it holds them all.
+QString AnsiUnheldChars(QStringView text);
+
 // Number of bytes of text in the system code page (a double-byte character counts 2).
 int32_t AnsiByteCount(QStringView text);
 

@@ -1,23 +1,33 @@
-// The note and comment editor: typing limits in bytes, which boxes serve which file
-// type, and what Save and Cancel hand back to the data window.
+// The note and comment editor: typing limits in bytes, what the note box takes, which
+// boxes serve which file type, what Save and Cancel hand back to the data window, and the
+// editor when the program is ended while it waits.
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "app/frame_samples.h"
+#include "app/ui/frm_mdi.h"
 #include "program/frame_state.h"
 #include "app/ui/frm_note.h"
 #include "measurement/header_texts.h"
 #include "measurement/text_routines.h"
+#include "platform/ui_language.h"
+#include "program/note_save.h"
 #include "view/ui/frm_main.h"
 
 namespace tq {
@@ -85,6 +95,81 @@ TEST(NoteEditor, CommittedAndPastedTextIsCutToTheByteLimit) {
   EXPECT_EQ(note.Text4->text(), QStringLiteral("left0123456789aright"));
 }
 
+// The note is saved in the system code page: whatever way text comes into the note box,
+// a character a WQD file cannot keep does not get in, and the line beside the buttons
+// names it; the rest comes in as it was. A table of inputs, each typed key by key,
+// committed by an input method, pasted and dropped in the middle of the note.
+TEST(NoteEditor, NoteBoxTakesOnlyWhatAWqdFileKeeps) {
+  enum class Road { Typed, Committed, Pasted, Dropped };
+  const Road roads[] = {Road::Typed, Road::Committed, Road::Pasted, Road::Dropped};
+  struct Case {
+    QString input, expected, refused;
+  } cases[] = {
+      {QStringLiteral("Müller ✓ 5℃"), QStringLiteral("Mller  5℃"), QStringLiteral("ü✓")},
+      {QStringLiteral("鉄筋 D13 ① ｿﾌﾄ ～"), QStringLiteral("鉄筋 D13 ① ｿﾌﾄ ～"), QString()},
+      {QStringLiteral("say \"hi\""), QStringLiteral("say hi"), QStringLiteral("\"")},
+      {QStringLiteral("a😀b"), QStringLiteral("ab"), QStringLiteral("😀")},
+      {QStringLiteral("〜"), QString(), QStringLiteral("〜")},  // the wave dash: only its full-width twin is held
+  };
+  auto type = [](QWidget* box, const QString& text) {
+    for (qsizetype i = 0; i < text.size();) {
+      const qsizetype width = text[i].isHighSurrogate() ? 2 : 1;
+      QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(i, width));
+      QCoreApplication::sendEvent(box, &key);
+      i += width;
+    }
+  };
+  for (const Case& c : cases) {
+    for (Road road : roads) {
+      frmNote note;
+      note.SetfrmID(0, kFileTypeWqd);
+      note.Text1->setPlainText(QStringLiteral("[]"));
+      note.Text1->moveCursor(QTextCursor::Start);
+      note.Text1->moveCursor(QTextCursor::NextCharacter);
+      switch (road) {
+        case Road::Typed:
+          type(note.Text1, c.input);
+          break;
+        case Road::Committed: {
+          QInputMethodEvent commit(QString(), {});
+          commit.setCommitString(c.input);
+          QCoreApplication::sendEvent(note.Text1, &commit);
+          break;
+        }
+        case Road::Pasted:
+          QGuiApplication::clipboard()->setText(c.input);
+          note.Text1->paste();
+          break;
+        case Road::Dropped: {
+          QMimeData data;
+          data.setText(c.input);
+          const QPoint at = note.Text1->cursorRect().center();
+          QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+          QCoreApplication::sendEvent(note.Text1->viewport(), &enter);
+          QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+          QCoreApplication::sendEvent(note.Text1->viewport(), &move);
+          QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+          QCoreApplication::sendEvent(note.Text1->viewport(), &drop);
+          break;
+        }
+      }
+      const std::string what = c.input.toStdString() + " road " + std::to_string(int(road));
+      EXPECT_EQ(note.Text1->toPlainText(), QStringLiteral("[") + c.expected + QStringLiteral("]")) << what;
+      EXPECT_EQ(note.refusedLabel->text(),
+                c.refused.isEmpty() ? QString() : NoteCharsRefusedText(UiLanguageIsJapanese(), c.refused))
+          << what;
+    }
+  }
+  // The line gathers what was refused while the editor is open, each character once.
+  frmNote note;
+  note.SetfrmID(0, kFileTypeWqd);
+  type(note.Text1, QStringLiteral("ü✓u"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("é ü"));
+  note.Text1->paste();
+  EXPECT_EQ(note.Text1->toPlainText(), QStringLiteral("u "));
+  EXPECT_EQ(note.refusedLabel->text(), NoteCharsRefusedText(UiLanguageIsJapanese(), QStringLiteral("ü✓é")));
+}
+
 TEST(NoteEditor, FileTypeChoosesTheNoteOrTheCommentFields) {
   frmNote m30;
   m30.SetfrmID(1, kFileTypeWqd);
@@ -131,6 +216,31 @@ TEST(NoteEditor, SaveHandsTheTextsToTheWindowAndCancelHandsNothing) {
     note.Command1Click(0);
     EXPECT_EQ(window.dataInfo.Note, QStringLiteral("line 1\r\nline 2"));
   }
+  gDataWindows.clear();
+}
+
+// The program ended from outside while the editor waits (the frame closes, and with it
+// the editor's window): the editor goes with its window and the program goes on cleanly.
+TEST(NoteEditor, ClosingTheFrameWhileTheEditorWaitsEndsCleanly) {
+  testing::UseProgramSystemData();
+  testing::SampleFiles files;
+  {
+    FrmMDI frame(FrmMDI::Options{false});
+    ASSERT_TRUE(frame.Startup({files.wqd(QStringLiteral("N.WQD"))}));
+    ASSERT_EQ(frame.dataSubWindows().size(), 1);
+    QPointer<FrmMain> window = qobject_cast<FrmMain*>(frame.dataSubWindows()[0]->widget());
+    bool editorShown = false;
+    QTimer::singleShot(0, &frame, [&] {
+      editorShown = QApplication::activeModalWidget() != nullptr;
+      frame.close();
+    });
+    window->Menu7[2]->trigger();  // returns when the editor has gone
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editorShown);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(frame.dataSubWindows().isEmpty());
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   gDataWindows.clear();
 }
 

@@ -118,5 +118,25 @@ TEST(HeaderTexts, FitCommentInsertionTakesWholeCharactersThatFit) {
         << c.kept.size() << " " << c.inserted.toStdString();
 }
 
+// What a WQD note cannot keep: characters outside the system code page, and the double
+// quote that would end its field. Left out of an insertion, "?" in the stored note.
+TEST(HeaderTexts, NoteCharactersAWqdFileCannotKeep) {
+  struct Case {
+    QString note, notStored, storable, asStored;
+  } cases[] = {
+      {U("Müller ✓ 5℃"), U("ü✓"), U("Mller  5℃"), U("M?ller ? 5℃")},
+      {U("鉄筋 D13 @200\r\n深さ ①"), U(""), U("鉄筋 D13 @200\r\n深さ ①"), U("鉄筋 D13 @200\r\n深さ ①")},
+      {U("say \"hi\", ok"), U("\""), U("say hi, ok"), U("say ?hi?, ok")},
+      {U("é\"ü😀é"), U("é\"ü😀"), U(""), U("?????")},  // in order of first appearance
+      {U("a😀b"), U("😀"), U("ab"), U("a?b")},              // one "?" for the whole character
+      {U(""), U(""), U(""), U("")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NoteCharsNotStored(c.note), c.notStored) << c.note.toStdString();
+    EXPECT_EQ(NoteStorablePart(c.note), c.storable) << c.note.toStdString();
+    EXPECT_EQ(NoteAsStored(c.note), c.asStored) << c.note.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace tq

@@ -294,6 +294,35 @@ TEST(WqdFile, WriterCodesSettingsAndMarkers) {
   EXPECT_FLOAT_EQ(float(back.dataInfo.Er), 10.7f);
 }
 
+// A note is written as the file keeps it: a character the code page cannot hold, and a
+// double quote (which would end the field early), as "?"; every record after it stays
+// readable.
+TEST(WqdFile, NoteRoundTripKeepsWhatTheFileCanHold) {
+  struct Case {
+    const char* note;
+    const char* back;
+  } cases[] = {
+      {"鉄筋 D13\r\n5℃ ①", "鉄筋 D13\r\n5℃ ①"},
+      {"Müller ✓ 5℃", "M?ller ? 5℃"},
+      {"a\"b,c", "a?b,c"},
+      {"\"quoted\"\r\nline", "?quoted?\r\nline"},
+  };
+  for (const Case& c : cases) {
+    Measurement m;
+    ASSERT_TRUE(ReadWqdBytes(MakeWqdFile(SmallWqd(2)), m));
+    m.snapshotFileViewSettings();
+    m.dataInfo.Note = QString::fromUtf8(c.note);
+    m.dataInfo.Time = QStringLiteral("09:30");
+    const std::optional<QByteArray> out = PackWqdFile(m);
+    ASSERT_TRUE(out);
+    Measurement back;
+    ASSERT_TRUE(ReadWqdBytes(*out, back)) << c.note;
+    EXPECT_EQ(back.dataInfo.Note, QString::fromUtf8(c.back));
+    EXPECT_EQ(back.dataInfo.Time, QStringLiteral("09:30")) << c.note;
+    EXPECT_EQ(back.markersM30.size(), m.markersM30.size()) << c.note;
+  }
+}
+
 TEST(WqdFile, FailedWritesLeaveTheOldFileWhole) {
   QTemporaryDir dir;
   const QString path = dir.filePath("OLD.WQD");

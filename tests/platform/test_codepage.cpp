@@ -40,6 +40,31 @@ TEST(Codepage, DecodesAndKeepsTrailingLeadByte) {
   EXPECT_EQ(AnsiDecode(AnsiEncode(text)), text);
 }
 
+// What the code page cannot give back: each character once, whole, as it first appears.
+TEST(Codepage, NamesTheCharactersItCannotHold) {
+  const QString lone = QString(QChar(0xDC00));
+  struct Case {
+    QString text;
+    QString unheld;
+  } cases[] = {
+      {U(""), U("")},
+      {U("plain ASCII \"quoted\" ~\\"), U("")},
+      {U("測定 ｿﾌﾄ ①～ ℃ ±×°"), U("")},                 // double-byte, half-width, vendor extension
+      {U("Müller ✓ 5℃"), U("ü✓")},
+      {U("üü ✓ü"), U("ü✓")},                           // once each
+      {U("¥ 〜 − ¢ ¬ é \u00A0"), U("¥〜−¢¬é\u00A0")},   // no look-alike stands in
+      {U("a😀b😀"), U("😀")},                          // a supplementary character stays whole
+      {U("x") + lone + U("y"), lone},                    // a lone surrogate
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AnsiUnheldChars(c.text), c.unheld) << c.text.toStdString();
+    // Exactly those characters fail to come back.
+    QString stripped = c.text;
+    for (QChar ch : c.unheld) stripped.remove(ch);
+    EXPECT_EQ(AnsiDecode(AnsiEncode(stripped)), stripped) << c.text.toStdString();
+  }
+}
+
 TEST(Codepage, WholeCharPrefixNeverSplitsDoubleByte) {
   const QByteArray bytes("a\x82\xA0\x82\xA2");
   EXPECT_EQ(AnsiWholeCharPrefix(bytes, 0), 0);

@@ -283,21 +283,25 @@ void FrmMDI::openHomePage() { OpenWebAddressOrTell(HomePageAddress()); }
 
 void FrmMDI::showNoteEditor(FrmMain* window) {
   if (!window) return;
-  frmNote note(window);
-  note.setWindowTitle(window->fileName[1] + QStringLiteral("  ") + gLanguageTexts.FileComment[1]);
+  // The editor is the window's child. When the program is ended from outside while the
+  // editor waits (the frame then closes every window), it goes with the window: it
+  // lives on the heap so that nothing deletes it twice.
+  QPointer<frmNote> note = new frmNote(window);
+  note->setWindowTitle(window->fileName[1] + QStringLiteral("  ") + gLanguageTexts.FileComment[1]);
   if (window->fileType == kFileTypeM30Text || window->fileType == kFileTypeWqd) {
     QString text = window->dataInfo.Note;
-    note.Text1->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    note->Text1->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
   } else if (window->fileType == kFileTypeZtx) {
     const ZtxHeader& h = window->ztxHeader;
-    note.Text2->setText(CommentFieldText(QByteArrayView(h.CompanyName.data(), h.CompanyName.size())));
-    note.Text3->setText(CommentFieldText(QByteArrayView(h.Location.data(), h.Location.size())));
-    note.Text4->setText(CommentFieldText(QByteArrayView(h.UserName.data(), h.UserName.size())));
-    note.Text5->setText(CommentFieldText(QByteArrayView(h.Region.data(), h.Region.size())));
-    if (h.MeasDir <= 4) note.Option1[h.MeasDir]->setChecked(true);
+    note->Text2->setText(CommentFieldText(QByteArrayView(h.CompanyName.data(), h.CompanyName.size())));
+    note->Text3->setText(CommentFieldText(QByteArrayView(h.Location.data(), h.Location.size())));
+    note->Text4->setText(CommentFieldText(QByteArrayView(h.UserName.data(), h.UserName.size())));
+    note->Text5->setText(CommentFieldText(QByteArrayView(h.Region.data(), h.Region.size())));
+    if (h.MeasDir <= 4) note->Option1[h.MeasDir]->setChecked(true);
   }
-  note.SetfrmID(window->Tag.toInt(), window->fileType);
-  note.exec();
+  note->SetfrmID(window->Tag.toInt(), window->fileType);
+  note->exec();
+  delete note.data();
 }
 
 void FrmMDI::FrameActivate() {

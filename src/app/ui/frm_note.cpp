@@ -6,11 +6,14 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/ui_language.h"
 #include "program/frame_state.h"
+#include "program/note_save.h"
 #include "systemdata/language_texts.h"
 #include "measurement/header_texts.h"
 #include "view/ui/form_metrics.h"
@@ -95,6 +98,51 @@ void LimitedLineEdit::limitEdit(const QString& edited) {
   setCursorPosition(int(head + fits.size()));
 }
 
+NoteTextEdit::NoteTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void NoteTextEdit::tellRefused(const QString& chars) {
+  if (chars.isEmpty()) return;
+  QApplication::beep();
+  emit refused(chars);
+}
+
+void NoteTextEdit::keyPressEvent(QKeyEvent* event) {
+  const QString chars = NoteCharsNotStored(event->text());
+  if (chars.isEmpty()) {
+    QPlainTextEdit::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  tellRefused(chars);
+}
+
+void NoteTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+  const QString chars = NoteCharsNotStored(event->commitString());
+  if (chars.isEmpty()) {
+    QPlainTextEdit::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent kept(event->preeditString(), event->attributes());
+  kept.setCommitString(NoteStorablePart(event->commitString()), event->replacementStart(),
+                       event->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&kept);
+  event->accept();
+  tellRefused(chars);
+}
+
+void NoteTextEdit::insertFromMimeData(const QMimeData* source) {
+  // The box is plain text: of a paste or a drop it takes the text alone.
+  const QString chars = source && source->hasText() ? NoteCharsNotStored(source->text()) : QString();
+  if (chars.isEmpty()) {
+    QPlainTextEdit::insertFromMimeData(source);
+    return;
+  }
+  QMimeData kept;
+  kept.setText(NoteStorablePart(source->text()));
+  QPlainTextEdit::insertFromMimeData(&kept);
+  tellRefused(chars);
+}
+
 frmNote::frmNote(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint) {
   setObjectName(QStringLiteral("frmNote"));
@@ -119,9 +167,21 @@ frmNote::frmNote(QWidget* owner)
     Option1[size_t(i)] = new QRadioButton(gLanguageTexts.PartCap[size_t(i)], this);
     Option1[size_t(i)]->setGeometry(fm.rect(optionAt[i].x(), optionAt[i].y(), 1575, 255 + 60));
   }
-  Text1 = new QPlainTextEdit(this);
+  Text1 = new NoteTextEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setGeometry(fm.rect(120, 3360, 7695 - 200, 1200));
   Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  refusedLabel = new QLabel(this);
+  refusedLabel->setObjectName(QStringLiteral("refusedLabel"));
+  refusedLabel->setGeometry(fm.rect(3600, 4600, 7615 - 3600, 780));
+  refusedLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  refusedLabel->setWordWrap(true);
+  refusedLabel->setTextFormat(Qt::PlainText);
+  // The line names every character refused while the editor is open, each once.
+  connect(Text1, &NoteTextEdit::refused, this, [this](const QString& chars) {
+    refusedChars_ = NoteCharsNotStored(refusedChars_ + chars);
+    refusedLabel->setText(NoteCharsRefusedText(UiLanguageIsJapanese(), refusedChars_));
+  });
   for (int i = 0; i < 2; ++i) {
     Command1[size_t(i)] = new QPushButton(gLanguageTexts.SaveCap[size_t(i)], this);
     Command1[size_t(i)]->setGeometry(fm.rect(120 + i * 1800, 4680, 1575, 495));

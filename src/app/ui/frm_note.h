@@ -5,11 +5,12 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <array>
 
 class QLabel;
-class QPlainTextEdit;
+class QMimeData;
 class QPushButton;
 class QRadioButton;
 
@@ -38,6 +39,28 @@ class LimitedLineEdit : public QLineEdit {
   bool typing_ = false;  // a typed key is being handled (its own rule applies)
 };
 
+// The note box. A note is saved in a WQD file, in the system code page: a typed key that
+// brings a character the file cannot keep is refused with a beep; from an input method's
+// commit, a paste or a drop such characters are left out, with a beep. Each refusal
+// names the characters through refused().
+class NoteTextEdit : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit NoteTextEdit(QWidget* parent);
+
+ signals:
+  void refused(const QString& chars);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  // After an insertion from which chars were left out (none: nothing happens).
+  void tellRefused(const QString& chars);
+};
+
 class frmNote : public QDialog {
   Q_OBJECT
  public:
@@ -50,17 +73,20 @@ class frmNote : public QDialog {
   void Command1Click(int index);
 
   std::array<QLabel*, 6> Label{};  // Label1 .. Label6
-  QPlainTextEdit* Text1 = nullptr;
+  NoteTextEdit* Text1 = nullptr;
   LimitedLineEdit* Text2 = nullptr;
   LimitedLineEdit* Text3 = nullptr;
   LimitedLineEdit* Text4 = nullptr;
   LimitedLineEdit* Text5 = nullptr;
   std::array<QRadioButton*, 5> Option1{};
   std::array<QPushButton*, 2> Command1{};
+  // Beside the buttons: the characters the note box refused.
+  QLabel* refusedLabel = nullptr;
 
  private:
   int32_t id_ = 0;
   int32_t fileType_ = 0;
+  QString refusedChars_;
 };
 
 }  // namespace tq

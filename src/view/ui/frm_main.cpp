@@ -252,7 +252,10 @@ void FrmMain::CreateMenus() {
   menu2[10]->setVisible(false);
   menu2[10]->setEnabled(false);
   EnableSuppliedFileCommands();
-  for (int i = 0; i < 3; ++i) Menu7[size_t(i)] = add(Menu1[10], [this, i] { Menu7Click(i); });
+  for (int i = 0; i < 3; ++i) {
+    Menu7[size_t(i)] = add(Menu1[10], [this, i] { Menu7Click(i); });
+    Menu7[size_t(i)]->setObjectName(QStringLiteral("FrmMain_Menu7_%1").arg(i));
+  }
   for (int i = 0; i < 2; ++i) Menu9[size_t(i)] = add(Menu1[12], [this, i] { Menu9Click(i); });
 }
 
@@ -340,7 +343,9 @@ bool FrmMain::QueryUnloadAndUnload() {
       if (SaveAs(&cancelled)) return SaveOutcome::Saved;
       return cancelled ? SaveOutcome::Cancelled : SaveOutcome::Failed;
     }
-    return SaveInPlace() ? SaveOutcome::Saved : SaveOutcome::Failed;
+    bool cancelled = false;
+    if (SaveInPlace(&cancelled)) return SaveOutcome::Saved;
+    return cancelled ? SaveOutcome::Cancelled : SaveOutcome::Failed;
   });
   if (!mayClose) return false;
   ReleasePictures();
@@ -427,10 +432,12 @@ void FrmMain::menu2Click(int index) {
     case 1:
       if (gMdiFrame) gMdiFrame->fileMenu(1);
       break;
-    case 2:
-      if (!SaveInPlace()) ShowMessage(MessageText(2), fileName[0], MsgIcon::Exclamation);
-      else ShowMessage(MessageText(3), fileName[0], MsgIcon::Information);
+    case 2: {
+      bool cancelled = false;
+      if (SaveInPlace(&cancelled)) ShowMessage(MessageText(3), fileName[0], MsgIcon::Information);
+      else if (!cancelled) ShowMessage(MessageText(2), fileName[0], MsgIcon::Exclamation);
       break;
+    }
     case 3: {
       bool cancelled = false;
       if (SaveAs(&cancelled)) ShowMessage(MessageText(3), fileName[0], MsgIcon::Information);

@@ -227,10 +227,11 @@ class FrmMain : public QWidget, public LoadObserver {
 
   // --- Saving (frm_main_file.cpp) -------------------------------------------------
   // Writes the measurement in place (WQD for type 7, ZTX for 9 and 10); clears modified
-  // on success.
-  bool SaveInPlace();
-  // Asks for a path and writes the model's writable format there. Cancelled: false with
+  // on success. A WQD save first asks about a note the file cannot keep; No: false with
   // *cancelled set.
+  bool SaveInPlace(bool* cancelled = nullptr);
+  // Asks for a path and writes the model's writable format there (a WQD save first asks
+  // about the note, as SaveInPlace). Cancelled: false with *cancelled set.
   bool SaveAs(bool* cancelled = nullptr);
 
   // --- The measurement and its names as the rest of the program uses them ------------

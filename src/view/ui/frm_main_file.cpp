@@ -9,6 +9,7 @@
 
 #include "program/frame_state.h"
 #include "program/open_paths.h"
+#include "program/note_save.h"
 #include "program/open_read.h"
 #include "measurement/data_csv.h"
 #include "measurement/file_type.h"
@@ -26,10 +27,28 @@ QString SaveAsSuggestedName(const QString& title, bool m50) {
   return title.endsWith(ext, Qt::CaseInsensitive) ? title : title + ext;
 }
 
-bool FrmMain::SaveInPlace() {
+namespace {
+
+// Writes the M30 measurement to path. A note the file cannot keep as it stands (the user
+// agreed before) stays in the window as the file holds it.
+bool WriteWqdAndKeepNoteAsStored(Measurement& m, const QString& path) {
+  if (!WriteMeasurementWqd(m, path)) return false;
+  m.dataInfo.Note = NoteAsStored(m.dataInfo.Note);
+  return true;
+}
+
+}  // namespace
+
+bool FrmMain::SaveInPlace(bool* cancelled) {
+  if (cancelled) *cancelled = false;
   bool ok = false;
-  if (fileType == kFileTypeWqd) ok = WriteMeasurementWqd(measurement, fileName[0]);
-  else if (fileType == kFileTypeZtx || fileType == kFileTypeZtxConverted) ok = WriteMeasurementZtx(measurement, fileName[0]);
+  if (fileType == kFileTypeWqd) {
+    if (!ConfirmWqdNote(measurement.dataInfo.Note)) {
+      if (cancelled) *cancelled = true;
+      return false;
+    }
+    ok = WriteWqdAndKeepNoteAsStored(measurement, fileName[0]);
+  } else if (fileType == kFileTypeZtx || fileType == kFileTypeZtxConverted) ok = WriteMeasurementZtx(measurement, fileName[0]);
   if (ok) modified = 0;
   return ok;
 }
@@ -37,6 +56,10 @@ bool FrmMain::SaveInPlace() {
 bool FrmMain::SaveAs(bool* cancelled) {
   if (cancelled) *cancelled = false;
   const bool m50 = IsModelM50(fileType);
+  if (!m50 && !ConfirmWqdNote(measurement.dataInfo.Note)) {
+    if (cancelled) *cancelled = true;
+    return false;
+  }
   FileDialogRequest req;
   req.kind = FileDialogRequest::Save;
   req.owner = this;
@@ -52,7 +75,7 @@ bool FrmMain::SaveAs(bool* cancelled) {
     return false;
   }
   const QString path = chosen->first();
-  const bool ok = m50 ? WriteMeasurementZtx(measurement, path) : WriteMeasurementWqd(measurement, path);
+  const bool ok = m50 ? WriteMeasurementZtx(measurement, path) : WriteWqdAndKeepNoteAsStored(measurement, path);
   if (!ok) return false;
   fileName[0] = path;
   fileName[1] = FileNameOfPath(path);
