@@ -112,6 +112,30 @@ double PageMarginInches(const SheetGeometry& g) {
   return std::round(margin * 1000) / 1000;
 }
 
+// The print area of the sheet: the paper's columns (and any used beyond them) and whole
+// pages of the paper's rows, as many as the sheet's blocks and pictures reach and at least
+// `rows`; the sheet is fitted to that many pages tall. A reader that fits the sheet one
+// page wide then measures the page's columns, not a shrunk text at its natural width,
+// and prints at full size, one layout page a page.
+void CoverPrintArea(SheetContent& sheet, int32_t rows) {
+  const std::optional<SheetGeometry> g = SheetGeometryOf(gSheet);
+  if (!g || g->rowsPerPage <= 0) return;
+  int32_t lastRow = qMax(rows, 1), lastColumn = g->cellsAcross;
+  for (const SheetBlock& b : sheet.blocks) {
+    lastRow = qMax(lastRow, b.value.row + b.rows - 1);
+    lastColumn = qMax(lastColumn, b.value.column + b.columns - 1);
+  }
+  const double columnPt = SheetColumnPoints(kReportColumnWidth);
+  for (const SheetPicture& p : sheet.pictures) {
+    lastRow = qMax(lastRow, p.firstRow + int32_t(std::ceil(p.heightPt / kReportRowHeightPt)) - 1);
+    lastColumn = qMax(lastColumn, p.column + int32_t(std::ceil(p.widthPt / columnPt)) - 1);
+  }
+  const int64_t pages = (int64_t(lastRow) + g->rowsPerPage - 1) / g->rowsPerPage;
+  sheet.printRows = int32_t(qMin<int64_t>(pages * g->rowsPerPage, INT32_MAX));
+  sheet.printColumns = lastColumn;
+  sheet.fitToPagesTall = int32_t(qMin<int64_t>(pages, INT32_MAX));
+}
+
 std::optional<SheetContent> PictureFailure(WorkbookError* error) {
   if (error) *error = WorkbookError{kErrorPicture, QStringLiteral("The picture could not be made.")};
   return std::nullopt;
@@ -200,6 +224,7 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     }
     if (d.ShowRemark == 1) out.textBox(d.Column, d.Row + d.RemarkRow, kRemarkColumns, d.RemarkText);
   }
+  CoverPrintArea(sheet, 0);
   reached(100);
 
   return sheet;
@@ -209,8 +234,11 @@ std::optional<WorkbookError> SaveExcelReport(ReportWorkState& w, const ReportPic
                                              const QString& fileName, const ReportProgress& progress) {
   PaginateReport(w);
   WorkbookError error;
-  const std::optional<SheetContent> sheet = ReportWorkbookSheet(pictures, &error, progress);
+  std::optional<SheetContent> sheet = ReportWorkbookSheet(pictures, &error, progress);
   if (!sheet) return error;
+  // Every page the window shows is printed, also one its items leave empty; without page
+  // breaks the stacked items print on as many pages as they fill.
+  if (gPageBreak != 2) CoverPrintArea(*sheet, int32_t(w.pageCount) * w.rowsPerPage);
   return WriteXlsxFile(fileName, *sheet);
 }
 

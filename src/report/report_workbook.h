@@ -9,7 +9,9 @@
 // standard font, so one page's columns fit its paper), rows of 13.5 points, the cells in
 // ＭＳ Ｐゴシック, the paper and orientation of gSheet, top and bottom margins that leave
 // room for exactly one layout page of rows (printed pages break where the layout's pages
-// do) and printed one page wide (shrunk only by a reader whose columns come out wider). Outside texts go in as text, a
+// do), printed one page wide (shrunk only by a reader whose columns come out wider) and a
+// print area of the page's columns and whole pages of rows, so a text shrunk into its
+// block never counts at its natural width. Outside texts go in as text, a
 // plain decimal number as a number, never as a formula; the text of a box of the window
 // (header, titles, remarks, No.) shrinks to fit its block, as it stays in its box in the
 // window; where two blocks share cells the earlier one keeps them (see SheetBlock).
@@ -75,12 +77,14 @@ using ReportProgress = std::function<void(int percent)>;
 
 // The worksheet of the report as the records, the grids and the pictures are now; with
 // gPageBreak 2 the data items are first stacked one after the other from the first one's
-// row, the photo rows between them too (their new rows stay in the records). Empty when a picture cannot be encoded.
+// row, the photo rows between them too (their new rows stay in the records). The print
+// area covers the pages the items reach. Empty when a picture cannot be encoded.
 std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, WorkbookError* error = nullptr,
                                                 const ReportProgress& progress = {});
 
-// The report's save: paginates the report, builds its worksheet and writes it to
-// fileName through a temporary file renamed over it. Empty when written; else why not
+// The report's save: paginates the report, builds its worksheet (its print area at
+// least the window's pages, except without page breaks) and writes it to fileName
+// through a temporary file renamed over it. Empty when written; else why not
 // (an older file of that name is left as it was).
 std::optional<WorkbookError> SaveExcelReport(ReportWorkState& w, const ReportPictures& pictures,
                                              const QString& fileName, const ReportProgress& progress = {});

@@ -91,11 +91,15 @@ void SetUpSheet(lxw_worksheet* sheet, const SheetContent& content) {
   if (content.orientation == SheetOrientation::Portrait) worksheet_set_portrait(sheet);
   if (content.orientation == SheetOrientation::Landscape) worksheet_set_landscape(sheet);
   if (content.paperSize > 0) worksheet_set_paper(sheet, uint8_t(content.paperSize));
-  if (content.fitToPageWidth) worksheet_fit_to_pages(sheet, 1, 0);
+  if (content.fitToPageWidth) worksheet_fit_to_pages(sheet, 1, uint16_t(qBound(0, content.fitToPagesTall, 0xFFFF)));
   if (content.marginLeft >= 0 || content.marginRight >= 0 || content.marginTop >= 0 || content.marginBottom >= 0)
     worksheet_set_margins(sheet, content.marginLeft, content.marginRight, content.marginTop, content.marginBottom);
   if (content.columnWidth > 0) worksheet_set_column(sheet, 0, LXW_COL_MAX - 1, content.columnWidth, nullptr);
   if (content.defaultRowHeightPt > 0) worksheet_set_default_row(sheet, content.defaultRowHeightPt, LXW_FALSE);
+  if (content.printColumns > 0 && content.printRows > 0) {
+    worksheet_print_area(sheet, 0, 0, lxw_row_t(qMin(content.printRows, int32_t(LXW_ROW_MAX))) - 1,
+                         lxw_col_t(qMin(content.printColumns, int32_t(LXW_COL_MAX))) - 1);
+  }
 }
 
 // Writes one block on the cells it was given: merged (its value in the top-left cell) or

@@ -80,9 +80,18 @@ struct SheetContent {
   // Printed one page wide: shrunk where the columns come out wider than the paper (a
   // reader that sizes columns by another font), never enlarged.
   bool fitToPageWidth = false;
+  // With fitToPageWidth, also at most this many pages tall; 0: as many as it takes. A
+  // bound the sheet meets at full size keeps it at full size, also in a reader that
+  // otherwise shrinks a sheet fitted to the width alone a little to save a nearly empty
+  // last page (and so moves every page break).
+  int32_t fitToPagesTall = 0;
   // The page margins in inches; below 0: Excel's default (0.7 left and right, 0.75 top
   // and bottom).
   double marginLeft = -1, marginRight = -1, marginTop = -1, marginBottom = -1;
+  // The print area, columns A..printColumns and rows 1..printRows; 0 (either): none, the
+  // spreadsheet program prints what it counts as used (with a text that runs past its
+  // shrink-to-fit block counted at its natural width).
+  int32_t printColumns = 0, printRows = 0;
 };
 
 constexpr double kStandardRowHeightPt = 15.0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <map>
@@ -520,6 +521,81 @@ TEST_F(ReportWorkbook, TextsLongerThanTheirBoxShrinkIntoIt) {
   EXPECT_EQ(x->cells.value(ref(tableRow, d.Column + 2)), G(0, 0));
   for (const QString& cell : {ref(tableRow, d.Column + 2), ref(tableRow, d.Column + 6)})
     EXPECT_EQ(x->alignments.value(cell), QString()) << qPrintable(cell);
+}
+
+// The print area is the window's pages: the paper's columns and, with page breaks, the
+// report's pageCount pages of rows; without page breaks the whole pages the stacked items
+// fill. A header settings line far wider than its shrink-to-fit block then counts at its
+// block's width, so a reader fitting the sheet one page wide prints at full size and
+// every printed page is a page of the window.
+TEST_F(ReportWorkbook, ThePrintAreaIsTheWindowsPages) {
+  struct Language {
+    const char* name;
+    QString title, settings;
+  };
+  const Language languages[] = {
+      {"ja", QStringLiteral("報告書"),
+       QStringLiteral("測定設定：  [感度 : auto浅]  [画像処理 : 固定表面波処理]  [表示レンジ : 標準]")},
+      {"en", QStringLiteral("Report"),
+       QStringLiteral("Setting：  [Sensitivity : auto shallow]  [Processing : Fixed surface wave]  "
+                      "[Display range : Standard]")}};
+  for (const char* sheetName : {"A4L", "A4W", "A3W"}) {
+    for (const int16_t mode : {int16_t(0), int16_t(1), int16_t(2)}) {
+      for (const Language& language : languages) {
+        SCOPED_TRACE(::testing::Message() << sheetName << " mode " << mode << " " << language.name);
+        LoadSettings();
+        gSheet = QString::fromLatin1(sheetName);
+        gPageBreak = mode;
+        gDataNum = 4;
+        ReportWorkState w;
+        ASSERT_TRUE(LoadReportModel(w));
+        for (HeaderItem& h : gHeaderItems) h.Text = language.title;
+        gHeaderItems[7].Text = language.settings;
+        // Items of 50 markers, so the normal pagination splits their tables over pages.
+        for (int i = 0; i < 4; ++i) {
+          for (auto& grid : gMarkerGrids[size_t(i)]) grid = {};
+          FillGrid(gMarkerGrids[size_t(i)][0], 40, 25);
+          gDataItems[size_t(i)].HasImage = 1;
+          gDataItems[size_t(i)].Table0Markers = 50;
+          SizeMarkerTables(int16_t(i));
+        }
+        const QString file = dir.filePath(QStringLiteral("pages.xlsx"));
+        ASSERT_FALSE(SaveExcelReport(w, ReportPictures{}, file));
+        const auto book = ReadXlsxPart(file, QStringLiteral("xl/workbook.xml"));
+        ASSERT_TRUE(book);
+        static const QRegularExpression area(
+            QStringLiteral("<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Sheet1!\\$A\\$1:\\$([A-Z]+)\\$([0-9]+)<"));
+        const QRegularExpressionMatch m = area.match(QString::fromUtf8(book->bytes));
+        ASSERT_TRUE(m.hasMatch()) << book->bytes.constData();
+        const auto [rows, columns] = CellOfRef(m.captured(1) + m.captured(2));
+        EXPECT_EQ(columns, w.cellsAcross);
+
+        // The last row anything is written to: a cell, a merged block, a picture's anchor.
+        const auto x = ReadXlsx(file);
+        ASSERT_TRUE(x);
+        int lastRow = 0;
+        for (const QString& cell : x->cells.keys()) lastRow = qMax(lastRow, CellOfRef(cell).first);
+        for (const QString& merge : x->merges) lastRow = qMax(lastRow, CellOfRef(merge.section(':', 1)).first);
+        for (const XlsxPicture& p : x->pictures) lastRow = qMax(lastRow, p.toRow + 1);
+        EXPECT_LE(lastRow, rows) << "something is written below the print area";
+        if (mode == 2) {
+          // Whole pages, the last one not empty.
+          EXPECT_EQ(rows % w.rowsPerPage, 0);
+          EXPECT_GT(lastRow, rows - w.rowsPerPage);
+        } else {
+          EXPECT_GT(w.pageCount, 2);
+          EXPECT_EQ(rows, w.pageCount * w.rowsPerPage);
+        }
+        // The print area's columns fit the paper, and the sheet is fitted one page wide and
+        // as many pages tall as the print area holds, which it meets at full size: no
+        // reader shrinks it, not even to save a nearly empty last page.
+        const auto g = ReadXlsxGeometry(*x);
+        ASSERT_TRUE(g);
+        EXPECT_LE(g->columnLeft(columns + 1), g->printableWidth);
+        EXPECT_TRUE(x->sheetXml.contains(QStringLiteral("fitToHeight=\"%1\"").arg(rows / w.rowsPerPage)));
+      }
+    }
+  }
 }
 
 }  // namespace
