@@ -59,7 +59,9 @@ std::optional<std::vector<QRgb>> OwnColours(const QImage& image) {
       if (seen.size() > kOwnColoursAtMost) return std::nullopt;
     }
   }
-  return std::vector<QRgb>(seen.cbegin(), seen.cend());
+  std::vector<QRgb> colours(seen.cbegin(), seen.cend());
+  std::sort(colours.begin(), colours.end());  // the nearest of equals is the same in every run
+  return colours;
 }
 
 // image with each pixel turned into the nearest (in RGB) of colours; empty when that

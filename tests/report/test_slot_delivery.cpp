@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHashSeed>
 #include <QSet>
 
 #include "app/frame_samples.h"
@@ -164,6 +165,14 @@ TEST_F(SlotDeliveryTest, AWideScanIsKeptAtPrintSizeOfItsLargestBox) {
   };
   const QSet<QRgb> own = colours(composed->image);
   EXPECT_TRUE(own.contains(colours(pictures.dataImages[0])));
+  // And the same picture in every run, whatever order the program's hashes take.
+  QHashSeed::setDeterministicGlobalSeed();
+  ReportPictures again;
+  again.dataImages[0] = composed->image;
+  EncodeReportDataImage(again, 0);
+  QHashSeed::resetRandomGlobalSeed();
+  ASSERT_TRUE(again.dataPictures[0].picture);
+  EXPECT_EQ(again.dataPictures[0].picture->png, pictures.dataPictures[0].picture->png);
 }
 
 // A file whose date text is no date is delivered, its date line showing the text as it stands.
