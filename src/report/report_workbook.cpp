@@ -241,7 +241,8 @@ void EncodeReportDataImage(ReportPictures& pictures, int16_t slot) {
   if (slot < 0 || slot >= kDataSlots) return;
   const QSize composed = ReportDataImageSize(pictures, slot);
   QImage& image = pictures.dataImages[size_t(slot)];
-  image = ShrinkDataImage(image, gSheet);
+  // Three bytes a pixel: a measurement image is opaque.
+  image = ShrinkDataImage(image, gSheet).convertToFormat(QImage::Format_RGB888);
   EncodedPicture& encoded = pictures.dataPictures[size_t(slot)];
   encoded.imageKey = image.cacheKey();
   encoded.composedSize = composed;
