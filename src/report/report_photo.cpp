@@ -207,11 +207,19 @@ QString PhotoFailureText(PhotoFailure failure, bool japanese) {
   return QString();
 }
 
+QSize PrintPixelBox(double widthPt, double heightPt) {
+  return QSize(std::max(1, PrintPixels(widthPt)), std::max(1, PrintPixels(heightPt)));
+}
+
+QImage ShrinkToFit(const QImage& image, const QSize& most) {
+  const QSize size = FitInto(image.size(), most);
+  return size == image.size() ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 std::optional<SheetPicture> ReportPhotoPicture(const QImage& image, const PhotoSource& source, int32_t widthPt,
                                                int32_t heightPt) {
   if (image.isNull()) return std::nullopt;
-  const QSize most(std::max(1, PrintPixels(widthPt)), std::max(1, PrintPixels(heightPt)));
-  const QSize size = FitInto(image.size(), most);
+  const QSize size = FitInto(image.size(), PrintPixelBox(widthPt, heightPt));
   SheetPicture p;
   p.pixelWidth = size.width();
   p.pixelHeight = size.height();

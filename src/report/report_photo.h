@@ -54,6 +54,11 @@ QString PhotoFailureText(PhotoFailure failure, bool japanese);
 
 // The number of pixels that a length in points shows at 300 dpi (rounded up).
 int32_t PrintPixels(double points);
+// The pixels of a box of widthPt x heightPt points at 300 dpi, at least 1 x 1.
+QSize PrintPixelBox(double widthPt, double heightPt);
+// image shrunk (never enlarged, its aspect kept) to fit into `most` pixels; the image
+// itself when it fits.
+QImage ShrinkToFit(const QImage& image, const QSize& most);
 
 // The photo as the workbook stores it when placed widthPt x heightPt: its pixels, format
 // and bytes (the place and the placed size are left to the caller). Empty when the

@@ -1,10 +1,16 @@
 #include "report/report_workbook.h"
 
 #include <QColor>
+#include <QHash>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "report/pagination.h"
+#include "workbooks/xlsx_package.h"
 
 namespace tq {
 
@@ -22,6 +28,97 @@ constexpr int32_t kRemarkColumns = 30;
 
 // Run-time error number of a picture that cannot be made.
 constexpr int32_t kErrorPicture = 481;
+
+// The most pixels a data image keeps on a sheet: those of the sheet's largest data box at
+// 300 dpi; none (the image as it is) for an unknown sheet.
+std::optional<QSize> DataPicturePixels(const QString& sheet) {
+  const std::array<float, 2> box = ReportDataImageLargestBox(sheet);
+  if (box[0] <= 0) return std::nullopt;
+  return PrintPixelBox(box[0], box[1]);
+}
+
+// A measurement image has a few hundred colours (its colour map, the anti-aliased text of
+// its scales, its markers); one of more than this many is only shrunk.
+constexpr qsizetype kOwnColoursAtMost = 4096;
+// Searches for the nearest own colour (colours met x own colours) beyond which a shrunk
+// image keeps the colours that shrinking gave it.
+constexpr int64_t kColourSearchesAtMost = int64_t(1) << 27;
+
+// The colours of image (opaque), or none when it has more than kOwnColoursAtMost.
+std::optional<std::vector<QRgb>> OwnColours(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  QSet<QRgb> seen;
+  for (int y = 0; y < rgb.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    QRgb last = 0;
+    for (int x = 0; x < rgb.width(); ++x) {
+      const QRgb c = line[x] | 0xFF000000u;
+      if (c == last) continue;
+      last = c;
+      seen.insert(c);
+      if (seen.size() > kOwnColoursAtMost) return std::nullopt;
+    }
+  }
+  std::vector<QRgb> colours(seen.cbegin(), seen.cend());
+  std::sort(colours.begin(), colours.end());  // the nearest of equals is the same in every run
+  return colours;
+}
+
+// image with each pixel turned into the nearest (in RGB) of colours; empty when that
+// would take more than kColourSearchesAtMost searches.
+std::optional<QImage> InColours(const QImage& image, const std::vector<QRgb>& colours) {
+  QImage out = image.convertToFormat(QImage::Format_RGB32);
+  QHash<QRgb, QRgb> nearest;
+  const int64_t mostMet = kColourSearchesAtMost / int64_t(std::max<size_t>(colours.size(), 1));
+  for (int y = 0; y < out.height(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) {
+      const QRgb c = line[x] | 0xFF000000u;
+      auto it = nearest.constFind(c);
+      if (it == nearest.cend()) {
+        if (nearest.size() >= mostMet) return std::nullopt;
+        QRgb best = c;
+        int bestDistance = std::numeric_limits<int>::max();
+        for (const QRgb o : colours) {
+          const int r = qRed(o) - qRed(c), g = qGreen(o) - qGreen(c), b = qBlue(o) - qBlue(c);
+          const int distance = r * r + g * g + b * b;
+          if (distance < bestDistance) {
+            bestDistance = distance;
+            best = o;
+          }
+        }
+        it = nearest.insert(c, best);
+      }
+      line[x] = *it;
+    }
+  }
+  return out;
+}
+
+// A data image as the workbook stores it: a PNG of unfiltered rows (see UnfilteredPng).
+std::optional<SheetPicture> DataPicture(const QImage& image) {
+  if (image.isNull()) return std::nullopt;
+  SheetPicture p;
+  p.pixelWidth = image.width();
+  p.pixelHeight = image.height();
+  p.png = UnfilteredPng(image);
+  if (p.png.isEmpty()) return std::nullopt;
+  return p;
+}
+
+// A data image as a sheet keeps it: shrunk to DataPicturePixels, and then in the colours
+// of the image itself, so that the area averages of shrinking add no new colours (a
+// measurement's noise would then take twice the bytes of the picture it was).
+QImage ShrinkDataImage(const QImage& image, const QString& sheet) {
+  const std::optional<QSize> most = DataPicturePixels(sheet);
+  if (!most) return image;
+  const QImage shrunk = ShrinkToFit(image, *most);
+  if (shrunk.size() == image.size()) return image;
+  const std::optional<std::vector<QRgb>> own = OwnColours(image);
+  if (!own) return shrunk;
+  std::optional<QImage> kept = InColours(shrunk, *own);
+  return kept ? std::move(*kept) : shrunk;
+}
 
 class SheetBuilder {
  public:
@@ -45,30 +142,37 @@ class SheetBuilder {
     sheet_.blocks.back().shrinkToFit = true;
   }
 
-  // The picture of a holder (a white picture of the box when empty) at (row, column);
-  // `encoded` is the holder's picture when it was encoded ahead.
-  bool picture(const QImage& holder, int32_t row, int32_t column, std::array<float, 2> box, bool moveAndSize,
-               const EncodedPicture* encoded = nullptr) {
+  // The picture of a holder (a white picture of the box when empty) at (row, column).
+  bool picture(const QImage& holder, int32_t row, int32_t column, std::array<float, 2> box, bool moveAndSize) {
     QImage image = holder;
     if (image.isNull()) {
       // An empty holder: white, filling the box (96 pixels to 72 points).
       image = QImage(qMax(1, int(box[0] * 4.0f / 3.0f)), qMax(1, int(box[1] * 4.0f / 3.0f)), QImage::Format_RGB32);
       image.fill(Qt::white);
     }
-    std::optional<SheetPicture> p =
-        encoded && encoded->picture && encoded->imageKey == holder.cacheKey() && !holder.isNull()
-            ? encoded->picture
-            : PlacePicture(image, 1, 1);
+    std::optional<SheetPicture> p = PlacePicture(image, 1, 1);
     if (!p) return false;
-    const QSize size = FitPictureSize(image.width() * kReportTwipsPerPixel, image.height() * kReportTwipsPerPixel,
-                                      box[0], box[1]);
-    p->firstRow = row;
-    p->lastRow = row;
-    p->column = column;
-    p->widthPt = size.width();
-    p->heightPt = size.height();
-    p->moveAndSizeWithCells = moveAndSize;
-    sheet_.pictures.push_back(std::move(*p));
+    place(std::move(*p), image.size(), row, column, box, moveAndSize);
+    return true;
+  }
+
+  // The delivered image of data slot `slot` (a white picture of the box when empty) at
+  // (row, column): as encoded at its delivery while that is the slot's image and holds no
+  // more pixels than the sheet's largest data box shows at 300 dpi, else shrunk to that
+  // now. It is placed by the size it was delivered at.
+  bool dataImage(const ReportPictures& pictures, int16_t slot, int32_t row, int32_t column, std::array<float, 2> box) {
+    const QImage& holder = pictures.dataImages[size_t(slot)];
+    if (holder.isNull()) return picture(holder, row, column, box, true);
+    const EncodedPicture& encoded = pictures.dataPictures[size_t(slot)];
+    const std::optional<QSize> most = DataPicturePixels(gSheet);
+    const auto within = [&most](const SheetPicture& p) {
+      return !most || (p.pixelWidth <= most->width() && p.pixelHeight <= most->height());
+    };
+    std::optional<SheetPicture> p = encoded.picture && encoded.imageKey == holder.cacheKey() && within(*encoded.picture)
+                                        ? encoded.picture
+                                        : DataPicture(ShrinkDataImage(holder, gSheet));
+    if (!p) return false;
+    place(std::move(*p), ReportDataImageSize(pictures, slot), row, column, box, true);
     return true;
   }
 
@@ -95,6 +199,20 @@ class SheetBuilder {
   }
 
  private:
+  // p at (row, column), sized as a holder of `holder` pixels is fitted into box.
+  void place(SheetPicture p, const QSize& holder, int32_t row, int32_t column, std::array<float, 2> box,
+             bool moveAndSize) {
+    const QSize size =
+        FitPictureSize(holder.width() * kReportTwipsPerPixel, holder.height() * kReportTwipsPerPixel, box[0], box[1]);
+    p.firstRow = row;
+    p.lastRow = row;
+    p.column = column;
+    p.widthPt = size.width();
+    p.heightPt = size.height();
+    p.moveAndSizeWithCells = moveAndSize;
+    sheet_.pictures.push_back(std::move(p));
+  }
+
   SheetContent& sheet_;
 };
 
@@ -145,10 +263,22 @@ std::optional<SheetContent> PictureFailure(WorkbookError* error) {
 
 void EncodeReportDataImage(ReportPictures& pictures, int16_t slot) {
   if (slot < 0 || slot >= kDataSlots) return;
-  const QImage& image = pictures.dataImages[size_t(slot)];
+  const QSize composed = ReportDataImageSize(pictures, slot);
+  QImage& image = pictures.dataImages[size_t(slot)];
+  // Three bytes a pixel: a measurement image is opaque.
+  image = ShrinkDataImage(image, gSheet).convertToFormat(QImage::Format_RGB888);
   EncodedPicture& encoded = pictures.dataPictures[size_t(slot)];
   encoded.imageKey = image.cacheKey();
-  encoded.picture = image.isNull() ? std::nullopt : PlacePicture(image, 1, 1);
+  encoded.composedSize = composed;
+  encoded.picture = image.isNull() ? std::nullopt : DataPicture(image);
+}
+
+QSize ReportDataImageSize(const ReportPictures& pictures, int16_t slot) {
+  if (slot < 0 || slot >= kDataSlots) return QSize();
+  const QImage& image = pictures.dataImages[size_t(slot)];
+  const EncodedPicture& encoded = pictures.dataPictures[size_t(slot)];
+  const bool shrunk = !image.isNull() && encoded.imageKey == image.cacheKey() && encoded.composedSize.isValid();
+  return shrunk ? encoded.composedSize : image.size();
 }
 
 float ReportDataImageWidthLimit(const QString& sheet) {
@@ -163,6 +293,10 @@ std::array<float, 2> ReportPhotoBox(int16_t direction) {
 
 std::array<float, 2> ReportDataImageBox(const QString& sheet, int16_t imageRows) {
   return {ReportDataImageWidthLimit(sheet), float(imageRows) * kReportPointsPerImageRow};
+}
+
+std::array<float, 2> ReportDataImageLargestBox(const QString& sheet) {
+  return ReportDataImageBox(sheet, DataImageRowsForSize(2));
 }
 
 std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, WorkbookError* error,
@@ -206,8 +340,7 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     if (d.Used != 1) continue;
     if (d.ShowNo == 1) out.textBox(d.Column, d.Row + d.NoRow, kNoColumns, d.NoText);
     if (d.ShowTitle == 1) out.textBox(d.Column + d.TitleColumn, d.Row + d.TitleRow, kTitleColumns, d.TitleText);
-    if (!out.picture(pictures.dataImages[size_t(i)], d.Row + d.ImageRow, d.Column,
-                     ReportDataImageBox(gSheet, d.ImageRows), true, &pictures.dataPictures[size_t(i)])) {
+    if (!out.dataImage(pictures, int16_t(i), d.Row + d.ImageRow, d.Column, ReportDataImageBox(gSheet, d.ImageRows))) {
       return PictureFailure(error);
     }
     // Every table that holds markers and has its place in the item, also in an item

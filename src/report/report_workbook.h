@@ -31,10 +31,12 @@
 
 namespace tq {
 
-// A picture encoded for the workbook, and the cache key of the image it was made from.
+// A picture encoded for the workbook, the cache key of the image it was made from, and
+// the size that image was composed at when it was shrunk from a larger one.
 struct EncodedPicture {
   qint64 imageKey = 0;
   std::optional<SheetPicture> picture;
+  QSize composedSize;
 };
 
 // The pictures of the report window's hidden holders: a photo as loaded (with what the
@@ -42,15 +44,25 @@ struct EncodedPicture {
 struct ReportPictures {
   std::array<QImage, kPhotoSlots> photos;
   std::array<PhotoSource, kPhotoSlots> photoSources;
+  // A delivered data image holds no more pixels than its largest box prints at 300 dpi
+  // (see EncodeReportDataImage).
   std::array<QImage, kDataSlots> dataImages;
   // The data images as the workbook stores them, encoded when they were delivered; one
   // made from another image than its slot's (by cache key) is not used.
   std::array<EncodedPicture, kDataSlots> dataPictures;
 };
 
-// Encodes the data image of slot for the workbook now, so that a save only copies it
-// (the encoding is most of the time a save would take).
+// Takes the image now in data slot `slot` as the delivered one: shrinks it (aspect kept,
+// never enlarged) to the pixels that the largest box of a data item on gSheet shows at
+// 300 dpi (ReportDataImageLargestBox: every image height of the item prints from it), so
+// the slot keeps no more than that, and encodes it for the workbook, so that a save only
+// copies it (the encoding is most of the time a save would take).
 void EncodeReportDataImage(ReportPictures& pictures, int16_t slot);
+
+// The size of the data image of slot as delivered (the holder's size, by which the window
+// and the workbook fit it into its box): the size it was composed at, also when the image
+// held was shrunk from it.
+QSize ReportDataImageSize(const ReportPictures& pictures, int16_t slot);
 
 // The holders measure in twips at a fixed 15 twips per pixel.
 constexpr int32_t kReportTwipsPerPixel = 15;
@@ -70,6 +82,8 @@ float ReportDataImageWidthLimit(const QString& sheet);
 // FitPictureSize(w x 15, h x 15, box) points.
 std::array<float, 2> ReportPhotoBox(int16_t direction);
 std::array<float, 2> ReportDataImageBox(const QString& sheet, int16_t imageRows);
+// The largest data image box on a sheet: that of the large image height (22 rows).
+std::array<float, 2> ReportDataImageLargestBox(const QString& sheet);
 
 // How far the worksheet has come, in percent: 33 once the header is written, 66 after
 // the photos, 100 after the data items.

@@ -44,9 +44,12 @@ bool LoadReportPhoto(int16_t slot, const QString& path, ReportPictures& pictures
 
 DeliveryTexts DeliverToReportSlot(int16_t slot, const ComposeSource& source, ReportPictures& pictures) {
   if (slot < 0 || slot >= kDataSlots) return {};
-  const std::optional<ComposeResult> composed =
-      MakeJPG(source, ReportDeliveryOptions(gDefaultSettings.AModePrint, QDate::currentDate()));
-  pictures.dataImages[size_t(slot)] = composed ? composed->image : QImage();
+  {
+    std::optional<ComposeResult> composed =
+        MakeJPG(source, ReportDeliveryOptions(gDefaultSettings.AModePrint, QDate::currentDate()));
+    pictures.dataImages[size_t(slot)] = composed ? std::move(composed->image) : QImage();
+  }
+  // The slot keeps the image at print size only.
   EncodeReportDataImage(pictures, slot);
   const DeliveryTexts texts = DeliverToSlot(slot, *source.measurement);
   for (size_t i = 0; i < texts.header.size(); ++i)

@@ -32,7 +32,8 @@ void PutReportPhoto(int16_t slot, ReadPhoto photo, ReportPictures& pictures);
 QString ReportPhotoFailureText(PhotoFailure failure, const QString& detail);
 
 // The whole delivery into data slot `slot`: the export image of the measurement (the
-// report's options) into the slot's picture holder (encoded for the workbook at once), the records of the hand-off
+// report's options) into the slot's picture holder (at print size and encoded for the
+// workbook at once, EncodeReportDataImage), the records of the hand-off
 // (DeliverToSlot), and the delivered header texts and title into the header and data
 // records. Returns the texts for the report window's boxes.
 DeliveryTexts DeliverToReportSlot(int16_t slot, const ComposeSource& source, ReportPictures& pictures);

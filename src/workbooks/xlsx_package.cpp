@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "platform/temp_files.h"
@@ -253,9 +254,8 @@ bool CopyStored(QFile& earlier, const StoredPng& s, PackageWriter& out) {
   return true;
 }
 
-}  // namespace
-
-QByteArray PlaceholderPng(int32_t width, int32_t height, int32_t index) {
+// The PNG signature and the header of an 8-bit RGB picture of width x height.
+QByteArray RgbPngStart(int32_t width, int32_t height) {
   QByteArray png("\x89PNG\r\n\x1a\n", 8);
   QByteArray header(13, '\0');
   qToBigEndian(uint32_t(width), header.data());
@@ -263,6 +263,13 @@ QByteArray PlaceholderPng(int32_t width, int32_t height, int32_t index) {
   header[8] = 8;  // bits per sample
   header[9] = 2;  // RGB
   PutChunk(png, "IHDR", header);
+  return png;
+}
+
+}  // namespace
+
+QByteArray PlaceholderPng(int32_t width, int32_t height, int32_t index) {
+  QByteArray png = RgbPngStart(width, height);
   PutChunk(png, "tEXt", QByteArray(kPlaceholderKey) + '\0' + QByteArray::number(index));
   PutChunk(png, "IEND", QByteArray());
   return png;
@@ -360,6 +367,42 @@ std::optional<WorkbookError> PackagePictures(const QString& skeleton, const QStr
   if (out.error() != QFileDevice::NoError) return PackageError(out.errorString());
   if (placed) *placed = std::move(where);
   return std::nullopt;
+}
+
+QByteArray UnfilteredPng(const QImage& image) {
+  if (image.isNull()) return QByteArray();
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  QByteArray png = RgbPngStart(rgb.width(), rgb.height());
+  QByteArray density(9, '\0');  // 96 dpi, as the pictures Qt writes for the workbooks
+  qToBigEndian(uint32_t(3780), density.data());
+  qToBigEndian(uint32_t(3780), density.data() + 4);
+  density[8] = 1;  // per metre
+  PutChunk(png, "pHYs", density);
+
+  z_stream z{};
+  if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) return QByteArray();
+  QByteArray data;
+  const qsizetype rowBytes = qsizetype(rgb.width()) * 3;
+  QByteArray row(rowBytes + 1, '\0');  // filter type 0 (none), then the row
+  char out[1 << 16];
+  int result = Z_OK;
+  for (int y = 0; y < rgb.height() && result == Z_OK; ++y) {
+    std::memcpy(row.data() + 1, rgb.constScanLine(y), size_t(rowBytes));
+    z.next_in = reinterpret_cast<Bytef*>(row.data());
+    z.avail_in = uInt(row.size());
+    const int flush = y + 1 == rgb.height() ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(out);
+      z.avail_out = sizeof out;
+      result = deflate(&z, flush);
+      data.append(out, qsizetype(sizeof out - z.avail_out));
+    } while (z.avail_out == 0 && result == Z_OK);
+  }
+  deflateEnd(&z);
+  if (result != Z_STREAM_END) return QByteArray();
+  PutChunk(png, "IDAT", data);
+  PutChunk(png, "IEND", QByteArray());
+  return png;
 }
 
 }  // namespace tq

@@ -8,6 +8,7 @@
 // to a workbook never encodes or compresses its earlier pictures again.
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -48,5 +49,11 @@ QByteArray PlaceholderJpeg(int32_t width, int32_t height, int32_t index);
 std::optional<WorkbookError> PackagePictures(const QString& skeleton, const QString& earlier, const QString& target,
                                              const std::vector<PackagePicture>& pictures,
                                              std::vector<StoredPng>* placed);
+
+// A PNG of image (RGB, any alpha dropped, 96 dpi) whose rows go in unfiltered: for a
+// picture of few colours, such as a measurement image, much smaller than the adaptive row
+// filters of the usual writers make it, whose differences turn its few colours into many
+// bytes. Empty when the image is empty or cannot be compressed.
+QByteArray UnfilteredPng(const QImage& image);
 
 }  // namespace tq

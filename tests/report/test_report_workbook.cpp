@@ -4,10 +4,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "report/layout_engine.h"
 #include "report/pagination.h"
+#include "report/report_photo.h"
 #include "report/report_workbook.h"
 #include "workbooks/workbook_fixture.h"
 
@@ -450,6 +453,88 @@ TEST_F(ReportWorkbook, PicturesStayInsideTheirItemsAndThePageAsTheFileSizesThem)
       EXPECT_LE(g->extentRight(p), pageRight);
       EXPECT_NEAR(g->anchorRight(p), g->extentRight(p), 1.0);
       EXPECT_NEAR(g->anchorBottom(p), g->extentBottom(p), 1.0);
+    }
+  }
+}
+
+// Every data picture the workbook stores holds no more pixels than the largest box of a
+// data item on its paper shows at 300 dpi (22 rows high, whatever the item's height now),
+// and no fewer than its placed box needs at 300 dpi, up to what it was delivered with; the
+// slot keeps no more than that either. Read back from the file: each picture's own pixels
+// against its placed extent. The same picture in two slots is stored once.
+TEST_F(ReportWorkbook, DataPicturesAreStoredAtPrintResolutionOfTheirLargestBox) {
+  struct Case {
+    const char* delivered;  // the paper at the delivery
+    const char* saved;      // and at the save (the format window can change it between)
+    int16_t sizeAtDelivery, sizeAtSave;
+  };
+  const Case cases[] = {{"A4L", "A4L", 0, 2}, {"A4W", "A4W", 1, 0}, {"A3W", "A3W", 2, 1},
+                        {"A3W", "A4L", 1, 1}, {"A4L", "A3W", 1, 2}};
+  // An 8000-trace scan as composed, a tall picture, one smaller than every box.
+  const QImage wide = MakePicture(8050, 788), tall = MakePicture(300, 2400), small = MakePicture(600, 200);
+  const std::array<QImage, 4> composed = {wide, tall, small, wide};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.delivered << " size " << c.sizeAtDelivery << " -> " << c.saved << " size "
+                                      << c.sizeAtSave);
+    LoadSettings();
+    gPhotoNum = 0;
+    gDataNum = int16_t(composed.size());
+    gSheet = QString::fromLatin1(c.delivered);
+    gDSize = c.sizeAtDelivery;
+    ReportWorkState w;
+    ASSERT_TRUE(LoadReportModel(w));
+    ReportPictures pictures;
+    const std::array<float, 2> deliveredBox = ReportDataImageLargestBox(gSheet);
+    const QSize deliveredMost(PrintPixels(deliveredBox[0]), PrintPixels(deliveredBox[1]));
+    for (size_t s = 0; s < composed.size(); ++s) {
+      pictures.dataImages[s] = composed[s];
+      EncodeReportDataImage(pictures, int16_t(s));
+      gDataItems[s].HasImage = 1;
+      // The slot holds the image at print size, and knows the size it was composed at.
+      const QImage& held = pictures.dataImages[s];
+      EXPECT_LE(held.width(), deliveredMost.width()) << s;
+      EXPECT_LE(held.height(), deliveredMost.height()) << s;
+      EXPECT_EQ(ReportDataImageSize(pictures, int16_t(s)), composed[s].size()) << s;
+    }
+    gSheet = QString::fromLatin1(c.saved);
+    for (DataItem& d : gDataItems)
+      if (d.Used == 1) d.ImageRows = DataImageRowsForSize(c.sizeAtSave);
+    const QString file = dir.filePath(QStringLiteral("pictures.xlsx"));
+    ASSERT_FALSE(SaveExcelReport(w, pictures, file));
+    const auto x = ReadXlsx(file);
+    ASSERT_TRUE(x);
+    ASSERT_EQ(x->pictures.size(), composed.size());
+    EXPECT_EQ(x->mediaCount, 3);  // the scan of slots 0 and 3 once
+
+    const std::array<float, 2> largest = ReportDataImageLargestBox(gSheet);
+    const QSize most(PrintPixels(largest[0]), PrintPixels(largest[1]));
+    for (size_t s = 0; s < composed.size(); ++s) {
+      SCOPED_TRACE(s);
+      const XlsxPicture& p = x->pictures[s];
+      const std::optional<XlsxPart> media = ReadXlsxPart(file, p.media);
+      ASSERT_TRUE(media) << p.media.toStdString();
+      const QImage stored = QImage::fromData(media->bytes, "PNG");
+      ASSERT_FALSE(stored.isNull());
+      const QSize full = composed[s].size();
+      EXPECT_LE(stored.width(), most.width());
+      EXPECT_LE(stored.height(), most.height());
+      // Its aspect kept, within a pixel of its shorter side.
+      const double W = full.width(), H = full.height(), longSide = std::max(W, H);
+      EXPECT_LE(std::abs(stored.width() * H - stored.height() * W), longSide);
+      // Placed as the picture delivered is: fitted into the item's box of today.
+      const QSize placed = FitPictureSize(full.width() * kReportTwipsPerPixel, full.height() * kReportTwipsPerPixel,
+                                          ReportDataImageWidthLimit(gSheet),
+                                          float(DataImageRowsForSize(c.sizeAtSave)) * kReportPointsPerImageRow);
+      EXPECT_NEAR(double(p.cx), placed.width() * double(kEmuPerPoint), double(kEmuPerPixel));
+      EXPECT_NEAR(double(p.cy), placed.height() * double(kEmuPerPoint), double(kEmuPerPixel));
+      // Enough pixels for the placed box at 300 dpi (the side that the box limits; the
+      // other is rounded to whole points), unless the picture delivered (on its paper) had
+      // fewer; within a pixel of the long side.
+      const double needed = std::min(PrintPixels(double(p.cx) / kEmuPerPoint) / W,
+                                     PrintPixels(double(p.cy) / kEmuPerPoint) / H);
+      const double delivered = std::min({1.0, deliveredMost.width() / W, deliveredMost.height() / H});
+      const double scale = std::max(stored.width() / W, stored.height() / H);
+      EXPECT_GE(scale * longSide + 1, std::min(needed, delivered) * longSide);
     }
   }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHashSeed>
+#include <QSet>
 
 #include "app/frame_samples.h"
 #include "program/frame_startup.h"
@@ -12,6 +14,8 @@
 #include "report/layout_file.h"
 #include "report/marker_grid.h"
 #include "report/page_model.h"
+#include "report/report_photo.h"
+#include "report/report_workbook.h"
 #include "view/bmode_image.h"
 
 namespace tq {
@@ -119,6 +123,56 @@ TEST_F(SlotDeliveryTest, DeliveryForASlotFreedSinceTheRequestIsDropped) {
   ClearReportModel();
   SetReportLayoutDefaults();
   for (auto& grids : gMarkerGrids) grids = {};
+}
+
+// A scan wider than its paper's largest data box at 300 dpi is kept at that size once
+// delivered, and encoded so; the slot still knows the size it was composed at, and the
+// same scan delivered twice gives the same picture.
+TEST_F(SlotDeliveryTest, AWideScanIsKeptAtPrintSizeOfItsLargestBox) {
+  ClearReportModel();
+  SetReportLayoutDefaults();
+  gSheet = QStringLiteral("A4L");
+  gDefaultSettings.AModePrint = 0;
+  const auto loaded = LoadForReport(Ztx(QStringLiteral("W0001.ZTX"), Scene(2400)));
+  ASSERT_TRUE(loaded);
+  const int composedWidth = 50 + PictureColumns(loaded->measurement.dataInfo) + 132;
+  const std::array<float, 2> box = ReportDataImageLargestBox(gSheet);
+  ASSERT_GT(composedWidth, PrintPixels(box[0]));
+  ReportPictures pictures;
+  for (const int16_t slot : {int16_t(0), int16_t(1)}) {
+    DeliverToReportSlot(slot, loaded->source(), pictures);
+    const QImage& held = pictures.dataImages[size_t(slot)];
+    EXPECT_EQ(held.width(), PrintPixels(box[0]));  // a wide scan fills the box's width
+    EXPECT_LE(held.height(), PrintPixels(box[1]));
+    EXPECT_EQ(ReportDataImageSize(pictures, slot).width(), composedWidth);
+    const std::optional<SheetPicture>& encoded = pictures.dataPictures[size_t(slot)].picture;
+    ASSERT_TRUE(encoded);
+    EXPECT_EQ(QSize(encoded->pixelWidth, encoded->pixelHeight), held.size());
+    // The picture stored is the one held, pixel for pixel.
+    EXPECT_EQ(QImage::fromData(encoded->png, "PNG").convertToFormat(QImage::Format_RGB32),
+              held.convertToFormat(QImage::Format_RGB32));
+  }
+  EXPECT_EQ(pictures.dataPictures[0].picture->png, pictures.dataPictures[1].picture->png);
+  // Shrunk in the composed image's own colours: shrinking adds none.
+  const auto composed = MakeJPG(loaded->source(), ReportDeliveryOptions(0, QDate::currentDate()));
+  ASSERT_TRUE(composed);
+  const auto colours = [](const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> out;
+    for (int y = 0; y < rgb.height(); ++y)
+      for (int x = 0; x < rgb.width(); ++x) out.insert(rgb.pixel(x, y));
+    return out;
+  };
+  const QSet<QRgb> own = colours(composed->image);
+  EXPECT_TRUE(own.contains(colours(pictures.dataImages[0])));
+  // And the same picture in every run, whatever order the program's hashes take.
+  QHashSeed::setDeterministicGlobalSeed();
+  ReportPictures again;
+  again.dataImages[0] = composed->image;
+  EncodeReportDataImage(again, 0);
+  QHashSeed::resetRandomGlobalSeed();
+  ASSERT_TRUE(again.dataPictures[0].picture);
+  EXPECT_EQ(again.dataPictures[0].picture->png, pictures.dataPictures[0].picture->png);
 }
 
 // A file whose date text is no date is delivered, its date line showing the text as it stands.

@@ -228,6 +228,17 @@ std::optional<XlsxContent> ReadXlsx(const QString& path) {
     const auto xml = Entry(path, QStringLiteral("xl/drawings/drawing1.xml"));
     if (!xml) return std::nullopt;
     out.drawingXml = QString::fromUtf8(*xml);
+    // The drawing's relationships: id -> target, relative to xl/drawings/.
+    QMap<QString, QString> targets;
+    if (const auto rels = Entry(path, QStringLiteral("xl/drawings/_rels/drawing1.xml.rels"))) {
+      QXmlStreamReader rr(*rels);
+      while (!rr.atEnd()) {
+        rr.readNext();
+        if (rr.isStartElement() && rr.name() == QLatin1String("Relationship"))
+          targets[rr.attributes().value(QLatin1String("Id")).toString()] =
+              QDir::cleanPath(QStringLiteral("xl/drawings/") + rr.attributes().value(QLatin1String("Target")).toString());
+      }
+    }
     QXmlStreamReader r(*xml);
     bool inFrom = false, inTo = false;
     while (!r.atEnd()) {
@@ -251,6 +262,9 @@ std::optional<XlsxContent> ReadXlsx(const QString& path) {
         else if (name == QLatin1String("row")) p.toRow = r.readElementText().toInt();
         else if (name == QLatin1String("colOff")) p.toColumnOffset = r.readElementText().toLongLong();
         else if (name == QLatin1String("rowOff")) p.toRowOffset = r.readElementText().toLongLong();
+      } else if (r.isStartElement() && name == QLatin1String("blip") && !out.pictures.empty()) {
+        for (const QXmlStreamAttribute& a : r.attributes())
+          if (a.name() == QLatin1String("embed")) out.pictures.back().media = targets.value(a.value().toString());
       } else if (r.isStartElement() && name == QLatin1String("ext") && !out.pictures.empty() &&
                  r.attributes().hasAttribute(QLatin1String("cx")) && r.namespaceUri().toString().contains(QLatin1String("drawingml"))) {
         out.pictures.back().cx = r.attributes().value(QLatin1String("cx")).toLongLong();

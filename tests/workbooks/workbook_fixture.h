@@ -32,6 +32,7 @@ struct XlsxPicture {
   int toColumn = -1, toRow = -1;      // of a two-cell anchor
   long long toColumnOffset = -1, toRowOffset = -1;
   long long cx = 0, cy = 0;           // size in EMU (9525 per pixel)
+  QString media;                      // the package part of its picture ("xl/media/image1.png")
 };
 
 struct XlsxContent {

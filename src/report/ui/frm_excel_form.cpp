@@ -522,10 +522,12 @@ void frmExcelForm::ShowPreviewPages(int32_t t) {
   for (ReportPictureBox* m : {Move_Picture1, Move_Picture2}) m->raise();
 }
 
-void frmExcelForm::FitInto(ReportPictureBox* box, const QImage& picture, int32_t boxWidth, int32_t boxHeight) {
+void frmExcelForm::FitInto(ReportPictureBox* box, const QImage& picture, int32_t boxWidth, int32_t boxHeight,
+                           QSize full) {
   box->hide();
   // The full-size picture measured in twips at the window's scale.
-  const double W = double(picture.width()) * kTwipsPerPixel, H = double(picture.height()) * kTwipsPerPixel;
+  if (full.isEmpty()) full = picture.size();
+  const double W = double(full.width()) * kTwipsPerPixel, H = double(full.height()) * kTwipsPerPixel;
   const double fh = H > boxHeight ? H / boxHeight : 1.0;
   const double fw = W > boxWidth ? W / boxWidth : 1.0;
   const double f = std::max(fh, fw);
@@ -561,7 +563,7 @@ void frmExcelForm::FitDataPreview(int16_t slot) {
   }
   gDataBoxWidth = d.Width * kCellTwips - 65;
   gDataBoxHeight = d.ImageRows * kCellTwips - 60;
-  FitInto(box, pictures.dataImages[size_t(slot)], gDataBoxWidth, gDataBoxHeight);
+  FitInto(box, pictures.dataImages[size_t(slot)], gDataBoxWidth, gDataBoxHeight, ReportDataImageSize(pictures, slot));
   if (d.Used == 1 && SideOfRow(d.Row) > 0) box->show();
 }
 

@@ -147,7 +147,9 @@ class frmExcelForm : public QWidget {
   void ClearPhotoSlot(int16_t slot);
   void ClearDataSlot(int16_t slot);
   void ShowPhotoFailure(const QString& path, const QString& why);
-  void FitInto(ReportPictureBox* box, const QImage& picture, int32_t boxWidth, int32_t boxHeight);
+  // picture painted into box shrunk as a full-size picture of `full` pixels (the picture's
+  // own size when empty) is fitted into boxWidth x boxHeight twips.
+  void FitInto(ReportPictureBox* box, const QImage& picture, int32_t boxWidth, int32_t boxHeight, QSize full = {});
   QPoint TwipsOf(QWidget* control, const QPoint& pos) const;
 
   bool unloaded_ = false;
