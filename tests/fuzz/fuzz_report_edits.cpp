@@ -81,9 +81,9 @@ void CheckOnePage(const ReportWorkState& w, const char* after, const QString& wh
     Fail(after, QStringLiteral("%1 of rows %2..%3 runs over a page end").arg(what).arg(top).arg(bottom - 1));
 }
 
-// A data item stays on one page when it is no taller than one below its first row; in the normal mode, which
-// splits an item at its part bounds, each of the parts does: No., title and image; each
-// marker table that has its place; the remark.
+// A data item stays on one page when it fits one below its first row; in the normal mode,
+// which splits an item at its part bounds, each of its parts does: No., title and image;
+// each marker table that has its place; the remark.
 void CheckDataParts(const ReportWorkState& w, const char* after, int slot) {
   const DataItem& d = gDataItems[size_t(slot)];
   const QString item = QStringLiteral("data item %1: ").arg(slot);
