@@ -216,7 +216,7 @@ int16_t AddData(ReportWorkState& w, int16_t reference) {
   }
   d.Used = 1;
   d.RemarkRow = d.ShowMarkers != 0 ? d.Table0Row + 4 : d.ImageRows + d.ImageRow + 1;
-  d.ItemHeight = I16(d.RemarkRow + 1);
+  d.ItemHeight = d.RemarkRow + 1;
   d.HasImage = d.Model = d.DefaultTableRows = 0;
   d.Table0Markers = d.Table1Markers = d.Table2Markers = 0;
   MoveBandsDown(band, kBandCount);
@@ -372,13 +372,13 @@ void ReflowPhotoRows(ReportWorkState& w, int16_t firstBand) {
     PhotoItem& p = gPhotoItems[size_t(s)];
     if (column + p.ItemWidth + 1 < w.cellsAcross && rows.back().size() < size_t(kPhotosPerBand)) {
       p.Column = I16(column);
-      p.Row = I16(rowTop);
+      p.Row = rowTop;
       column += p.ItemWidth + 1;
       tallest = std::max<int32_t>(tallest, p.ItemHeight);
     } else {
       rowTop += tallest + 1;
       p.Column = 2;
-      p.Row = I16(rowTop);
+      p.Row = rowTop;
       column = p.ItemWidth + 3;
       tallest = p.ItemHeight;
       rows.emplace_back();
@@ -517,7 +517,7 @@ bool ResizeDataImage(ReportWorkState& w, int16_t slot, int16_t size) {
   const int16_t rows = DataImageRowsForSize(size);
   if (rows == d.ImageRows) return false;
   const int32_t delta = rows - d.ImageRows;
-  d.ItemHeight = I16(d.ItemHeight + delta);
+  d.ItemHeight += delta;
   if (d.ShowMarkers == 1) {
     for (int32_t* r : {&d.Table0Row, &d.Table1Row, &d.Table2Row})
       if (*r != 0) *r += delta;

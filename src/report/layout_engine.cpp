@@ -15,8 +15,8 @@ namespace {
 int16_t I16(int32_t v) { return int16_t(v); }
 
 // Height of marker table k of an item: its own computed height, else the default.
-int16_t TableHeight(const DataItem& d, int k) {
-  const int16_t own = k == 0 ? d.Table0Rows : k == 1 ? d.Table1Rows : d.Table2Rows;
+int32_t TableHeight(const DataItem& d, int k) {
+  const int32_t own = k == 0 ? d.Table0Rows : k == 1 ? d.Table1Rows : d.Table2Rows;
   return own != 0 ? own : d.DefaultTableRows;
 }
 
@@ -105,8 +105,8 @@ void LayoutReportHeader(ReportWorkState& w) {
     h.Row = I16(row);
     gHeaderLastRow = I16(row);
   }
-  w.layoutRow = I16(row);
-  w.headerEndRow = I16(row);
+  w.layoutRow = row;
+  w.headerEndRow = row;
 }
 
 void LayoutReportItems(ReportWorkState& w) {
@@ -142,7 +142,7 @@ void LayoutReportItems(ReportWorkState& w) {
     ++placed;
     p.Direction = gPDir;
     p.Column = I16((position - 1) * (pw + 1) + 2);
-    p.Row = I16(row + 1);
+    p.Row = row + 1;
     p.ItemWidth = I16(pw);
     p.ItemHeight = I16(e);
     p.ShowTitle = gPTitle;
@@ -171,7 +171,7 @@ void LayoutReportItems(ReportWorkState& w) {
     d.Column = 2;
     d.Row = row + 1;
     d.Width = w.dataCellWidth;
-    d.ItemHeight = I16(a - 1);
+    d.ItemHeight = a - 1;
     d.ShowNo = gDNo;
     d.ShowTitle = gDTitle;
     d.ShowMarkers = gDMark;
@@ -193,8 +193,8 @@ void LayoutReportItems(ReportWorkState& w) {
       if (band >= 1 && band <= kBandCount) gBandTable[size_t(band)][1] = I16(i + kDataBandBase);
     }
   }
-  w.layoutRow = I16(row);
-  w.pageCount = I16(page);
+  w.layoutRow = row;
+  w.pageCount = page;
 }
 
 void LayoutDataItem(int16_t slot) {
@@ -245,36 +245,36 @@ void LayoutDataItem(int16_t slot) {
     d.RemarkRow = r + 1;
     r += 2;
   }
-  d.ItemHeight = I16(r);
+  d.ItemHeight = r;
 }
 
 void GetDataPartBottoms(ReportWorkState& w, int16_t slot, int32_t top) {
   if (slot < 0 || slot >= kDataSlots) return;
   const DataItem& d = gDataItems[size_t(slot)];
-  w.imageBottom = I16(top + d.ImageRow + d.ImageRows);
-  w.table0Bottom = I16(top + d.Table0Row + (d.Table0Rows != 0 ? d.Table0Rows : d.DefaultTableRows));
-  w.table1Bottom = I16(top + d.Table1Row + d.Table1Rows);
-  w.table2Bottom = I16(top + d.Table2Row + d.Table2Rows);
-  w.itemBottom = I16(top + d.ItemHeight);
+  w.imageBottom = top + d.ImageRow + d.ImageRows;
+  w.table0Bottom = top + d.Table0Row + (d.Table0Rows != 0 ? d.Table0Rows : d.DefaultTableRows);
+  w.table1Bottom = top + d.Table1Row + d.Table1Rows;
+  w.table2Bottom = top + d.Table2Row + d.Table2Rows;
+  w.itemBottom = top + d.ItemHeight;
 }
 
-int16_t MarkerTableRows(int32_t markers, int32_t perLine) {
+int32_t MarkerTableRows(int32_t markers, int32_t perLine) {
   if (perLine <= 0 || markers < perLine) return 4;
   const int32_t lines = markers / perLine;
-  return I16(4 * lines + (markers % perLine == 0 ? 3 : 4));
+  return 4 * lines + (markers % perLine == 0 ? 3 : 4);
 }
 
 int16_t SizeMarkerTables(int16_t slot) {
   if (slot < 0 || slot >= kDataSlots) return -1;
   DataItem& d = gDataItems[size_t(slot)];
   const int16_t counts[3] = {d.Table0Markers, d.Table1Markers, d.Table2Markers};
-  int16_t heights[3] = {4, 4, 4};
+  int32_t heights[3] = {4, 4, 4};
   if (d.HasImage == 1 && d.ShowMarkers == 1)
     for (int k = 0; k < 3; ++k) heights[k] = MarkerTableRows(counts[k], gMarkersPerLine);
   if (d.ShowMarkers == 1) {
     int16_t* flag[3] = {&d.Table0, &d.Table1, &d.Table2};
     int32_t* row[3] = {&d.Table0Row, &d.Table1Row, &d.Table2Row};
-    int16_t* rows[3] = {&d.Table0Rows, &d.Table1Rows, &d.Table2Rows};
+    int32_t* rows[3] = {&d.Table0Rows, &d.Table1Rows, &d.Table2Rows};
     int32_t at = d.ImageRows + d.ImageRow;
     for (int k = 0; k < 3; ++k) {
       if (counts[k] <= 0) continue;
@@ -282,7 +282,7 @@ int16_t SizeMarkerTables(int16_t slot) {
       *row[k] = at;
       *rows[k] = heights[k];
       at += heights[k];
-      d.ItemHeight = I16(at);
+      d.ItemHeight = at;
     }
     if (d.ShowRemark == 1) {
       d.RemarkRow = d.ItemHeight;
@@ -292,10 +292,10 @@ int16_t SizeMarkerTables(int16_t slot) {
     d.Table0Row = d.Table1Row = d.Table2Row = 0;
     if (d.ShowRemark == 1) {
       d.RemarkRow = d.ImageRows + d.ImageRow;
-      d.ItemHeight = I16(d.RemarkRow + 1);
+      d.ItemHeight = d.RemarkRow + 1;
     } else {
       d.RemarkRow = 0;
-      d.ItemHeight = I16(d.ImageRows + d.ImageRow);
+      d.ItemHeight = d.ImageRows + d.ImageRow;
     }
   }
   return -1;

@@ -38,7 +38,7 @@ void GetDataPartBottoms(ReportWorkState& w, int16_t slot, int32_t top);
 // Marker table heights and flags from the marker counts; always -1.
 int16_t SizeMarkerTables(int16_t slot);
 // The height in rows of a marker table of n markers with perLine markers in a line.
-int16_t MarkerTableRows(int32_t markers, int32_t perLine);
+int32_t MarkerTableRows(int32_t markers, int32_t perLine);
 
 // Fills a free slot like the reference slot (-1: none) and inserts it after the
 // reference in the band table. Returns the new slot, whose preview box the caller

@@ -9,7 +9,9 @@
 // Units: a position or size is counted in cells, one column by one row of the report
 // sheet, numbered from 1. On screen a cell is 210 x 210 twips. A page is a block of
 // rowsPerPage rows. Column 1 and row 1 stay empty. An item's Row is an absolute sheet
-// row; the rows of its parts are offsets from it.
+// row; the rows of its parts are offsets from it. Rows, item and table heights, part
+// bottoms and page numbers are 32-bit: a report of long marker tables runs far past row
+// 32767 (kReportLastRow bounds what the workbook can hold).
 //
 // Record flags are 1 (set) and 0; window-level and dialog-change flags are -1 and 0.
 
@@ -29,6 +31,8 @@ constexpr int kBandCount = 50;      // bands 1..50
 constexpr int kBandPositions = 8;   // positions 1..8; 8 only holds a photo pushed out by an insert
 constexpr int kPhotosPerBand = 7;   // positions 1..7 hold a photo row
 constexpr int kCellTwips = 210;
+// The last row of a worksheet; a report that needs a row below it cannot be written.
+constexpr int32_t kReportLastRow = 1048576;
 
 // The codes stored in DataItem::Model once a data window has delivered.
 constexpr int16_t kReportModelM30 = 1;
@@ -93,7 +97,7 @@ struct PhotoItem {
   int16_t PictureLoaded = 0;
   int16_t Direction = 0;  // 0 portrait, else landscape
   int16_t Column = 0;
-  int16_t Row = 0;
+  int32_t Row = 0;
   int16_t PictureWidth = 0;
   int16_t PictureHeight = 0;
   int16_t ItemWidth = 0;
@@ -114,7 +118,7 @@ struct DataItem {
   int16_t Column = 0;
   int32_t Row = 0;
   int16_t Width = 0;
-  int16_t ItemHeight = 0;
+  int32_t ItemHeight = 0;
   int16_t ShowNo = 0;
   int32_t NoRow = 0;
   QString NoText;
@@ -132,9 +136,9 @@ struct DataItem {
   int32_t Table2Row = 0;
   int16_t Model = 0;  // 0, kReportModelM30 or kReportModelM50
   int16_t DefaultTableRows = 0;
-  int16_t Table0Rows = 0;
-  int16_t Table1Rows = 0;
-  int16_t Table2Rows = 0;
+  int32_t Table0Rows = 0;
+  int32_t Table1Rows = 0;
+  int32_t Table2Rows = 0;
   int16_t Table0Markers = 0;
   int16_t Table1Markers = 0;
   int16_t Table2Markers = 0;
@@ -224,13 +228,13 @@ struct ReportWorkState {
   int16_t photoCellWidth = 0, photoCellHeight = 0;
   int16_t dataCellWidth = 0;
 
-  int16_t currentPage = 0;  // left page shown
-  int16_t pageCount = 0;
-  int16_t layoutRow = 0;
-  int16_t headerEndRow = 0;
+  int32_t currentPage = 0;  // left page shown
+  int32_t pageCount = 0;
+  int32_t layoutRow = 0;
+  int32_t headerEndRow = 0;
 
   // Part bottoms of one data item, as GetDataPartBottoms computed them last.
-  int16_t imageBottom = 0, table0Bottom = 0, table1Bottom = 0, table2Bottom = 0, itemBottom = 0;
+  int32_t imageBottom = 0, table0Bottom = 0, table1Bottom = 0, table2Bottom = 0, itemBottom = 0;
 
   int16_t menuPhotoIndex = 0, menuDataIndex = 0;
 

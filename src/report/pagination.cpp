@@ -23,7 +23,7 @@ int FirstTallestPhoto(const BandRow& band) {
 void SetPhotoBandRow(const BandRow& band, int32_t top) {
   for (int p = 1; p <= kPhotosPerBand; ++p) {
     const int v = band[size_t(p)];
-    if (v >= 1 && v <= kPhotoSlots) gPhotoItems[size_t(v - 1)].Row = int16_t(top);
+    if (v >= 1 && v <= kPhotoSlots) gPhotoItems[size_t(v - 1)].Row = top;
   }
 }
 
@@ -37,21 +37,29 @@ int DataSlotOf(const BandRow& band) {
   return s >= 0 && s < kDataSlots ? s : -1;
 }
 
-// Moves the part `part` of a data item (0..3: table 0, 1, 2, remark) and everything below
-// it to row 2 of the page after the one ending at pageEnd. Parts that are not placed (row
-// 0) neither split nor move.
-void SplitDataItem(ReportWorkState& w, int16_t slot, int part, int32_t& page, int32_t& pageEnd) {
+// Moves the part `part` of a data item (0..3: table 0, 1, 2, remark), whose bottom is
+// `bottom`, and everything below it to row 2 of the page after the one ending at pageEnd.
+// Parts that are not placed (row 0) neither split nor move. A part that starts below that
+// row already (after a part taller than a page) is measured against the page it starts
+// on: it stays when it fits there, else it moves on to row 2 of the page after it.
+void SplitDataItem(ReportWorkState& w, int16_t slot, int part, int32_t bottom, int32_t& page, int32_t& pageEnd) {
   DataItem& d = gDataItems[size_t(slot)];
   int32_t* rows[4] = {&d.Table0Row, &d.Table1Row, &d.Table2Row, &d.RemarkRow};
   if (*rows[part] == 0) return;
   ++page;
   pageEnd = page * w.rowsPerPage;
-  const int32_t shift = (page - 1) * w.rowsPerPage + 2 - d.Row - *rows[part];
-  if (shift >= 0) {
-    for (int k = part; k < 4; ++k)
-      if (*rows[k] != 0) *rows[k] += shift;
-    d.ItemHeight = int16_t(d.ItemHeight + shift);
+  int32_t shift = (page - 1) * w.rowsPerPage + 2 - d.Row - *rows[part];
+  if (shift < 0) {
+    page = PageOfRow(w, d.Row + *rows[part]);
+    pageEnd = page * w.rowsPerPage;
+    if (bottom <= pageEnd) return;
+    ++page;
+    pageEnd = page * w.rowsPerPage;
+    shift = (page - 1) * w.rowsPerPage + 2 - d.Row - *rows[part];
   }
+  for (int k = part; k < 4; ++k)
+    if (*rows[k] != 0) *rows[k] += shift;
+  d.ItemHeight += shift;
   GetDataPartBottoms(w, slot, d.Row);
 }
 
@@ -106,10 +114,10 @@ void PaginateNormal(ReportWorkState& w) {
           d.Row = top;
           GetDataPartBottoms(w, slot, top);
         }
-        if (w.table0Bottom > pageEnd) SplitDataItem(w, slot, 0, page, pageEnd);
-        if (w.table1Bottom > pageEnd) SplitDataItem(w, slot, 1, page, pageEnd);
-        if (w.table2Bottom > pageEnd) SplitDataItem(w, slot, 2, page, pageEnd);
-        if (w.itemBottom > pageEnd) SplitDataItem(w, slot, 3, page, pageEnd);
+        if (w.table0Bottom > pageEnd) SplitDataItem(w, slot, 0, w.table0Bottom, page, pageEnd);
+        if (w.table1Bottom > pageEnd) SplitDataItem(w, slot, 1, w.table1Bottom, page, pageEnd);
+        if (w.table2Bottom > pageEnd) SplitDataItem(w, slot, 2, w.table2Bottom, page, pageEnd);
+        if (w.itemBottom > pageEnd) SplitDataItem(w, slot, 3, w.itemBottom, page, pageEnd);
         bottom = w.itemBottom;
       }
     }
@@ -118,7 +126,7 @@ void PaginateNormal(ReportWorkState& w) {
     page = std::max(page, PageOfRow(w, bottom - 1));
     prevBottom = bottom;
   }
-  w.pageCount = int16_t(page);
+  w.pageCount = page;
 }
 
 void PaginateOneDataPerPage(ReportWorkState& w) {
@@ -153,7 +161,7 @@ void PaginateOneDataPerPage(ReportWorkState& w) {
     page = std::max(page, PageOfRow(w, bottom - 1));
     prevBottom = bottom;
   }
-  w.pageCount = int16_t(page);
+  w.pageCount = page;
 }
 
 void StackBandsWithoutBreaks() {
@@ -173,6 +181,17 @@ void StackBandsWithoutBreaks() {
     SetPhotoBandRow(band, prevBottom + 1);
     prevBottom = prevBottom + 1 + gPhotoItems[size_t(best)].ItemHeight;
   }
+}
+
+int32_t ReportLastRow() {
+  int32_t last = 1;
+  for (const HeaderItem& h : gHeaderItems)
+    if (h.Show == 1) last = std::max<int32_t>(last, h.Row);
+  for (const PhotoItem& p : gPhotoItems)
+    if (p.Used == 1) last = std::max(last, p.Row + p.ItemHeight - 1);
+  for (const DataItem& d : gDataItems)
+    if (d.Used == 1) last = std::max(last, d.Row + d.ItemHeight - 1);
+  return last;
 }
 
 }  // namespace tq

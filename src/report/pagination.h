@@ -20,4 +20,8 @@ void PaginateOneDataPerPage(ReportWorkState& w);
 // follows the one before it after one empty row.
 void StackBandsWithoutBreaks();
 
+// The last sheet row that a header, photo or data item of the report stands on as the
+// records place them now (1 for an empty report).
+int32_t ReportLastRow();
+
 }  // namespace tq

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "report/pagination.h"
+#include "systemdata/settings.h"
 #include "workbooks/xlsx_package.h"
 
 namespace tq {
@@ -26,8 +27,10 @@ constexpr int32_t kNoColumns = 6;
 constexpr int32_t kTitleColumns = 24;
 constexpr int32_t kRemarkColumns = 30;
 
-// Run-time error number of a picture that cannot be made.
+// Run-time error numbers of a picture that cannot be made and of a report longer than a
+// worksheet.
 constexpr int32_t kErrorPicture = 481;
+constexpr int32_t kErrorReportTooLong = 1004;
 
 // The most pixels a data image keeps on a sheet: those of the sheet's largest data box at
 // 300 dpi; none (the image as it is) for an unknown sheet.
@@ -259,6 +262,18 @@ std::optional<SheetContent> PictureFailure(WorkbookError* error) {
   return std::nullopt;
 }
 
+// Why a report whose items reach row lastRow cannot be written, in the language of the
+// settings.
+WorkbookError ReportTooLongError(int32_t lastRow) {
+  const bool japanese = gDefaultSettings.Language == QLatin1String("JP");
+  const QString text =
+      japanese ? QStringLiteral("レポートが %1 行目まで続き、ワークシートの最終行 (%2 行目) を超えます。"
+                                "データ項目またはマーカー表を減らしてください。")
+               : QStringLiteral("The report runs to row %1, past the last row of a worksheet (row %2). "
+                                "Leave out some data items or their marker tables.");
+  return WorkbookError{kErrorReportTooLong, text.arg(lastRow).arg(kReportLastRow)};
+}
+
 }  // namespace
 
 void EncodeReportDataImage(ReportPictures& pictures, int16_t slot) {
@@ -317,6 +332,11 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
   }
   SheetBuilder out(sheet);
   if (gPageBreak == 2) StackBandsWithoutBreaks();
+  // A report that does not fit the worksheet is refused whole, before any of it is made.
+  if (const int32_t last = ReportLastRow(); last > kReportLastRow) {
+    if (error) *error = ReportTooLongError(last);
+    return std::nullopt;
+  }
 
   for (const HeaderItem& h : gHeaderItems) {
     if (h.Show == 1) out.textBox(h.Column, h.Row, h.Width, h.Text);

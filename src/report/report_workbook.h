@@ -92,7 +92,9 @@ using ReportProgress = std::function<void(int percent)>;
 // The worksheet of the report as the records, the grids and the pictures are now; with
 // gPageBreak 2 the data items are first stacked one after the other from the first one's
 // row, the photo rows between them too (their new rows stay in the records). The print
-// area covers the pages the items reach. Empty when a picture cannot be encoded.
+// area covers the pages the items reach. Empty when a picture cannot be encoded, or when
+// the report runs past the last row of a worksheet (kReportLastRow; *error then names the
+// row it needs).
 std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, WorkbookError* error = nullptr,
                                                 const ReportProgress& progress = {});
 

@@ -1,8 +1,12 @@
 // The report layout under any layout file and any stream of the window's edits: adding,
 // deleting, turning, resizing, moves dropped anywhere on the two pages, the header,
-// photo and data dialogs, deliveries and page-break changes. After every edit the band
-// table holds each used item exactly once with no empty band before a used one, the
-// photos of a row stand side by side, and the pagination stacks the bands without overlap.
+// photo and data dialogs, deliveries of marker tables as long as the readers allow (an M30
+// scan up to 32767 markers, an M50 scan up to 99 in each group) into the slots that ask
+// for them, and page-break changes. After every edit the band table holds each used item
+// exactly once with no empty band before a used one, the photos of a row stand side by
+// side, the pagination stacks the bands without overlap, no band ends past the last page
+// counted, and a photo row or a part of a data item that fits a page below its first row
+// stays on one page.
 //
 // Input: the bytes of ReportLayout.ini up to the first NUL byte, then the edits, each
 // one byte of kind followed by its arguments (see Apply). Missing bytes read as 0.
@@ -14,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "report/handoff.h"
 #include "report/layout_engine.h"
 #include "report/layout_file.h"
 #include "report/page_model.h"
@@ -66,6 +71,35 @@ bool BandRows(int b, int32_t& top, int32_t& bottom) {
   return any;
 }
 
+// The page of a sheet row.
+int32_t PageOf(const ReportWorkState& w, int32_t row) { return (row - 1) / w.rowsPerPage + 1; }
+
+// Rows top..bottom - 1 lie on one page when they fit one below its first row (which stays
+// empty above a band moved to a new page).
+void CheckOnePage(const ReportWorkState& w, const char* after, const QString& what, int32_t top, int32_t bottom) {
+  if (bottom > top && bottom - top < w.rowsPerPage && PageOf(w, top) != PageOf(w, bottom - 1))
+    Fail(after, QStringLiteral("%1 of rows %2..%3 runs over a page end").arg(what).arg(top).arg(bottom - 1));
+}
+
+// A data item stays on one page when it fits one below its first row; in the normal mode,
+// which splits an item at its part bounds, each of its parts does: No., title and image;
+// each marker table that has its place; the remark.
+void CheckDataParts(const ReportWorkState& w, const char* after, int slot) {
+  const DataItem& d = gDataItems[size_t(slot)];
+  const QString item = QStringLiteral("data item %1: ").arg(slot);
+  if (gPageBreak == 1 || gPageBreak == 2) return CheckOnePage(w, after, item, d.Row, d.Row + d.ItemHeight);
+  CheckOnePage(w, after, item + QStringLiteral("image"), d.Row, d.Row + d.ImageRow + d.ImageRows);
+  const int32_t rows[3] = {d.Table0Row, d.Table1Row, d.Table2Row};
+  const int32_t heights[3] = {d.Table0Rows, d.Table1Rows, d.Table2Rows};
+  for (int k = 0; k < 3; ++k) {
+    if (rows[k] == 0) continue;
+    const int32_t height = heights[k] != 0 ? heights[k] : d.DefaultTableRows;
+    CheckOnePage(w, after, item + QStringLiteral("table %1").arg(k), d.Row + rows[k], d.Row + rows[k] + height);
+  }
+  if (d.ShowRemark == 1 && d.RemarkRow != 0)
+    CheckOnePage(w, after, item + QStringLiteral("remark"), d.Row + d.RemarkRow, d.Row + d.RemarkRow + 1);
+}
+
 void Check(const ReportWorkState& w, const char* after) {
   const QString fault = BandTableFault();
   if (!fault.isEmpty()) Fail(after, fault);
@@ -87,6 +121,11 @@ void Check(const ReportWorkState& w, const char* after) {
     if (!BandRows(b, top, bottom)) break;
     if (top <= previous)
       Fail(after, QStringLiteral("band %1 starts on row %2, inside the rows above it").arg(b).arg(top));
+    if (PageOf(w, bottom - 1) > w.pageCount)
+      Fail(after, QStringLiteral("band %1 ends on row %2, past page %3").arg(b).arg(bottom - 1).arg(w.pageCount));
+    const int v = gBandTable[size_t(b)][1];
+    if (IsDataBandValue(v)) CheckDataParts(w, after, v - kDataBandBase);
+    else CheckOnePage(w, after, QStringLiteral("photo band %1").arg(b), top, bottom);
     previous = bottom;
   }
 }
@@ -94,7 +133,7 @@ void Check(const ReportWorkState& w, const char* after) {
 // A mouse position on the two pages shown from a page: x, y in window twips.
 void Drop(ReportWorkState& w, Bytes& in, bool photo) {
   const int16_t slot = int16_t(in.u8() % (photo ? kPhotoSlots : kDataSlots));
-  const int16_t page = int16_t(1 + in.u8() % std::max<int16_t>(w.pageCount, 1));
+  const int32_t page = 1 + int32_t(in.u16()) % std::max<int32_t>(w.pageCount, 1);
   const int32_t x = in.u16() % std::max<int32_t>(w.windowWidth, 1), y = in.u16() % std::max<int32_t>(w.windowHeight, 1);
   // The window moves only used items, whose boxes can be clicked.
   if ((photo ? gPhotoItems[size_t(slot)].Used : gDataItems[size_t(slot)].Used) != 1) return;
@@ -110,6 +149,29 @@ void Drop(ReportWorkState& w, Bytes& in, bool photo) {
     w.dataMouseY = y;
     DropData(w);
   }
+}
+
+// What a delivery's marker grid fill leaves in the record: an M30 scan one table of up to
+// 32767 markers, an M50 scan one table of up to 99 markers per group; an M50 scan without
+// markers no table at all (the counts stay as they were).
+void Deliver(DataItem& d, bool m50, const int32_t counts[3]) {
+  d.HasImage = 1;
+  d.Model = 0;
+  if (!m50) {
+    d.Model = kReportModelM30;
+    d.Table0Markers = int16_t(counts[0] % 32768);
+    d.Table1Markers = d.Table2Markers = 0;
+    return;
+  }
+  const int16_t groups[3] = {int16_t(counts[0] % 100), int16_t(counts[1] % 100), int16_t(counts[2] % 100)};
+  if (groups[0] == 0 && groups[1] == 0 && groups[2] == 0) {
+    d.ShowMarkers = d.Table0 = d.Table1 = d.Table2 = 0;
+    return;
+  }
+  d.Model = kReportModelM50;
+  d.Table0Markers = groups[0];
+  d.Table1Markers = groups[1];
+  d.Table2Markers = groups[2];
 }
 
 void Apply(ReportWorkState& w, Bytes& in) {
@@ -180,13 +242,11 @@ void Apply(ReportWorkState& w, Bytes& in) {
     }
     case 9: {  // delivery: slot, model, the three marker counts
       const int16_t slot = int16_t(in.u8() % kDataSlots);
-      DataItem& d = gDataItems[size_t(slot)];
       const bool m50 = in.u8() & 1;
-      d.HasImage = 1;
-      d.Model = m50 ? kReportModelM50 : kReportModelM30;
-      d.Table0Markers = int16_t(in.u16() % 1000);
-      d.Table1Markers = m50 ? int16_t(in.u16() % 1000) : 0;
-      d.Table2Markers = m50 ? int16_t(in.u16() % 1000) : 0;
+      const int32_t counts[3] = {in.u16(), in.u16(), in.u16()};
+      // A data window delivers only into a slot of the report that asked for it.
+      if (!SlotStillAsks(RequestSlot(slot))) return;
+      Deliver(gDataItems[size_t(slot)], m50, counts);
       gSlotState[size_t(slot)] = 2;
       TakeInDeliveredSlots(w);
       return Check(w, "delivery");

@@ -124,6 +124,85 @@ TEST_F(ReportModelTest, OneDataItemPerPage) {
   EXPECT_EQ(gDataItems[0].Row, 8);
 }
 
+// M30 scans of 32767 markers on "A4L": each marker table is 16384 rows, so the items run
+// far past row 32767 and every later row, bottom and page must go on counting.
+TEST_F(ReportModelTest, MarkerTablesOfTheLongestScansRunOnPastRow32767) {
+  struct Case {
+    int16_t mode;
+    int items;
+    std::vector<int32_t> rows, table0Rows;
+    int32_t pages;
+  };
+  const Case cases[] = {
+      {0, 2, {8, 16448}, {61, 16463}, 557},
+      {0, 3, {8, 16448, 32850}, {61, 16463, 32865}, 835},
+      {1, 3, {61, 16463, 32865}, {72, 16474, 32876}, 835},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.items << " items");
+    ClearReportModel();
+    SetReportLayoutDefaults();
+    gSheet = QStringLiteral("A4L");
+    gPhotoNum = 0;
+    gDataNum = int16_t(c.items);
+    gPageBreak = c.mode;
+    LoadReportModel(w);
+    for (int s = 0; s < c.items; ++s) {
+      DataItem& d = gDataItems[size_t(s)];
+      d.Model = kReportModelM30;
+      d.Table0Markers = 32767;
+      gSlotState[size_t(s)] = 2;
+    }
+    TakeInDeliveredSlots(w);
+    for (int s = 0; s < c.items; ++s) EXPECT_EQ(gDataItems[size_t(s)].Table0Rows, 16384) << s;
+    std::vector<int32_t> tables;
+    for (int s = 0; s < c.items; ++s) tables.push_back(gDataItems[size_t(s)].Row + gDataItems[size_t(s)].Table0Row);
+    EXPECT_EQ(DataRows(c.items), c.rows);
+    EXPECT_EQ(tables, c.table0Rows);
+    EXPECT_EQ(w.pageCount, c.pages);
+    // The last item's remark is the report's last row, on the last page.
+    const DataItem& last = gDataItems[size_t(c.items - 1)];
+    EXPECT_EQ(ReportLastRow(), last.Row + last.RemarkRow);
+    EXPECT_EQ((ReportLastRow() - 1) / 59 + 1, c.pages);
+  }
+}
+
+// An M30 scan delivered to a slot that held an M50 scan keeps the places of tables 1 and
+// 2. Below a table 0 taller than a page, table 1 then starts pages after the page the
+// pagination counted: it is measured against its own page and moves to row 2 of the next
+// one instead of running over the page end.
+TEST_F(ReportModelTest, TableBelowOneTallerThanAPageMovesToTheNextPage) {
+  gSheet = QStringLiteral("A4L");
+  gPhotoNum = 0;
+  gDataNum = 1;
+  LoadReportModel(w);
+  DataItem& d = gDataItems[0];
+  const auto deliver = [&](int16_t model, int16_t m0, int16_t m1, int16_t m2) {
+    d.Model = model;
+    d.Table0Markers = m0;
+    d.Table1Markers = m1;
+    d.Table2Markers = m2;
+    gSlotState[0] = 2;
+    TakeInDeliveredSlots(w);
+  };
+  deliver(kReportModelM50, 20, 20, 20);
+  deliver(kReportModelM30, 209, 0, 0);
+  ASSERT_EQ(d.Table0Rows, 108);
+  ASSERT_EQ(d.Table1Rows, 12);
+  // Table 0 on rows 61..168; table 1 would stand on rows 169..180 across the end of page 3.
+  EXPECT_EQ(d.Row + d.Table0Row, 61);
+  EXPECT_EQ(d.Row + d.Table1Row, 179);
+  EXPECT_EQ(d.Row + d.Table2Row, 191);
+  EXPECT_EQ(w.pageCount, 4);
+  // A table that fits the page it starts on stays where it is; the one after it does not
+  // fit and moves on as usual.
+  deliver(kReportModelM30, 200, 0, 0);
+  ASSERT_EQ(d.Table0Rows, 103);
+  EXPECT_EQ(d.Row + d.Table1Row, 164);
+  EXPECT_EQ(d.Row + d.Table2Row, 179);
+  EXPECT_EQ(w.pageCount, 4);
+}
+
 TEST_F(ReportModelTest, LargestReportFitsTheBands) {
   gPhotoNum = 10;
   gDataNum = 30;

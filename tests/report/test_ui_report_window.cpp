@@ -106,6 +106,29 @@ TEST_F(ReportWindowTest, PageButtonsReachEveryPageAndAreDisabledWhenTheyCanDoNot
   EXPECT_FALSE(form->H_Text[0]->isVisibleTo(form));
 }
 
+// Two scans of 32767 markers make a report of 557 "A4L" pages: the label counts them all
+// and the page buttons reach the last one, where the second item's remark stands.
+TEST_F(ReportWindowTest, PagesOfMarkerTablesLongerThan32767RowsAreCountedAndReached) {
+  gSheet = QStringLiteral("A4L");
+  gPhotoNum = 0;
+  gDataNum = 2;
+  frmExcelForm* form = Open();
+  fixtures::WqdDescription d = fixtures::RealisticWqd(200, {{60, 150}, {120, 170}});
+  d.markers.clear();
+  for (int i = 0; i < 32767; ++i) d.markers.push_back({5 + i % 190, 40 + i % 50});
+  const QString scan = files.bytes(QStringLiteral("A0001.WQD"), fixtures::MakeWqdFile(d));
+  form->OLEDragDrop({scan, scan});
+  Settle();
+  form->Activate();
+  ASSERT_EQ(gDataItems[1].Table0Markers, 32767);
+  EXPECT_EQ(form->work.pageCount, 557);
+  EXPECT_EQ(form->PageLabel[0]->text(), QStringLiteral("P1 / 557"));
+  while (form->Command1[3]->isEnabled()) form->Command1Click(3);
+  EXPECT_EQ(form->work.currentPage, 557);
+  EXPECT_EQ(form->PageLabel[0]->text(), QStringLiteral("P557 / 557"));
+  EXPECT_TRUE(form->DText7[1]->isVisibleTo(form));
+}
+
 TEST_F(ReportWindowTest, NewReportShowsNoMarkerTableOfTheReportBefore) {
   frmExcelForm* form = Open();
   fixtures::WqdDescription d = fixtures::RealisticWqd(200, {{60, 150}, {120, 170}});

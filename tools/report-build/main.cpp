@@ -206,7 +206,7 @@ class Report {
     return true;
   }
 
-  int16_t pageCount() const { return w_.pageCount; }
+  int32_t pageCount() const { return w_.pageCount; }
 
  private:
   static bool used(int16_t kind, int16_t slot) {

@@ -462,7 +462,7 @@ void frmExcelForm::PlaceBox(QWidget* box, int side, int32_t column, int32_t row,
 }
 
 void frmExcelForm::ShowPreviewPages(int32_t t) {
-  work.currentPage = int16_t(t);
+  work.currentPage = t;
   PageLabel[0]->setText(QStringLiteral("P%1 / %2").arg(t).arg(work.pageCount));
   PageLabel[1]->setText(QStringLiteral("P%1 / %2").arg(t + 1).arg(work.pageCount));
   Command1[2]->setEnabled(t != 1);
@@ -506,7 +506,7 @@ void frmExcelForm::ShowPreviewPages(int32_t t) {
     }
     const std::array<std::pair<int16_t, int32_t>, 3> tables = {
         {{d.Table0, d.Table0Row}, {d.Table1, d.Table1Row}, {d.Table2, d.Table2Row}}};
-    const std::array<int16_t, 3> heights = {d.Table0Rows, d.Table1Rows, d.Table2Rows};
+    const std::array<int32_t, 3> heights = {d.Table0Rows, d.Table1Rows, d.Table2Rows};
     for (size_t k = 0; k < 3; ++k) {
       const int s = SideOfRow(d.Row + tables[k].second);
       if (d.ShowMarkers == 1 && tables[k].first == 1 && s > 0) {
