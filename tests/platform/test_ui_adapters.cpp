@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/shell_open.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
 
 namespace tq {
 namespace {
@@ -14,6 +18,35 @@ namespace {
 TEST(MessageBoxAdapter, CarriageReturnsOfTheTextsBecomeLineBreaks) {
   EXPECT_EQ(MessageTextForDisplay(QStringLiteral("Open failed\r\rdisk(53)")), QStringLiteral("Open failed\n\ndisk(53)"));
   EXPECT_EQ(MessageTextForDisplay(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
+}
+
+// A short text under a longer title: the box is as wide as the title bar needs, so the
+// window manager does not cut the title to "..."; a long text keeps its own width.
+TEST(MessageBoxAdapter, BoxesAreWideEnoughForTheirTitle) {
+  struct Case {
+    const char* title;
+    const char* text;
+  } cases[] = {
+      {"Tessaline", "保存しました。"},
+      {"/home/user/scans/LINE01.ZTX", "OK"},
+      {"測定データ変換ソフト", "Saved."},
+      {"T", "A text much longer than its title, which sets the width of its box all by itself."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    QMessageBox box;
+    MessageRequest request;
+    request.title = QString::fromUtf8(c.title);
+    request.text = QString::fromUtf8(c.text);
+    request.icon = MsgIcon::Information;
+    PrepareMessageBox(box, request);
+    box.show();
+    QApplication::processEvents();
+    EXPECT_EQ(box.windowTitle(), request.title);
+    EXPECT_GE(box.width(), TitleBarWidth(request.title));
+    EXPECT_GT(box.width(), box.fontMetrics().horizontalAdvance(request.text.left(20)));
+    box.hide();
+  }
 }
 
 TEST(MessageBoxAdapter, ScriptedDoubleRecordsAndAnswersInOrderThenFallsBack) {

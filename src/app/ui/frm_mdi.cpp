@@ -153,7 +153,7 @@ bool FrmMDI::Startup(const QStringList& paths) {
   showNormal();
   gOpenList = paths;
   bool allOpened = false;
-  openPaths(paths, [&allOpened](bool all) { allOpened = all; });
+  openPaths(paths, [&allOpened](bool all, int) { allOpened = all; });
   if (allOpened) showMaximized();
   return true;
 }
@@ -253,7 +253,10 @@ void FrmMDI::openFromDialog() {
       break;
   }
   gOpenList = paths;
-  openPaths(paths);
+  // The folder is remembered once a file of it has opened.
+  openPaths(paths, [paths](bool, int opened) {
+    if (opened > 0) RememberDialogFolder(paths.first());
+  });
 }
 
 void FrmMDI::Menu7Click(int index) {
