@@ -181,6 +181,24 @@ TEST_F(FrameTest, OpenDialogAcceptsFullPathsOnly) {
   EXPECT_TRUE(dialogs.requests()[0].filters.last().startsWith(MessageText(33)));
 }
 
+// The next dialog starts in the folder of a scan that opened, not in one that failed.
+TEST_F(FrameTest, OnlyAnOpenThatSucceededMovesTheFolderLastUsed) {
+  ScriptedMessages boxes;
+  ScriptedFileDialogs dialogs;
+  ForgetLastDialogFolder();
+  ASSERT_TRUE(makeFrame().Startup({}));
+  testing::SampleFiles broken;
+  dialogs.answerNext({broken.bytes(QStringLiteral("bad.ZTX"), "short")});
+  frame->menu2Click(1);
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(LastDialogFolder(), QDir::homePath());
+  dialogs.answerNext({files.ztx(QStringLiteral("J.ZTX"))});
+  frame->menu2Click(1);
+  EXPECT_EQ(tags(), QStringList{"1"});
+  EXPECT_EQ(LastDialogFolder(), QDir(files.dir.path()).absolutePath());
+  ForgetLastDialogFolder();
+}
+
 TEST_F(FrameTest, TheActiveDataWindowsMenusReplaceTheFrames) {
   ScriptedMessages boxes;
   ASSERT_TRUE(makeFrame().Startup({files.ztx(QStringLiteral("M.ZTX"))}));

@@ -533,8 +533,8 @@ TEST_F(ReportWindowTest, SaveWritesTheWorkbookWithItsProgressAndClosesTheWindow)
 
 // A folder where the report could not be saved (a system folder full of special files)
 // is not where the next save dialog starts; the folder of a saved report, or of a photo
-// that loaded, is.
-TEST_F(ReportWindowTest, OnlyASaveOrPhotoThatSucceededChoosesTheNextDialogsFolder) {
+// or picked scan that loaded, is.
+TEST_F(ReportWindowTest, OnlyASaveOrOpenThatSucceededChoosesTheNextDialogsFolder) {
   ForgetLastDialogFolder();
   frmExcelForm* form = Open();
   const auto nextStart = [&] {
@@ -561,6 +561,22 @@ TEST_F(ReportWindowTest, OnlyASaveOrPhotoThatSucceededChoosesTheNextDialogsFolde
   dialogs.answerNext({photo});
   form->ChoosePhotoFile(0);
   EXPECT_EQ(nextStart(), QFileInfo(photo).absolutePath());
+  // A scan picked for a data item.
+  QTemporaryDir scans;
+  const QString badScan = QDir(scans.path()).filePath(QStringLiteral("bad.ZTX"));
+  ASSERT_TRUE(QFile::copy(broken, badScan));
+  dialogs.answerNext({badScan});
+  form->Picture2MouseDown(1, Qt::LeftButton, QPoint());
+  Settle();
+  EXPECT_EQ(gDataItems[1].HasImage, 0);
+  EXPECT_EQ(nextStart(), QFileInfo(photo).absolutePath());
+  const QString scan = QDir(scans.path()).filePath(QStringLiteral("Z0001.ZTX"));
+  ASSERT_TRUE(QFile::copy(MarkedScan(QStringLiteral("Z0001.ZTX")), scan));
+  dialogs.answerNext({scan});
+  form->Picture2MouseDown(1, Qt::LeftButton, QPoint());
+  Settle();
+  EXPECT_EQ(gDataItems[1].HasImage, 1);
+  EXPECT_EQ(nextStart(), scans.path());
   // A saved report.
   const QString out = photos.path() + QStringLiteral("/report.xlsx");
   dialogs.answerNext({out});

@@ -135,8 +135,6 @@ bool FrmMain::SetFile2(const QString& pOpenFile) {
   else DrawClrBarM30(dataInfo.Color);
   for (QLabel* l : {lblCursorX[1], lblCursorY[1], lblYuudenritu[1]}) l->repaint();
   EndProgress();
-  // A file chosen in the open dialog has opened: its folder is where the next starts.
-  if (!batchJpegMode) RememberDialogFolder(fileName[0]);
 
   reportPickMode = gOpenForReport;
   emit loaded();
@@ -186,6 +184,8 @@ bool FrmMain::SetFile() {
     DrawClrBarM30(dataInfo.Color);
   }
   ShowWindow();
+  // A file chosen in the open dialog has opened: its folder is where the next starts.
+  if (!batchJpegMode) RememberDialogFolder(fileName[0]);
   reportPickMode = gOpenForReport;
   emit loaded();
   if (reportPickMode == -1 && gReportHandOff) gReportHandOff(*this);
