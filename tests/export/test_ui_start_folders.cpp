@@ -18,6 +18,7 @@
 #include "export/ui/batch_convert.h"
 #include "export/jpeg_file.h"
 #include "export/print_picture.h"
+#include "platform/ui/modal_dialog.h"
 #include "platform/ui/printer.h"
 #include "platform/ui_language.h"
 
@@ -100,6 +101,26 @@ TEST_F(StartFolders, OnlyASaveThatSucceededMovesTheFolderLastUsed) {
     EXPECT_FALSE(QDir(other.path()).isEmpty());
     EXPECT_EQ(LastDialogFolder(), other.path());
   }
+  // Convert all into that folder, then into one that takes the output: only the second
+  // is offered again.
+  for (const bool writable : {false, true}) {
+    SCOPED_TRACE(writable);
+    QTemporaryDir out;
+    const QString folder = writable ? out.path() : QStringLiteral("/proc");
+    frmSaveFolder::lastFolder.clear();
+    ForgetLastDialogFolder();
+    ScriptedModal modal([&](QDialog& dialog) {
+      auto& choice = static_cast<frmSaveFolder&>(dialog);
+      choice.Dir1->setText(folder);
+      choice.cmd1Click(0);
+    });
+    ConvertAllWindows(*w);
+    EXPECT_EQ(modal.shown, QStringList{QStringLiteral("frmSaveFolder")});
+    EXPECT_EQ(QDir(out.path()).isEmpty(), !writable);
+    EXPECT_EQ(frmSaveFolder::lastFolder, writable ? folder : QString());
+    EXPECT_EQ(LastDialogFolder(), writable ? folder : QDir::homePath());
+  }
+  frmSaveFolder::lastFolder.clear();
   // Convert files into that folder: the window does not offer it again.
   frmAllJpeg::lastDestFolder.clear();
   ForgetLastDialogFolder();
