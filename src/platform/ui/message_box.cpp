@@ -6,8 +6,11 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QTimer>
+
+#include <cmath>
 
 #include "platform/event_log.h"
 
@@ -15,14 +18,16 @@ namespace tq {
 
 namespace {
 // The window's icon, its buttons (close, and maximise and minimise on some desktops) and
-// the title's margins.
-constexpr int kTitleBarChrome = 160;
+// the title's margins, at 96 dpi.
+constexpr double kTitleBarChrome = 160;
 }  // namespace
 
 int TitleBarWidth(const QString& title) {
   QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
   font.setBold(true);
-  return QFontMetrics(font).horizontalAdvance(title) + kTitleBarChrome;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double scale = screen ? screen->logicalDotsPerInchX() / 96.0 : 1.0;
+  return QFontMetrics(font).horizontalAdvance(title) + int(std::lround(kTitleBarChrome * scale));
 }
 
 void PrepareMessageBox(QMessageBox& box, const MessageRequest& request) {
