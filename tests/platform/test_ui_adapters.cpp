@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/shell_open.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quit_signal.h"
 
 namespace tq {
 namespace {
@@ -65,6 +69,36 @@ TEST(MessageBoxAdapter, ScriptedDoubleRecordsAndAnswersInOrderThenFallsBack) {
   // The inner double is gone: the outer one sees the next box.
   ShowMessage(QStringLiteral("three"));
   EXPECT_EQ(outer.texts(), QStringList{QStringLiteral("three")});
+}
+
+// A request to end the program while a modal window is open: the window closes first and
+// the request runs from the outer loop, once that window's loop has ended (closing the
+// program's windows inside it would delete them under the command that opened it).
+TEST(QuitSignal, TheRequestWaitsUntilTheModalWindowsHaveClosed) {
+  QStringList order;
+  QDialog outer;
+  outer.setModal(true);
+  QDialog inner(&outer);
+  inner.setModal(true);
+  QTimer::singleShot(0, &outer, [&] {
+    QTimer::singleShot(0, &inner, [&] {
+      RunOutsideModalWindows([&] { order << QStringLiteral("quit"); });
+      order << QStringLiteral("asked");
+    });
+    inner.exec();
+    order << QStringLiteral("inner closed");
+  });
+  // Whatever happens, the test ends.
+  QTimer::singleShot(3000, &outer, [&] {
+    inner.reject();
+    outer.reject();
+  });
+  outer.exec();
+  order << QStringLiteral("outer closed");
+  QDeadlineTimer deadline(3000);
+  while (!order.contains(QStringLiteral("quit")) && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(order, (QStringList{"asked", "inner closed", "outer closed", "quit"}));
 }
 
 TEST(ShellAdapter, OnlyWebAddressesAreOpened) {

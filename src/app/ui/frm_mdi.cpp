@@ -272,13 +272,16 @@ void FrmMDI::Menu9Click(int index) {
   if (index == 1) openHomePage();
 }
 
-void FrmMDI::showSettingsDialog(QWidget* owner) {
-  frmDefaultSet dialog(owner ? owner : this);
+// Both dialogs belong to the frame, whichever window asked for them: a data window can be
+// closed while its dialog is open (the program asked to end), and would take the dialog
+// with it.
+void FrmMDI::showSettingsDialog(QWidget*) {
+  frmDefaultSet dialog(this);
   dialog.exec();
 }
 
-void FrmMDI::showAbout(QWidget* owner) {
-  frmAbout about(owner ? owner : this);
+void FrmMDI::showAbout(QWidget*) {
+  frmAbout about(this);
   about.exec();
 }
 

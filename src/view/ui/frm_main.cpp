@@ -252,7 +252,10 @@ void FrmMain::CreateMenus() {
   menu2[10]->setVisible(false);
   menu2[10]->setEnabled(false);
   EnableSuppliedFileCommands();
-  for (int i = 0; i < 3; ++i) Menu7[size_t(i)] = add(Menu1[10], [this, i] { Menu7Click(i); });
+  for (int i = 0; i < 3; ++i) {
+    Menu7[size_t(i)] = add(Menu1[10], [this, i] { Menu7Click(i); });
+    Menu7[size_t(i)]->setObjectName(QStringLiteral("FrmMain_Menu7_%1").arg(i));
+  }
   for (int i = 0; i < 2; ++i) Menu9[size_t(i)] = add(Menu1[12], [this, i] { Menu9Click(i); });
 }
 
@@ -460,15 +463,18 @@ void FrmMain::menu2Click(int index) {
 
 void FrmMain::Menu7Click(int index) {
   switch (index) {
-    case 0:
+    case 0: {
+      // This window may be closed while the dialog is open.
+      const QPointer<FrmMain> self(this);
       if (gMdiFrame) gMdiFrame->showSettingsDialog(this);
       ReadMessageWithBox();
       // The frame and every open window take the texts read now, this one even when
       // it was opened outside the window list.
       if (gMdiFrame) gMdiFrame->textsReloaded();
       else RefreshEveryDataWindowText();
-      if (!InDataWindowList(this)) RefreshTexts();
+      if (self && !InDataWindowList(this)) RefreshTexts();
       break;
+    }
     case 1:
       ShowWindowOptions();
       break;
