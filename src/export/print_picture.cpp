@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "export/jpeg_file.h"
 
 namespace tq {
 
@@ -53,10 +56,16 @@ QRectF FitComposedPicture(const QSizeF& pictureTwips, const QRectF& printable) {
   return QRectF(printable.topLeft(), QSizeF(tw, th));
 }
 
-bool PrintPictureToFitPage(const QImage& picture, const QString& fileFolder) {
+QString PrintFileName(const QString& title) {
+  const std::optional<QString> name = DefaultExportName(title);
+  return name ? *name + QStringLiteral(".pdf") : QString();
+}
+
+bool PrintPictureToFitPage(const QImage& picture, const QString& fileFolder, const QString& fileName) {
   if (picture.isNull()) return false;
   PrintSetup setup;
   setup.fileFolder = fileFolder;
+  setup.fileName = fileName;
   setup.orientation = OrientationForPicture(QSizeF(picture.size()));
   // The area is read after the orientation is set.
   const std::optional<PrintGeometry> g = PreparePrinter(setup);
@@ -67,10 +76,11 @@ bool PrintPictureToFitPage(const QImage& picture, const QString& fileFolder) {
 }
 
 bool PrintComposedPicture(const QImage& pics, int32_t twipsPerPixelX, int32_t twipsPerPixelY,
-                          const QString& fileFolder) {
+                          const QString& fileFolder, const QString& fileName) {
   if (pics.isNull()) return false;
   PrintSetup setup;
   setup.fileFolder = fileFolder;
+  setup.fileName = fileName;
   setup.paperA4 = true;
   setup.orientation = PaperOrientation::Landscape;
   const std::optional<PrintGeometry> g = PreparePrinter(setup);

@@ -34,14 +34,21 @@ QRectF FitPictureToPage(const QSizeF& picture, const QRectF& printable);
 // whole twip, placed at the printable area's top-left corner. Never larger than the area.
 QRectF FitComposedPicture(const QSizeF& pictureTwips, const QRectF& printable);
 
+// The name offered for the PDF file that stands in for a missing printer: the scan's
+// name as the JPEG export names it, with ".pdf" ("LINE01_ZTX.pdf" for "LINE01.ZTX");
+// empty for a name too short to have an extension.
+QString PrintFileName(const QString& title);
+
 // PrintPictureToFitPage: the screen print of a capture. False when nothing was printed
-// (no picture, no printer, or the printer failed). fileFolder: the scan's folder, where
-// the choice of a PDF file standing in for a missing printer starts.
-bool PrintPictureToFitPage(const QImage& picture, const QString& fileFolder = QString());
+// (no picture, no printer, or the printer failed). fileFolder and fileName: the scan's
+// folder, where the choice of a PDF file standing in for a missing printer starts, and
+// the name it offers.
+bool PrintPictureToFitPage(const QImage& picture, const QString& fileFolder = QString(),
+                           const QString& fileName = QString());
 
 // PrintComposedPicture: the composed image on A4 landscape; the screen's twips per
 // pixel give the image its size in twips. False when nothing was printed.
 bool PrintComposedPicture(const QImage& pics, int32_t twipsPerPixelX, int32_t twipsPerPixelY,
-                          const QString& fileFolder = QString());
+                          const QString& fileFolder = QString(), const QString& fileName = QString());
 
 }  // namespace tq

@@ -11,13 +11,14 @@ QString gLastFolder;
 
 bool IsFolder(const QString& path) { return QDir::isAbsolutePath(path) && QFileInfo(path).isDir(); }
 
-// The folder of an answer: a chosen folder is its own; empty for a path that is not whole.
-QString FolderToRemember(const QString& path) {
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.isAbsolute()) return QString();
-  return info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-}
 }  // namespace
+
+void RememberDialogFolder(const QString& path) {
+  // A folder is its own; a file's is the one that holds it.
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.isAbsolute()) return;
+  gLastFolder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+}
 
 QString LastDialogFolder() { return IsFolder(gLastFolder) ? gLastFolder : QDir::homePath(); }
 
@@ -30,12 +31,7 @@ std::optional<QStringList> RunFileDialog(const FileDialogRequest& request) {
     const QString folder = IsFolder(request.startFolder) ? request.startFolder : LastDialogFolder();
     whole.initialPath = request.initialPath.isEmpty() ? folder : QDir(folder).filePath(request.initialPath);
   }
-  std::optional<QStringList> chosen = gDialogs->run(whole);
-  if (chosen && !chosen->isEmpty()) {
-    const QString folder = FolderToRemember(chosen->first());
-    if (!folder.isEmpty()) gLastFolder = folder;
-  }
-  return chosen;
+  return gDialogs->run(whole);
 }
 
 FileDialogs* InstallFileDialogs(FileDialogs* dialogs) {

@@ -38,10 +38,15 @@ class FileDialogs {
 };
 
 // Runs the installed dialogs with initialPath made whole as above; without any
-// installed, cancels. An answer becomes the folder last used.
+// installed, cancels. An answer alone is not remembered: a folder where nothing could be
+// saved or opened must not be where the next dialog starts.
 std::optional<QStringList> RunFileDialog(const FileDialogRequest& request);
-// The folder a dialog with no start folder of its own starts in: the folder of the last
-// answered dialog, else the home folder.
+// Makes the folder of a file that was just saved or opened through a dialog (or a chosen
+// folder that was used) the folder last used. Call it only once the save or open has
+// succeeded. Paths that are not whole are passed over.
+void RememberDialogFolder(const QString& path);
+// The folder a dialog with no start folder of its own starts in: the folder last used,
+// else the home folder.
 QString LastDialogFolder();
 // Forgets the folder last used (for tests).
 void ForgetLastDialogFolder();

@@ -24,6 +24,8 @@ struct PrintSetup {
   // Where the choice of a file that stands in for a missing printer starts (the folder
   // of the document printed); empty: the folder last used.
   QString fileFolder;
+  // The name that choice offers (the document's, as a PDF file); empty: none.
+  QString fileName;
 };
 
 // The sheet as the printer has it for a setup.

@@ -42,6 +42,11 @@ QString BrowserNotOpenedText(const QString& address) {
   return QStringLiteral("No web browser could be opened for\r") + address;
 }
 
+QString PrintToFileTitle() {
+  if (gJapanese) return QStringLiteral("ファイルへ印刷");
+  return QStringLiteral("Print to file");
+}
+
 QString NoPrinterText() {
   if (gJapanese) return QStringLiteral("プリンターがありません。印刷はPDFファイルに保存します。");
   return QStringLiteral("No printer is installed. The print is saved as a PDF file.");

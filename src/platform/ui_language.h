@@ -17,5 +17,7 @@ bool QtJapaneseTextsLoaded();
 QString BrowserNotOpenedText(const QString& address);
 // Before a print goes to a PDF file because no printer is installed.
 QString NoPrinterText();
+// The title of the save dialog that chooses that PDF file.
+QString PrintToFileTitle();
 
 }  // namespace tq

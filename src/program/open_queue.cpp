@@ -6,7 +6,7 @@ namespace tq {
 
 void OpenQueue::submit(const QStringList& paths, Done done) {
   if (paths.isEmpty()) {
-    if (done) done(true);
+    if (done) done(true, 0);
     return;
   }
   pending_.push_back({paths, std::move(done)});
@@ -15,17 +15,15 @@ void OpenQueue::submit(const QStringList& paths, Done done) {
   while (!pending_.empty()) {
     Batch batch = std::move(pending_.front());
     pending_.pop_front();
-    bool all = true;
+    int opened = 0;
     {
       WaitCursor hourglass;
       for (const QString& path : batch.paths) {
-        if (!step_(path)) {
-          all = false;
-          break;
-        }
+        if (!step_(path)) break;
+        ++opened;
       }
     }
-    if (batch.done) batch.done(all);
+    if (batch.done) batch.done(opened == batch.paths.size(), opened);
   }
   running_ = false;
 }

@@ -16,8 +16,9 @@ class OpenQueue {
  public:
   // Opens one path; true when its window is open.
   using OpenStep = std::function<bool(const QString& path)>;
-  // Told when a list has finished: true when every path of it opened.
-  using Done = std::function<void(bool allOpened)>;
+  // Told when a list has finished: whether every path of it opened, and how many did
+  // (from its start: a failure ends the list).
+  using Done = std::function<void(bool allOpened, int opened)>;
 
   explicit OpenQueue(OpenStep step) : step_(std::move(step)) {}
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -187,6 +188,21 @@ TEST_F(SettingsDialogTest, DialogMirrorsMagnificationEnablesByButtonAndWritesTab
   EXPECT_EQ(key("PictureProc", "GradationSystemM30"), QStringLiteral("<absent>"));
   EXPECT_EQ(gSettingsClosed, -1);
   EXPECT_EQ(gDefaultSettings.Tab, 1);
+}
+
+// A fixed-size window: a window manager then draws no resize handle, which showed as a
+// frame line below OK and CANCEL. Every control still fits.
+TEST_F(SettingsDialogTest, TheDialogHasAFixedSize) {
+  SetSystemDataDir(dir.path());
+  gDefaultSettings = defaults;
+  frmDefaultSet dlg;
+  dlg.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
+  EXPECT_EQ(dlg.size(), dlg.maximumSize());
+  EXPECT_GE(dlg.width(), dlg.layout()->minimumSize().width());
+  EXPECT_GE(dlg.height(), dlg.layout()->minimumSize().height());
+  dlg.hide();
 }
 
 TEST_F(SettingsDialogTest, EscIsCancel) {

@@ -14,10 +14,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,53 @@ TEST_F(FrameTest, OpenDialogAcceptsFullPathsOnly) {
   ASSERT_EQ(dialogs.requests().size(), 3u);
   EXPECT_EQ(dialogs.requests()[0].kind, FileDialogRequest::OpenMany);
   EXPECT_TRUE(dialogs.requests()[0].filters.last().startsWith(MessageText(33)));
+}
+
+// The next dialog starts in the folder of a scan that opened, not in one that failed.
+TEST_F(FrameTest, OnlyAnOpenThatSucceededMovesTheFolderLastUsed) {
+  ScriptedMessages boxes;
+  ScriptedFileDialogs dialogs;
+  ForgetLastDialogFolder();
+  ASSERT_TRUE(makeFrame().Startup({}));
+  testing::SampleFiles broken;
+  dialogs.answerNext({broken.bytes(QStringLiteral("bad.ZTX"), "short")});
+  frame->menu2Click(1);
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(LastDialogFolder(), QDir::homePath());
+  dialogs.answerNext({files.ztx(QStringLiteral("J.ZTX"))});
+  frame->menu2Click(1);
+  EXPECT_EQ(tags(), QStringList{"1"});
+  EXPECT_EQ(LastDialogFolder(), QDir(files.dir.path()).absolutePath());
+  ForgetLastDialogFolder();
+}
+
+// A data window closed while its settings dialog or About box is open (the program was
+// asked to end): the window goes, the dialog stays until it is closed, nothing else goes
+// with them.
+TEST_F(FrameTest, ADataWindowClosedUnderItsDialogTakesNothingWithIt) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({}));
+  const std::function<void(FrmMain*)> commands[] = {[](FrmMain* w) { w->Menu7Click(0); },
+                                                    [](FrmMain* w) { w->Menu9Click(0); }};
+  for (const auto& command : commands) {
+    frame->openPaths({files.ztx(QStringLiteral("S.ZTX"))});
+    ASSERT_EQ(frame->dataSubWindows().size(), 1);
+    QPointer<QMdiSubWindow> sub = frame->dataSubWindows()[0];
+    QPointer<QWidget> dialog;
+    QTimer::singleShot(0, frame.get(), [&] {
+      dialog = QApplication::activeModalWidget();
+      if (sub) sub->close();
+      QTimer::singleShot(0, frame.get(), [&] {
+        EXPECT_TRUE(dialog);
+        if (dialog) dialog->close();
+      });
+    });
+    command(qobject_cast<FrmMain*>(sub->widget()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(sub);
+    EXPECT_TRUE(frame->dataSubWindows().isEmpty());
+    EXPECT_TRUE(frame->isVisible());
+  }
 }
 
 TEST_F(FrameTest, TheActiveDataWindowsMenusReplaceTheFrames) {

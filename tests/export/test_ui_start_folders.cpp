@@ -6,14 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include "export/export_window_fixture.h"
 #include "export/ui/batch_convert.h"
 #include "export/jpeg_file.h"
+#include "export/print_picture.h"
+#include "platform/ui/modal_dialog.h"
 #include "platform/ui/printer.h"
+#include "platform/ui_language.h"
 
 namespace tq {
 namespace {
@@ -70,9 +77,73 @@ TEST_F(StartFolders, SavesStartInTheScansFolderAndBatchesInTheLastOne) {
   for (const FileDialogRequest& r : dialogs.requests()) EXPECT_FALSE(r.initialPath.startsWith(working_.path()));
 }
 
-// Without a printer both prints choose a PDF file: in the scan's folder, also after a
-// dialog answered in another folder.
-TEST_F(StartFolders, PrintToPdfStartsInTheScansFolder) {
+// The folder last used moves only with a save that succeeded: a folder where nothing can
+// be written (a system folder full of special files) never becomes the next dialogs'.
+TEST_F(StartFolders, OnlyASaveThatSucceededMovesTheFolderLastUsed) {
+  Open(files.ztx(QStringLiteral("LINE01.ZTX"), 60));
+  struct Case {
+    const char* name;
+    std::function<void()> save;
+  } cases[] = {
+      {"Save as", [&] { w->SaveAs(); }},
+      {"data CSV", [&] { w->MenuExportCsvClick(0); }},
+      {"JPEG", [&] { SetJpgFileName(*w, ExportOptions{}, 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetLastDialogFolder();
+    dialogs.answerNext({QStringLiteral("/proc/LINE01_ZTX")});
+    c.save();
+    EXPECT_EQ(LastDialogFolder(), QDir::homePath());
+    QTemporaryDir other;
+    dialogs.answerNext({other.path() + QStringLiteral("/LINE01_ZTX")});
+    c.save();
+    EXPECT_FALSE(QDir(other.path()).isEmpty());
+    EXPECT_EQ(LastDialogFolder(), other.path());
+  }
+  // Convert all into that folder, then into one that takes the output: only the second
+  // is offered again.
+  for (const bool writable : {false, true}) {
+    SCOPED_TRACE(writable);
+    QTemporaryDir out;
+    const QString folder = writable ? out.path() : QStringLiteral("/proc");
+    frmSaveFolder::lastFolder.clear();
+    ForgetLastDialogFolder();
+    ScriptedModal modal([&](QDialog& dialog) {
+      auto& choice = static_cast<frmSaveFolder&>(dialog);
+      choice.Dir1->setText(folder);
+      choice.cmd1Click(0);
+    });
+    ConvertAllWindows(*w);
+    EXPECT_EQ(modal.shown, QStringList{QStringLiteral("frmSaveFolder")});
+    EXPECT_EQ(QDir(out.path()).isEmpty(), !writable);
+    EXPECT_EQ(frmSaveFolder::lastFolder, writable ? folder : QString());
+    EXPECT_EQ(LastDialogFolder(), writable ? folder : QDir::homePath());
+  }
+  frmSaveFolder::lastFolder.clear();
+  // Convert files into that folder: the window does not offer it again.
+  frmAllJpeg::lastDestFolder.clear();
+  ForgetLastDialogFolder();
+  frmAllJpeg* batch = ShowAllJpeg(nullptr);
+  ASSERT_TRUE(batch);
+  batch->SetSourceFolder(files.dir.path());
+  batch->SetDestFolder(QStringLiteral("/proc"));
+  batch->Command2Click();
+  ASSERT_GT(batch->File1->selectedItems().size(), 0);
+  batch->Command1Click(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frmAllJpeg::lastSourceFolder.isEmpty());
+  EXPECT_TRUE(frmAllJpeg::lastDestFolder.isEmpty());
+  EXPECT_EQ(LastDialogFolder(), QDir::homePath());
+  frmAllJpeg again;
+  EXPECT_NE(again.Dir2->text(), QStringLiteral("/proc"));
+}
+
+// Without a printer both prints choose a PDF file: titled in the interface's language,
+// in the scan's folder (also after a dialog answered in another folder), offering the
+// scan's name as the JPEG export does. Only a PDF that was written moves the folder last
+// used.
+TEST_F(StartFolders, PrintToPdfStartsInTheScansFolderWithItsName) {
   if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
   Open(files.ztx(QStringLiteral("LINE01.ZTX"), 60));
   const QString scans = QDir(files.dir.path()).absolutePath();
@@ -82,12 +153,33 @@ TEST_F(StartFolders, PrintToPdfStartsInTheScansFolder) {
   ASSERT_EQ(LastDialogFolder(), other.path());
   QtPrinter printer;
   PrinterSink* previous = InstallPrinter(&printer);
-  for (int k : {0, 1}) {
-    dialogs.cancelNext();
-    w->Menu21_0[size_t(k)]->trigger();
-    EXPECT_EQ(dialogs.requests().back().kind, FileDialogRequest::Save) << k;
-    EXPECT_EQ(LastStart(), scans) << k;
+  const struct {
+    bool japanese;
+    const char* title;
+  } languages[] = {{true, "ファイルへ印刷"}, {false, "Print to file"}};
+  for (const auto& language : languages) {
+    SetUiLanguageJapanese(language.japanese);
+    for (int k : {0, 1}) {
+      SCOPED_TRACE(k);
+      dialogs.cancelNext();
+      w->Menu21_0[size_t(k)]->trigger();
+      EXPECT_EQ(dialogs.requests().back().kind, FileDialogRequest::Save);
+      EXPECT_EQ(dialogs.requests().back().title, QString::fromUtf8(language.title));
+      EXPECT_EQ(LastStart(), scans + QStringLiteral("/LINE01_ZTX.pdf"));
+    }
   }
+  SetUiLanguageJapanese(true);
+  EXPECT_EQ(PrintFileName(QStringLiteral("T0001.002")), QStringLiteral("T0001_002.pdf"));
+  EXPECT_EQ(PrintFileName(QStringLiteral("ab")), QString());
+  // A PDF that could not be written leaves the folder last used; one written moves it.
+  QTemporaryDir pdfs;
+  dialogs.answerNext({QStringLiteral("/proc/LINE01_ZTX.pdf")});
+  w->Menu21_0[1]->trigger();
+  EXPECT_EQ(LastDialogFolder(), other.path());
+  dialogs.answerNext({pdfs.path() + QStringLiteral("/LINE01_ZTX.pdf")});
+  w->Menu21_0[1]->trigger();
+  EXPECT_TRUE(QFileInfo::exists(pdfs.path() + QStringLiteral("/LINE01_ZTX.pdf")));
+  EXPECT_EQ(LastDialogFolder(), pdfs.path());
   InstallPrinter(previous);
 }
 

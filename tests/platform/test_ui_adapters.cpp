@@ -3,10 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/shell_open.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/quit_signal.h"
 
 namespace tq {
 namespace {
@@ -14,6 +22,35 @@ namespace {
 TEST(MessageBoxAdapter, CarriageReturnsOfTheTextsBecomeLineBreaks) {
   EXPECT_EQ(MessageTextForDisplay(QStringLiteral("Open failed\r\rdisk(53)")), QStringLiteral("Open failed\n\ndisk(53)"));
   EXPECT_EQ(MessageTextForDisplay(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
+}
+
+// A short text under a longer title: the box is as wide as the title bar needs, so the
+// window manager does not cut the title to "..."; a long text keeps its own width.
+TEST(MessageBoxAdapter, BoxesAreWideEnoughForTheirTitle) {
+  struct Case {
+    const char* title;
+    const char* text;
+  } cases[] = {
+      {"Tessaline", "保存しました。"},
+      {"/home/user/scans/LINE01.ZTX", "OK"},
+      {"測定データ変換ソフト", "Saved."},
+      {"T", "A text much longer than its title, which sets the width of its box all by itself."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    QMessageBox box;
+    MessageRequest request;
+    request.title = QString::fromUtf8(c.title);
+    request.text = QString::fromUtf8(c.text);
+    request.icon = MsgIcon::Information;
+    PrepareMessageBox(box, request);
+    box.show();
+    QApplication::processEvents();
+    EXPECT_EQ(box.windowTitle(), request.title);
+    EXPECT_GE(box.width(), TitleBarWidth(request.title));
+    EXPECT_GT(box.width(), box.fontMetrics().horizontalAdvance(request.text.left(20)));
+    box.hide();
+  }
 }
 
 TEST(MessageBoxAdapter, ScriptedDoubleRecordsAndAnswersInOrderThenFallsBack) {
@@ -32,6 +69,36 @@ TEST(MessageBoxAdapter, ScriptedDoubleRecordsAndAnswersInOrderThenFallsBack) {
   // The inner double is gone: the outer one sees the next box.
   ShowMessage(QStringLiteral("three"));
   EXPECT_EQ(outer.texts(), QStringList{QStringLiteral("three")});
+}
+
+// A request to end the program while a modal window is open: the window closes first and
+// the request runs from the outer loop, once that window's loop has ended (closing the
+// program's windows inside it would delete them under the command that opened it).
+TEST(QuitSignal, TheRequestWaitsUntilTheModalWindowsHaveClosed) {
+  QStringList order;
+  QDialog outer;
+  outer.setModal(true);
+  QDialog inner(&outer);
+  inner.setModal(true);
+  QTimer::singleShot(0, &outer, [&] {
+    QTimer::singleShot(0, &inner, [&] {
+      RunOutsideModalWindows([&] { order << QStringLiteral("quit"); });
+      order << QStringLiteral("asked");
+    });
+    inner.exec();
+    order << QStringLiteral("inner closed");
+  });
+  // Whatever happens, the test ends.
+  QTimer::singleShot(3000, &outer, [&] {
+    inner.reject();
+    outer.reject();
+  });
+  outer.exec();
+  order << QStringLiteral("outer closed");
+  QDeadlineTimer deadline(3000);
+  while (!order.contains(QStringLiteral("quit")) && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(order, (QStringList{"asked", "inner closed", "outer closed", "quit"}));
 }
 
 TEST(ShellAdapter, OnlyWebAddressesAreOpened) {

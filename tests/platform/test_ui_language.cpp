@@ -58,8 +58,9 @@ TEST(ShellAdapter, TellsTheUserWhenNoBrowserOpens) {
   EXPECT_TRUE(boxes.shown()[0].text.contains(address));
 }
 
-// A dialog asked for a name alone starts in the folder it is given, else in the folder of
-// the last dialog answered, else in the home folder: never in the working folder.
+// A dialog asked for a name alone starts in the folder it is given, else in the folder
+// last used (of the last save or open that succeeded), else in the home folder: never in
+// the working folder.
 TEST(FileDialogAdapter, StartsInTheGivenOrLastFolderNeverTheWorkingFolder) {
   QTemporaryDir scans, other, working;
   const QString before = QDir::currentPath();
@@ -79,13 +80,18 @@ TEST(FileDialogAdapter, StartsInTheGivenOrLastFolderNeverTheWorkingFolder) {
   EXPECT_EQ(ask(QStringLiteral("A_ZTX"), scans.path()), scans.path() + QStringLiteral("/A_ZTX"));
   // A folder that does not exist, or is not whole, is passed over.
   EXPECT_EQ(ask(QStringLiteral("A_ZTX"), QStringLiteral("relative")), QDir::home().filePath(QStringLiteral("A_ZTX")));
-  // An answer becomes the folder last used; a cancelled dialog changes nothing.
+  // An answer alone is not remembered: the save or open it was for may still fail.
   dialogs.answerNext({other.path() + QStringLiteral("/out.pdf")});
   ask(QString(), QString());
+  EXPECT_EQ(LastDialogFolder(), QDir::homePath());
+  // A file that was saved or opened makes its folder the one last used; a chosen folder
+  // is its own; a path that is not whole changes nothing.
+  RememberDialogFolder(other.path() + QStringLiteral("/out.pdf"));
   EXPECT_EQ(LastDialogFolder(), other.path());
   EXPECT_EQ(ask(QStringLiteral("report.xlsx"), QString()), other.path() + QStringLiteral("/report.xlsx"));
-  dialogs.answerNext({scans.path()});  // a chosen folder is its own
-  ask(QString(), QString());
+  RememberDialogFolder(scans.path());
+  EXPECT_EQ(LastDialogFolder(), scans.path());
+  RememberDialogFolder(QStringLiteral("relative/out.pdf"));
   EXPECT_EQ(LastDialogFolder(), scans.path());
   // A full path stays as it is.
   EXPECT_EQ(ask(other.path() + QStringLiteral("/x"), scans.path()), other.path() + QStringLiteral("/x"));

@@ -34,14 +34,14 @@ TEST(OpenQueue, AFailedPathEndsItsOwnListOnly) {
     tried << p;
     // While the first list loads, a second opener (a drop, a second start) arrives.
     if (p == QLatin1String("a1")) self->submit({QStringLiteral("b1"), QStringLiteral("b2")},
-                                               [&](bool all) { results << (all ? "b:all" : "b:stopped"); });
+                                               [&](bool all, int) { results << (all ? "b:all" : "b:stopped"); });
     return p != QLatin1String("a2");
   });
   self = &queue;
   queue.submit({QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")},
-               [&](bool all) { results << (all ? "a:all" : "a:stopped"); });
+               [&](bool all, int opened) { results << (all ? QStringLiteral("a:all") : QStringLiteral("a:stopped after %1").arg(opened)); });
   EXPECT_EQ(tried, (QStringList{"a1", "a2", "b1", "b2"}));
-  EXPECT_EQ(results, (QStringList{"a:stopped", "b:all"}));
+  EXPECT_EQ(results, (QStringList{"a:stopped after 1", "b:all"}));
   EXPECT_FALSE(queue.running());
   EXPECT_EQ(HourglassDepth(), 0);
 }
@@ -54,7 +54,7 @@ TEST(OpenQueue, EmptyListOpensNothingAndLeavesThePointer) {
     return true;
   });
   bool done = false;
-  queue.submit({}, [&](bool all) { done = all; });
+  queue.submit({}, [&](bool all, int) { done = all; });
   EXPECT_TRUE(done);
   EXPECT_EQ(calls, 0);
   queue.submit({QStringLiteral("x")});

@@ -104,6 +104,24 @@ TEST_F(ReportDialogs, FormatWindowWritesTheLayoutAndOpensTheReport) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+// The format window at 2490, 2655 twips inside the work area, the item dialogs at 1305,
+// 3150 (15 twips a pixel); shown again, a dialog stays where the user moved it.
+TEST_F(ReportDialogs, DialogsOpenAtTheirPlacesInsideTheWorkArea) {
+  QWidget* format = ShowExcelFormSetup(&area)->parentWidget();
+  Settle();
+  EXPECT_EQ(format->pos(), QPoint(166, 177));
+  for (int i : {0, 1, 2}) {
+    SCOPED_TRACE(i);
+    QWidget* item = ShowReportItemDialog(i)->parentWidget();
+    Settle();
+    EXPECT_EQ(item->pos(), QPoint(87, 210));
+  }
+  format->move(300, 20);
+  ShowExcelFormSetup(&area);
+  Settle();
+  EXPECT_EQ(format->pos(), QPoint(300, 20));
+}
+
 TEST_F(ReportDialogs, StoredValuesOutsideTheOptionsAreWrittenAsTheDialogShowsThem) {
   gSheet = QStringLiteral("a4w");  // compared exactly: shows A4 portrait
   gPageBreak = 7;                  // selects no option; OK stores 0

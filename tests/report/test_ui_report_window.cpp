@@ -1,12 +1,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -550,6 +552,62 @@ TEST_F(ReportWindowTest, SaveWritesTheWorkbookWithItsProgressAndClosesTheWindow)
     EXPECT_EQ(ExcelForm(), nullptr);
   }
   UseLanguage("JP");
+}
+
+// A folder where the report could not be saved (a system folder full of special files)
+// is not where the next save dialog starts; the folder of a saved report, or of a photo
+// or picked scan that loaded, is.
+TEST_F(ReportWindowTest, OnlyASaveOrOpenThatSucceededChoosesTheNextDialogsFolder) {
+  ForgetLastDialogFolder();
+  frmExcelForm* form = Open();
+  const auto nextStart = [&] {
+    dialogs.cancelNext();
+    form->Command1Click(0);
+    return dialogs.requests().back().initialPath;
+  };
+  dialogs.answerNext({QStringLiteral("/proc/report.xlsx")});
+  form->Command1Click(0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(nextStart(), QDir::homePath());
+  // A photo that cannot be read leaves it too; one that loads moves it.
+  QTemporaryDir photos;
+  const QString broken = QDir(photos.path()).filePath(QStringLiteral("broken.jpg"));
+  QFile f(broken);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a picture");
+  f.close();
+  dialogs.answerNext({broken});
+  form->ChoosePhotoFile(0);
+  EXPECT_EQ(nextStart(), QDir::homePath());
+  const QString photo = Photo(QStringLiteral("p.jpg"), 64, 48);
+  dialogs.answerNext({photo});
+  form->ChoosePhotoFile(0);
+  EXPECT_EQ(nextStart(), QFileInfo(photo).absolutePath());
+  // A scan picked for a data item.
+  QTemporaryDir scans;
+  const QString badScan = QDir(scans.path()).filePath(QStringLiteral("bad.ZTX"));
+  ASSERT_TRUE(QFile::copy(broken, badScan));
+  dialogs.answerNext({badScan});
+  form->Picture2MouseDown(1, Qt::LeftButton, QPoint());
+  Settle();
+  EXPECT_EQ(gDataItems[1].HasImage, 0);
+  EXPECT_EQ(nextStart(), QFileInfo(photo).absolutePath());
+  const QString scan = QDir(scans.path()).filePath(QStringLiteral("Z0001.ZTX"));
+  ASSERT_TRUE(QFile::copy(MarkedScan(QStringLiteral("Z0001.ZTX")), scan));
+  dialogs.answerNext({scan});
+  form->Picture2MouseDown(1, Qt::LeftButton, QPoint());
+  Settle();
+  EXPECT_EQ(gDataItems[1].HasImage, 1);
+  EXPECT_EQ(nextStart(), scans.path());
+  // A saved report.
+  const QString out = photos.path() + QStringLiteral("/report.xlsx");
+  dialogs.answerNext({out});
+  form->Command1Click(0);
+  Settle();
+  ASSERT_TRUE(QFileInfo::exists(out));
+  EXPECT_EQ(LastDialogFolder(), photos.path());
+  ForgetLastDialogFolder();
 }
 
 TEST_F(ReportWindowTest, LanguageSwitchRecaptionsTheOpenReport) {

@@ -88,6 +88,9 @@ frmDefaultSet::frmDefaultSet(QWidget* owner)
     connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1Click(i); });
   }
   layout->addLayout(buttons);
+  // A fixed size, as wide and high as the tabs need: a window manager draws no resize
+  // handle below the buttons.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(m30.magnification, &QComboBox::currentIndexChanged, this,
           [this] { mirrorMagnification(m30.magnification, m50.magnification); });

@@ -153,7 +153,7 @@ bool FrmMDI::Startup(const QStringList& paths) {
   showNormal();
   gOpenList = paths;
   bool allOpened = false;
-  openPaths(paths, [&allOpened](bool all) { allOpened = all; });
+  openPaths(paths, [&allOpened](bool all, int) { allOpened = all; });
   if (allOpened) showMaximized();
   return true;
 }
@@ -253,7 +253,10 @@ void FrmMDI::openFromDialog() {
       break;
   }
   gOpenList = paths;
-  openPaths(paths);
+  // The folder is remembered once a file of it has opened.
+  openPaths(paths, [paths](bool, int opened) {
+    if (opened > 0) RememberDialogFolder(paths.first());
+  });
 }
 
 void FrmMDI::Menu7Click(int index) {
@@ -269,13 +272,16 @@ void FrmMDI::Menu9Click(int index) {
   if (index == 1) openHomePage();
 }
 
-void FrmMDI::showSettingsDialog(QWidget* owner) {
-  frmDefaultSet dialog(owner ? owner : this);
+// Both dialogs belong to the frame, whichever window asked for them: a data window can be
+// closed while its dialog is open (the program asked to end), and would take the dialog
+// with it.
+void FrmMDI::showSettingsDialog(QWidget*) {
+  frmDefaultSet dialog(this);
   dialog.exec();
 }
 
-void FrmMDI::showAbout(QWidget* owner) {
-  frmAbout about(owner ? owner : this);
+void FrmMDI::showAbout(QWidget*) {
+  frmAbout about(this);
   about.exec();
 }
 

@@ -178,8 +178,8 @@ void frmSaveFolder::Drive1Click() {
 
 void frmSaveFolder::cmd1Click(int index) {
   if (index == 0) {
+    // The folder is remembered once the run has written into it.
     SaveFolder = Dir1->text().trimmed();
-    lastFolder = SaveFolder;
     gExcelOneSheet = chk_Excel1sheet->isChecked();
     accept();
   } else {
@@ -240,7 +240,11 @@ void ConvertAllWindows(FrmMain& w) {
   bar->hide();
   RestorePointer();
 
-  // 6.
+  // 6. A folder where nothing could be written is not the next run's.
+  if (!topFlg) {
+    frmSaveFolder::lastFolder = folder;
+    RememberDialogFolder(folder);
+  }
   if (success) ShowMessage(MessageText(3), title, MsgIcon::Information);
   else ShowMessage(MessageText(2), title, MsgIcon::Exclamation);
 }
@@ -271,12 +275,12 @@ void DeleteConvertedWindow(QPointer<FrmMain>& window) {
 
 }  // namespace
 
-bool ConvertFiles(const QString& sourceFolder, const QStringList& names, const QString& destFolder) {
+bool ConvertFiles(const QString& sourceFolder, const QStringList& names, const QString& destFolder, int* converted) {
   const QString prefix =
       sourceFolder.endsWith(QLatin1Char('/')) ? sourceFolder : sourceFolder + QLatin1Char('/');
   QStringList paths;
   for (const QString& n : names) paths << prefix + n;
-  return ConvertFilePaths(paths, destFolder);
+  return ConvertFilePaths(paths, destFolder, converted);
 }
 
 bool ConvertFilePaths(const QStringList& paths, const QString& destFolder, int* converted) {
@@ -441,17 +445,25 @@ void frmAllJpeg::Command1Click(int index) {
     Unload();
     return;
   }
-  // 3.
+  // 3. The folders are remembered once the run has written a file (below).
   gExcelOneSheet = chk_Excel1sheet->isChecked();
-  lastSourceFolder = Dir1->text();
-  lastDestFolder = Dir2->text();
-  lastOneSheet = chk_Excel1sheet->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+  const QString sourceShown = Dir1->text();
+  const QString dest = Dir2->text().trimmed();
+  const QString destShown = Dir2->text();
+  const QString oneSheet = chk_Excel1sheet->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
   // 4., 5. No second run while this one yields to the loading windows.
   QPointer<frmAllJpeg> self(this);
   setEnabled(false);
   ShowHourglass();
   BatchRun running;
-  const bool success = ConvertFiles(source, names, Dir2->text().trimmed());
+  int converted = 0;
+  const bool success = ConvertFiles(source, names, dest, &converted);
+  if (converted > 0) {
+    lastSourceFolder = sourceShown;
+    lastDestFolder = destShown;
+    lastOneSheet = oneSheet;
+    RememberDialogFolder(dest);
+  }
   // 6.
   RestorePointer();
   if (success) ShowMessage(MessageText(3), QString(), MsgIcon::Information);

@@ -53,7 +53,7 @@ class frmSaveFolder : public QDialog {
   QCheckBox* chk_Excel1sheet = nullptr;
   std::array<QPushButton*, 2> cmd1{};
 
-  // The folder of the last OK in this run ("" until then).
+  // The folder of the last run that wrote into it ("" until then).
   static QString lastFolder;
 };
 
@@ -62,10 +62,10 @@ void ConvertAllWindows(FrmMain& w);
 
 // The convert-files loop: each name of sourceFolder opened in slot 0 of gDataWindows,
 // exported into destFolder and unloaded; the window is gone before the next file opens.
-// True when every opened file was exported.
-bool ConvertFiles(const QString& sourceFolder, const QStringList& names, const QString& destFolder);
-// The same loop over full paths (each window titled with its file name); *converted
-// counts the files exported.
+// True when every opened file was exported; *converted counts the files exported.
+bool ConvertFiles(const QString& sourceFolder, const QStringList& names, const QString& destFolder,
+                  int* converted = nullptr);
+// The same loop over full paths (each window titled with its file name).
 bool ConvertFilePaths(const QStringList& paths, const QString& destFolder, int* converted = nullptr);
 
 // The source files of convert files: the entries of folder that match the device file
@@ -98,7 +98,7 @@ class frmAllJpeg : public QWidget {
   QPushButton* Command2 = nullptr;
   std::array<QPushButton*, 2> Command1{};
 
-  // Remembered for the run at each OK.
+  // Remembered for the run at each OK whose run wrote a file.
   static QString lastSourceFolder;
   static QString lastDestFolder;
   static QString lastOneSheet;

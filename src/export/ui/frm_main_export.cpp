@@ -168,6 +168,7 @@ int16_t SetJpgFileName(FrmMain& w, ExportOptions options, int16_t MFChk) {
   // The new JPEG is in place: a marker CSV of an earlier export under this name no
   // longer belongs to it when this export had no marker to write.
   if (MFChk == 0 && !out.csvWritten && QFileInfo::exists(csvPath)) QFile::remove(csvPath);
+  RememberDialogFolder(path);
   return 0;
 }
 

@@ -37,14 +37,16 @@ void ReportPrintFailure(const FrmMain& w) {
 
 void ScreenPrint(FrmMain& w) {
   const QImage capture = CaptureForm(w);
-  if (!PrintPictureToFitPage(capture, FolderOfPath(w.fileName[0]))) ReportPrintFailure(w);
+  if (!PrintPictureToFitPage(capture, FolderOfPath(w.fileName[0]), PrintFileName(w.fileName[1])))
+    ReportPrintFailure(w);
 }
 
 void MeasurementPrint(FrmMain& w) {
   const std::optional<ComposeResult> composed = MakeJPG(w, MeasurementPrintOptions(QDate::currentDate()));
   // A picture that could not be composed is not printed.
   if (!composed) ShowPrintFailure(w);
-  else if (!PrintComposedPicture(composed->image, w.twipsPerPixelX, w.twipsPerPixelY, FolderOfPath(w.fileName[0])))
+  else if (!PrintComposedPicture(composed->image, w.twipsPerPixelX, w.twipsPerPixelY, FolderOfPath(w.fileName[0]),
+                                 PrintFileName(w.fileName[1])))
     ReportPrintFailure(w);
 }
 

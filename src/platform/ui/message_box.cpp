@@ -1,17 +1,36 @@
 #include "platform/ui/message_box.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
+
+#include <cmath>
 
 #include "platform/event_log.h"
 
 namespace tq {
 
-MsgAnswer QtMessagePresenter::present(const MessageRequest& request) {
-  LogEvent(QStringLiteral("message"), request.text);
-  QMessageBox box(QApplication::activeWindow());
+namespace {
+// The window's icon, its buttons (close, and maximise and minimise on some desktops) and
+// the title's margins, at 96 dpi.
+constexpr double kTitleBarChrome = 160;
+}  // namespace
+
+int TitleBarWidth(const QString& title) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double scale = screen ? screen->logicalDotsPerInchX() / 96.0 : 1.0;
+  return QFontMetrics(font).horizontalAdvance(title) + int(std::lround(kTitleBarChrome * scale));
+}
+
+void PrepareMessageBox(QMessageBox& box, const MessageRequest& request) {
   box.setWindowTitle(request.title.isEmpty() ? ApplicationTitle() : request.title);
   box.setText(MessageTextForDisplay(request.text));
   box.setTextFormat(Qt::PlainText);
@@ -36,11 +55,24 @@ MsgAnswer QtMessagePresenter::present(const MessageRequest& request) {
       break;
   }
   box.setDefaultButton(def);
+  // The box sizes itself to its layout: a row as wide as the title bar needs.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
+    grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()) - margins, 0, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+}
+
+MsgAnswer QtMessagePresenter::present(const MessageRequest& request) {
+  LogEvent(QStringLiteral("message"), request.text);
+  QMessageBox box(QApplication::activeWindow());
+  PrepareMessageBox(box, request);
+  QAbstractButton* const def = box.defaultButton();
   bool ok = false;
   const int dismissMs = qEnvironmentVariableIntValue("TQ_TEST_DISMISS_MS", &ok);
   if (ok && dismissMs >= 0) {
-    QTimer::singleShot(dismissMs, &box, [&box, def] {
-      if (QAbstractButton* b = box.button(def)) b->click();
+    QTimer::singleShot(dismissMs, &box, [def] {
+      if (def) def->click();
     });
   }
   switch (box.exec()) {

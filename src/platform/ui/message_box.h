@@ -7,7 +7,17 @@
 
 #include "platform/messages.h"
 
+class QMessageBox;
+
 namespace tq {
+
+// Sets a box up for a request: title, text, icon, buttons and the default one. The box
+// is at least as wide as TitleBarWidth of its title, so a window manager shows the whole
+// title instead of cutting it short.
+void PrepareMessageBox(QMessageBox& box, const MessageRequest& request);
+// The width a title bar needs for a title: the title in the desktop's title font (bold,
+// as many window managers draw it) beside room for the window's icon and buttons.
+int TitleBarWidth(const QString& title);
 
 class QtMessagePresenter : public MessagePresenter {
  public:

@@ -23,15 +23,16 @@ QtPrinter::~QtPrinter() {
   if (!pdfTemp_.isEmpty()) QFile::remove(pdfTemp_);
 }
 
-std::unique_ptr<QPrinter> QtPrinter::PdfPrinter(const QString& startFolder) {
+std::unique_ptr<QPrinter> QtPrinter::PdfPrinter(const PrintSetup& setup) {
   ShowMessage(NoPrinterText(), ApplicationTitle(), MsgIcon::Information);
   FileDialogRequest req;
   req.kind = FileDialogRequest::Save;
-  req.title = QStringLiteral("Print to file");
+  req.title = PrintToFileTitle();
   req.filters = {QStringLiteral("PDF|*.pdf")};
   req.defaultSuffix = QStringLiteral("pdf");
   req.confirmOverwrite = true;
-  req.startFolder = startFolder;
+  req.startFolder = setup.fileFolder;
+  req.initialPath = setup.fileName;
   const std::optional<QStringList> chosen = RunFileDialog(req);
   if (!chosen || chosen->isEmpty() || chosen->first().isEmpty()) {
     cancelled_ = true;
@@ -58,7 +59,7 @@ std::optional<PrintGeometry> QtPrinter::prepare(const PrintSetup& setup) {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   std::unique_ptr<QPrinter> printer;
   if (!info.isNull()) printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-  else if (QPrinterInfo::availablePrinters().isEmpty()) printer = PdfPrinter(setup.fileFolder);
+  else if (QPrinterInfo::availablePrinters().isEmpty()) printer = PdfPrinter(setup);
   if (!printer || !printer->isValid()) return std::nullopt;
   if (setup.paperA4 && !printer->setPageSize(QPageSize(QPageSize::A4))) return std::nullopt;
   if (!printer->setPageOrientation(setup.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape
@@ -90,7 +91,8 @@ bool QtPrinter::printPage(const QImage& picture, const QRectF& target) {
   if (pdfTemp_.isEmpty()) return true;
   // The finished PDF takes the chosen name.
   const bool renamed = ReplaceWithTemp(pdfTemp_, pdfFile_);
-  if (!renamed) QFile::remove(pdfTemp_);
+  if (renamed) RememberDialogFolder(pdfFile_);
+  else QFile::remove(pdfTemp_);
   pdfTemp_.clear();
   return renamed;
 }

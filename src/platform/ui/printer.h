@@ -23,9 +23,9 @@ class QtPrinter : public PrinterSink {
   bool cancelled() const override { return cancelled_; }
 
  private:
-  // The PDF printer of a file chosen in the save dialog, which starts in startFolder;
-  // empty when cancelled.
-  std::unique_ptr<QPrinter> PdfPrinter(const QString& startFolder);
+  // The PDF printer of a file chosen in the save dialog, which starts in the setup's
+  // folder with its name offered; empty when cancelled.
+  std::unique_ptr<QPrinter> PdfPrinter(const PrintSetup& setup);
 
   std::unique_ptr<QPrinter> printer_;
   QString pdfFile_, pdfTemp_;  // the chosen file and the name it is written under first

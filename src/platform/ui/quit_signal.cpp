@@ -1,7 +1,9 @@
 #include "platform/ui/quit_signal.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -10,6 +12,16 @@
 #endif
 
 namespace tq {
+
+void RunOutsideModalWindows(std::function<void()> work) {
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    modal->close();
+    // Again once the modal window's loop has ended (or to close the next one).
+    QTimer::singleShot(50, QCoreApplication::instance(), [work = std::move(work)] { RunOutsideModalWindows(work); });
+    return;
+  }
+  work();
+}
 
 #ifdef Q_OS_UNIX
 namespace {
@@ -28,7 +40,7 @@ void InstallQuitSignalHandler(std::function<void()> onQuit) {
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [onQuit = std::move(onQuit)] {
     char b = 0;
     [[maybe_unused]] const ssize_t n = ::read(gSignalFds[1], &b, 1);
-    onQuit();
+    RunOutsideModalWindows(onQuit);
   });
   struct sigaction sa {};
   sa.sa_handler = OnSignal;

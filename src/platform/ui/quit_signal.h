@@ -7,7 +7,13 @@
 
 namespace tq {
 
-// Installs the handlers; onQuit runs on the event loop once per signal.
+// Installs the handlers; onQuit runs on the event loop once per signal. It runs from the
+// program's own loop, never inside an open modal window's: the modal window (a dialog, a
+// message box) is closed first, as its Esc would close it, and onQuit waits until it has
+// gone, so that no window is deleted under the command that opened the dialog.
 void InstallQuitSignalHandler(std::function<void()> onQuit);
+
+// Runs work once no modal window is open, closing the modal windows one by one.
+void RunOutsideModalWindows(std::function<void()> work);
 
 }  // namespace tq

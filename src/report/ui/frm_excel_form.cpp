@@ -426,6 +426,7 @@ int16_t frmExcelForm::SaveExcelReport(QString* why) {
     return -1;
   }
   LogEvent(QStringLiteral("saved"), name);
+  RememberDialogFolder(name);
   return 0;
 }
 
@@ -678,7 +679,10 @@ void frmExcelForm::ChoosePhotoFile(int16_t slot) {
   req.filters = {MessageText(33) + QStringLiteral("(*.jpg;*.bmp;*.png)|*.jpg;*.bmp;*.png;*.JPG;*.BMP;*.PNG")};
   const auto chosen = RunFileDialog(req);
   if (chosen && !chosen->isEmpty() && !chosen->first().trimmed().isEmpty()) {
-    if (LoadPhotoFile(slot, chosen->first())) ShowPreviewPages(work.currentPage);
+    if (LoadPhotoFile(slot, chosen->first())) {
+      RememberDialogFolder(chosen->first());
+      ShowPreviewPages(work.currentPage);
+    }
   }
   gPhotoDialogBusy = 0;
 }

@@ -39,9 +39,14 @@ QString Caption(const QString& loaded, const char* builtIn) {
   return loaded.isEmpty() ? QString::fromUtf8(builtIn) : loaded;
 }
 
-// Shows a dialog as a child of the report area (brought forward when it is open).
+// The places of the dialogs inside the frame's work area, in twips.
+constexpr QPoint kFormatWindowPlace(2490, 2655);
+constexpr QPoint kItemDialogPlace(1305, 3150);
+
+// Shows a dialog as a child of the report area at its place (brought forward where it
+// is when it is open).
 template <typename Dialog>
-Dialog* ShowOnce(QPointer<Dialog>& slot, const char* name) {
+Dialog* ShowOnce(QPointer<Dialog>& slot, const char* name, QPoint placeTwips) {
   if (slot) {
     BringForward(slot, gReportArea);
     return slot;
@@ -50,6 +55,8 @@ Dialog* ShowOnce(QPointer<Dialog>& slot, const char* name) {
   slot = dialog;
   if (gReportArea) {
     QMdiSubWindow* sub = AddDialogSubWindow(gReportArea, dialog);
+    // Placed before it is shown, so the area does not place it itself.
+    sub->move(Px(placeTwips.x()), Px(placeTwips.y()));
     sub->show();
     gReportArea->setActiveSubWindow(sub);
   } else {
@@ -318,14 +325,14 @@ void frmDataSetup::okClick() {
 
 frmExcelFormSetup* ShowExcelFormSetup(QMdiArea* area) {
   if (area) SetReportArea(area);
-  return ShowOnce(gFormatWindow, "format");
+  return ShowOnce(gFormatWindow, "format", kFormatWindowPlace);
 }
 
 namespace {
 template <typename Dialog>
 ReportDialog* ShowItemDialog(size_t index, const char* name) {
   QPointer<Dialog> open(qobject_cast<Dialog*>(gItemDialogs[index].data()));
-  ReportDialog* dialog = ShowOnce(open, name);
+  ReportDialog* dialog = ShowOnce(open, name, kItemDialogPlace);
   gItemDialogs[index] = dialog;
   return dialog;
 }

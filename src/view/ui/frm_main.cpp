@@ -467,15 +467,18 @@ void FrmMain::menu2Click(int index) {
 
 void FrmMain::Menu7Click(int index) {
   switch (index) {
-    case 0:
+    case 0: {
+      // This window may be closed while the dialog is open.
+      const QPointer<FrmMain> self(this);
       if (gMdiFrame) gMdiFrame->showSettingsDialog(this);
       ReadMessageWithBox();
       // The frame and every open window take the texts read now, this one even when
       // it was opened outside the window list.
       if (gMdiFrame) gMdiFrame->textsReloaded();
       else RefreshEveryDataWindowText();
-      if (!InDataWindowList(this)) RefreshTexts();
+      if (self && !InDataWindowList(this)) RefreshTexts();
       break;
+    }
     case 1:
       ShowWindowOptions();
       break;

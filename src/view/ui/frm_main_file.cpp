@@ -77,6 +77,7 @@ bool FrmMain::SaveAs(bool* cancelled) {
   const QString path = chosen->first();
   const bool ok = m50 ? WriteMeasurementZtx(measurement, path) : WriteWqdAndKeepNoteAsStored(measurement, path);
   if (!ok) return false;
+  RememberDialogFolder(path);
   fileName[0] = path;
   fileName[1] = FileNameOfPath(path);
   setWindowTitle(SetTitleText(fileName[1]));
@@ -103,8 +104,12 @@ void FrmMain::MenuExportCsvClick(int index) {
   const bool ok = ExportDataCsv(chosen->first(), measurement, [](int k) -> const double* {
     return gDepthTableM50.contains(k, 1) ? gDepthTableM50.row(k) : nullptr;
   });
-  if (ok) ShowMessage(MessageText(3), fileName[0], MsgIcon::Information);
-  else ShowMessage(MessageText(2), fileName[0], MsgIcon::Exclamation);
+  if (ok) {
+    RememberDialogFolder(chosen->first());
+    ShowMessage(MessageText(3), fileName[0], MsgIcon::Information);
+  } else {
+    ShowMessage(MessageText(2), fileName[0], MsgIcon::Exclamation);
+  }
 }
 
 void FrmMain::SetNote(const QString& strNote) {

@@ -184,6 +184,8 @@ bool FrmMain::SetFile() {
     DrawClrBarM30(dataInfo.Color);
   }
   ShowWindow();
+  // A file chosen in the open dialog has opened: its folder is where the next starts.
+  if (!batchJpegMode) RememberDialogFolder(fileName[0]);
   reportPickMode = gOpenForReport;
   emit loaded();
   if (reportPickMode == -1 && gReportHandOff) gReportHandOff(*this);
