@@ -120,7 +120,7 @@ TEST_F(DataWindowMarkers, ClickingARowMovesTheCursorToItsMarkerAndShowsItsValues
   EXPECT_EQ(w->cursorX, 401);
   EXPECT_EQ(w->cursorY, *SampleToRowM30(w->dataInfo, 120));
   // Scrolled: the marker stands a quarter of the width from the left edge.
-  EXPECT_EQ(w->hsc->value(), std::min(401 - w->picb->width() / 4, w->ScrollMax()));
+  EXPECT_EQ(w->hsc->Value(), std::min(401 - w->picb->width() / 4, w->ScrollMax()));
   const QStringList pieces = row->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
   EXPECT_EQ(w->lblCursorX[1]->text(), pieces[1]);
   EXPECT_EQ(w->lblCursorY[1]->text(), pieces[2]);
