@@ -67,6 +67,12 @@ void FrmMain::CreateMarkerControls() {
   mono.setStyleHint(QFont::TypeWriter);
   mono.setPointSize(9);
   mklist->setFont(mono);
+  // The rows fill the list's width: the header's last field ends in padding blanks that
+  // reach past the item margins by a pixel or two, which would bring up a scroll bar for
+  // nothing to see. The list scrolls only up and down; blanks and the rare value longer
+  // than its field end at the right edge, whole characters never cut to an ellipsis.
+  mklist->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mklist->setTextElideMode(Qt::ElideNone);
   mklist->setSelectionMode(QAbstractItemView::SingleSelection);
     mklist->viewport()->installEventFilter(new MklistMouse(*this, mklist->viewport()));
 }
