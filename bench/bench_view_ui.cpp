@@ -4,6 +4,7 @@
 // the export image, the marker tables, the report window's boxes, the window closed); and
 // one scroll step by the large change against the floor of drawing the same visible
 // rectangle of a cached picture onto a widget.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -128,13 +129,14 @@ void BM_ScrollStepLargeChange(benchmark::State& state) {
   int direction = 1;
   // The widget's surface as the window system's backing store holds it.
   QImage surface(w->picb->size(), QImage::Format_ARGB32_Premultiplied);
+  const int low = std::min(w->ScrollMin(), w->ScrollMax()), high = std::max(w->ScrollMin(), w->ScrollMax());
   for (auto _ : state) {
-    int v = w->hsc->value() + direction * page;
-    if (v > w->hsc->maximum() || v < w->hsc->minimum()) {
+    int v = w->hsc->Value() + direction * page;
+    if (v > high || v < low) {
       direction = -direction;
-      v = w->hsc->value() + direction * page;
+      v = w->hsc->Value() + direction * page;
     }
-    w->hsc->setValue(v);
+    w->hsc->SetValue(v);
     w->picb->render(&surface);
   }
   state.counters["visible"] = w->picb->isVisible();

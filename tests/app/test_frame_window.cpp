@@ -243,6 +243,45 @@ TEST_F(FrameTest, TheActiveDataWindowsMenusReplaceTheFrames) {
   EXPECT_EQ(frame->menuBar()->actions().first(), frame->Menu1[0]->menuAction());
 }
 
+// Ctrl+F4 closes the active data window as its close button does: a modified window asks
+// first and stays on Cancel; the other windows stay. Also on a desktop whose close keys
+// leave Ctrl+F4 out (as X11 desktops do; the test platform's include it).
+TEST_F(FrameTest, CtrlF4ClosesTheActiveDataWindowAfterItsSaveQuestion) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({files.ztx(QStringLiteral("K1.ZTX")), files.ztx(QStringLiteral("K2.ZTX"))}));
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  QMdiSubWindow* first = frame->dataSubWindows()[0];
+  QMdiSubWindow* second = frame->dataSubWindows()[1];
+  frame->mdiArea()->setActiveSubWindow(first);
+  for (QMdiSubWindow* sub : {first, second}) sub->systemMenu()->actions().last()->setShortcut(Qt::CTRL | Qt::Key_W);
+  frame->mdiArea()->setActiveSubWindow(second);
+  auto* w = qobject_cast<FrmMain*>(second->widget());
+  w->picb->setFocus();
+  w->modified = -1;
+  boxes.answerNext(MsgAnswer::Cancel);
+  QTest::keyClick(w->picb, Qt::Key_F4, Qt::ControlModifier);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].title, files.path(QStringLiteral("K2.ZTX")));
+  EXPECT_EQ(frame->dataSubWindows().size(), 2);
+
+  boxes.answerNext(MsgAnswer::No);
+  QTest::keyClick(w->picb, Qt::Key_F4, Qt::ControlModifier);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(boxes.shown().size(), 2u);
+  ASSERT_EQ(frame->dataSubWindows().size(), 1);
+  EXPECT_EQ(frame->dataSubWindows()[0], first);
+  EXPECT_EQ(gDataWindows[2], nullptr);
+
+  // The remaining window, unmodified, closes at once; the platform's own key still works.
+  frame->mdiArea()->setActiveSubWindow(first);
+  qobject_cast<FrmMain*>(first->widget())->picb->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame->dataSubWindows().isEmpty());
+  EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
 TEST_F(FrameTest, ClosingTheFrameAsksEachModifiedWindowAndStaysOpenOnCancel) {
   ScriptedMessages boxes;
   ASSERT_TRUE(makeFrame().Startup({files.ztx(QStringLiteral("P.ZTX")), files.ztx(QStringLiteral("Q.ZTX"))}));

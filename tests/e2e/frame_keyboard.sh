@@ -2,7 +2,7 @@
 # End-to-end: the frame's menu bar from the keyboard, with real key presses (xdotool)
 # on the program under Xvfb. With no scan open F10 and Alt select the first menu, shown
 # highlighted, Esc leaves the bar, and Alt+F opens the File menu; with a scan open F10
-# does the same on the data window's menus.
+# does the same on the data window's menus. Ctrl+F4 closes the active data window.
 #
 # The program's test hooks: see report_builder.sh; the driver's "menubar" command logs
 # which menu of the frame's bar is selected and whether it is open, its "grab" saves a
@@ -61,6 +61,17 @@ wait_for "^opened	$work/scans/Z0001.ZTX$" 30 || fail "the scan did not open"
 f10_highlights scan
 keys_give alt+f "0 open"
 keys_give "Escape Escape" "-1 closed"
+grep -q "^message	" "$work/events.log" && fail "a message was shown"
+
+# Ctrl+F4 closes the active data window (the one opened last), then the other.
+drive files "$work/scans/W0001.WQD"
+drive trigger menu2_1
+wait_for "^opened	$work/scans/W0001.WQD$" 30 || fail "the second scan did not open"
+timeout 5 xdotool key ctrl+F4 || fail "xdotool could not press ctrl+F4"
+wait_for "^closed	$work/scans/W0001.WQD$" 10 || fail "Ctrl+F4 did not close the active data window"
+grep -q "^closed	$work/scans/Z0001.ZTX$" "$work/events.log" && fail "Ctrl+F4 closed the other window too"
+timeout 5 xdotool key ctrl+F4 || fail "xdotool could not press ctrl+F4"
+wait_for "^closed	$work/scans/Z0001.ZTX$" 10 || fail "Ctrl+F4 did not close the last data window"
 grep -q "^message	" "$work/events.log" && fail "a message was shown"
 
 stop_program "$prog_pid"

@@ -112,7 +112,7 @@ TEST_P(UndatedFile, OpensRedrawsExportsAndSavesItsDateAsItStands) {
   const QString field = QStringLiteral("  [") + gLanguageTexts.DataCap[2] + QStringLiteral(" : ") + c.date +
                         QStringLiteral("]");
   EXPECT_TRUE(w->windowTitle().contains(field)) << w->windowTitle().toStdString();
-  ASSERT_TRUE(w->RefreshView(w->hsc->value(), 1, 1, 1, 1, 1));
+  ASSERT_TRUE(w->RefreshView(w->hsc->Value(), 1, 1, 1, 1, 1));
   EXPECT_TRUE(w->windowTitle().contains(field));
 
   // The JPEG dialog shows the text; left so, the export prints it and changes nothing.

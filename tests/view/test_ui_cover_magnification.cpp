@@ -46,7 +46,7 @@ TEST_F(CoverMagnification, HalfAndFullResizeTheBoxesAndTheWindowAndKeepScrollAnd
     EXPECT_EQ(fullHeight, FixedOuterHeight(*w));
     const int picbWidth = w->picb->width();
     const int32_t scrollMax = w->ScrollMax();
-    w->hsc->setValue(101);
+    w->hsc->SetValue(101);
     w->cursorX = 150;
     w->cursorY = 500;  // below the last row of the half picture
     w->UpdateCursor();
@@ -65,7 +65,7 @@ TEST_F(CoverMagnification, HalfAndFullResizeTheBoxesAndTheWindowAndKeepScrollAnd
     // The picture is rebuilt at half height and copied from the same position.
     EXPECT_EQ(w->picb->copies().back().src.height(), c.blitHalf);
     EXPECT_EQ(w->picb->copies().back().src.x(), 100);
-    EXPECT_EQ(w->hsc->value(), 101);
+    EXPECT_EQ(w->hsc->Value(), 101);
     EXPECT_EQ(w->ScrollMax(), scrollMax);
     EXPECT_EQ(w->picb->width(), picbWidth);
     // The cursor keeps its column and stays inside the shorter picture.
@@ -80,7 +80,7 @@ TEST_F(CoverMagnification, HalfAndFullResizeTheBoxesAndTheWindowAndKeepScrollAnd
     EXPECT_EQ(w->hsc->y(), w->picb->y() + c.boxFull);
     EXPECT_EQ(w->picb->copies().back().src.height(), c.blitFull);
     EXPECT_EQ(sub->height(), fullHeight);
-    EXPECT_EQ(w->hsc->value(), 101);
+    EXPECT_EQ(w->hsc->Value(), 101);
     EXPECT_EQ(w->cursorY, c.lastRowHalf);
     EXPECT_EQ(w->modified, 0);
   }

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ TEST_F(DataWindowMarkers, ClickingARowMovesTheCursorToItsMarkerAndShowsItsValues
   EXPECT_EQ(w->cursorX, 401);
   EXPECT_EQ(w->cursorY, *SampleToRowM30(w->dataInfo, 120));
   // Scrolled: the marker stands a quarter of the width from the left edge.
-  EXPECT_EQ(w->hsc->value(), std::min(401 - w->picb->width() / 4, w->ScrollMax()));
+  EXPECT_EQ(w->hsc->Value(), std::min(401 - w->picb->width() / 4, w->ScrollMax()));
   const QStringList pieces = row->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
   EXPECT_EQ(w->lblCursorX[1]->text(), pieces[1]);
   EXPECT_EQ(w->lblCursorY[1]->text(), pieces[2]);
@@ -253,6 +254,48 @@ TEST_F(DataWindowMarkers, WritePreview) {
     ASSERT_TRUE(m30->AddMarkerM30());
   }
   m30->parentWidget()->grab().save(dir + QStringLiteral("/window_m30.png"));
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+// Every row of the marker list fits its width: no horizontal scroll bar, also with so
+// many rows that the vertical one shows, in both models and with the widest values.
+TEST_F(DataWindowMarkers, ListRowsFitTheListWithoutAHorizontalBar) {
+  FrmMain* m50 = Open(1, 4000);
+  for (int i = 0; i < 20; ++i) {
+    m50->cursorX = 100 + 190 * i;
+    m50->cursorY = 40 + 20 * i;
+    ASSERT_TRUE(m50->AddMarkerM50());
+  }
+  FrmMain* m30 = OpenWqd(2, 400);
+  for (int i = 0; i < 20; ++i) {
+    m30->cursorX = 10 + 19 * i;
+    m30->cursorY = 20 + 10 * i;
+    ASSERT_TRUE(m30->AddMarkerM30());
+  }
+  for (FrmMain* w : {m50, m30}) {
+    SCOPED_TRACE(w->measurement.isM50() ? "M50" : "M30");
+    QCoreApplication::processEvents();
+    QListWidget* list = w->mklist;
+    ASSERT_EQ(list->count(), 21);
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    // Each row's characters (its padding blanks aside) lie inside the list's width, whole.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int i = 0; i < list->count(); ++i) {
+      const QString text = list->item(i)->text();
+      QString shown = text;
+      while (shown.endsWith(u' ')) shown.chop(1);
+      const QRect row = list->visualItemRect(list->item(i));
+      EXPECT_LE(row.left() + margin + list->fontMetrics().horizontalAdvance(shown), list->viewport()->width())
+          << text.toStdString();
+    }
+    EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,15 @@ class ViewUiTest : public ::testing::Test {
   }
   static int Inside(const FrmMain& w) { return w.picb->insideWidth(); }
   static const PictureBox::Copy& LastCopy(const FrmMain& w) { return w.picb->copies().back(); }
+  // The picture column shown at the left edge of the picture box.
+  static int ShownStart(const FrmMain& w) { return LastCopy(w).src.x() - LastCopy(w).dest.x(); }
+  static QRect BarPart(const FrmMain& w, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    w.hsc->initStyleOption(&option);
+    return w.hsc->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, w.hsc);
+  }
+  // The thumb's drawn centre, in the bar's pixels.
+  static int ThumbX(const FrmMain& w) { return BarPart(w, QStyle::SC_ScrollBarSlider).center().x(); }
 
   QMdiArea area;
   testing::SampleFiles files;
@@ -75,7 +88,7 @@ TEST_F(ViewUiTest, ScrollingMovesTheBlitOriginWithoutRebuildingThePicture) {
   EXPECT_EQ(w->ScrollMin(), 1);
   EXPECT_EQ(w->ScrollMax(), 600 - inside + 1);
   const qint64 picture = w->markImage.cacheKey();
-  w->hsc->setValue(101);
+  w->hsc->SetValue(101);
   EXPECT_EQ(w->scrollValue, 101);
   EXPECT_EQ(LastCopy(*w).src.x(), 100);
   EXPECT_EQ(LastCopy(*w).dest.x(), -1);
@@ -85,9 +98,9 @@ TEST_F(ViewUiTest, ScrollingMovesTheBlitOriginWithoutRebuildingThePicture) {
   FrmMain* m = Open(2, 600, 1);
   EXPECT_EQ(m->ScrollMin(), 600 - inside + 1);
   EXPECT_EQ(m->ScrollMax(), 1);
-  EXPECT_TRUE(m->hsc->invertedAppearance());
+  EXPECT_TRUE(m->hsc->Backwards());
   EXPECT_EQ(LastCopy(*m).src.x(), 600 - inside);
-  m->hsc->setValue(m->ScrollMin());
+  m->hsc->SetValue(m->ScrollMin());
   EXPECT_EQ(LastCopy(*m).src.x(), 0);
 
   // Fewer columns than the box is wide: the picture ends at the right edge.
@@ -95,6 +108,94 @@ TEST_F(ViewUiTest, ScrollingMovesTheBlitOriginWithoutRebuildingThePicture) {
   EXPECT_EQ(s->ScrollMin(), 1);
   EXPECT_EQ(s->ScrollMax(), 1);
   EXPECT_EQ(LastCopy(*s).dest.x(), inside - 100 + 1);
+}
+
+// Both directions: a click on an arrow or on the groove beside the thumb moves the thumb
+// toward the clicked side by a line or a page, and the picture follows the thumb.
+TEST_F(ViewUiTest, ArrowAndGrooveClicksMoveTheThumbTowardTheClickedSide) {
+  enum Side { Left = -1, Right = 1 };
+  struct Case {
+    const char* name;
+    QStyle::SubControl a, b;  // the pair of parts; the click goes to the one on `side`
+    Side side;
+    bool page;
+  };
+  const Case cases[] = {
+      {"left arrow", QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine, Left, false},
+      {"left groove", QStyle::SC_ScrollBarSubPage, QStyle::SC_ScrollBarAddPage, Left, true},
+      {"right groove", QStyle::SC_ScrollBarSubPage, QStyle::SC_ScrollBarAddPage, Right, true},
+      {"right arrow", QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine, Right, false},
+  };
+  const auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (int16_t direction : {0, 1}) {
+    SCOPED_TRACE(direction);
+    FrmMain* w = Open(1 + direction, 2000, direction);
+    const int low = std::min(w->ScrollMin(), w->ScrollMax()), high = std::max(w->ScrollMin(), w->ScrollMax());
+    ASSERT_GT(high - low, 1000);
+    const auto click = [&](const Case& c) {
+      const QRect a = BarPart(*w, c.a), b = BarPart(*w, c.b);
+      const QRect part = (a.center().x() < b.center().x()) == (c.side == Left) ? a : b;
+      QTest::mouseClick(w->hsc, Qt::LeftButton, {}, part.center());
+    };
+    // As loaded, the thumb stands at its start: the left end in reverse, the right end forward.
+    EXPECT_EQ(w->hsc->Value(), 1);
+    const int loaded = ThumbX(*w);
+    click(cases[direction == 1 ? 0 : 3]);
+    EXPECT_EQ(sign(ThumbX(*w) - loaded), direction == 1 ? Left : Right) << "first click after loading";
+
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      w->hsc->SetValue((low + high) / 2);
+      const int value = w->hsc->Value(), thumb = ThumbX(*w), start = ShownStart(*w);
+      click(c);
+      EXPECT_EQ(std::abs(w->hsc->Value() - value), c.page ? w->hsc->pageStep() : w->hsc->singleStep());
+      EXPECT_EQ(sign(ThumbX(*w) - thumb), c.side);
+      EXPECT_EQ(sign(ShownStart(*w) - start), c.side);
+      EXPECT_EQ(w->scrollValue, w->hsc->Value());
+    }
+
+    // Dragging the thumb and the wheel keep working the same way in both directions.
+    w->hsc->SetValue((low + high) / 2);
+    int thumb = ThumbX(*w), start = ShownStart(*w);
+    const QPoint grip = BarPart(*w, QStyle::SC_ScrollBarSlider).center();
+    QTest::mousePress(w->hsc, Qt::LeftButton, {}, grip);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(grip + QPoint(40, 0)), w->hsc->mapToGlobal(QPointF(grip + QPoint(40, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->hsc, &drag);
+    QTest::mouseRelease(w->hsc, Qt::LeftButton, {}, grip + QPoint(40, 0));
+    EXPECT_NEAR(ThumbX(*w) - thumb, 40, 1);
+    EXPECT_GT(ShownStart(*w), start);
+    thumb = ThumbX(*w);
+    start = ShownStart(*w);
+    QWheelEvent wheel(QPointF(grip), w->hsc->mapToGlobal(QPointF(grip)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w->hsc, &wheel);
+    EXPECT_GT(ThumbX(*w), thumb) << "the wheel turned down moves the thumb to the right";
+    EXPECT_GT(ShownStart(*w), start);
+  }
+}
+
+// Turning the range round keeps the position where the new range holds it; the bar
+// announces a change only when the position moved.
+TEST(ScanScrollBarRange, TurningRoundKeepsThePositionAndAnnouncesOnlyAMove) {
+  ScanScrollBar bar(nullptr);
+  int changes = 0;
+  QObject::connect(&bar, &QScrollBar::valueChanged, [&] { ++changes; });
+  bar.SetRange(1, 500);
+  bar.SetValue(120);
+  changes = 0;
+  bar.SetRange(400, 1);
+  EXPECT_TRUE(bar.Backwards());
+  EXPECT_EQ(bar.Min(), 400);
+  EXPECT_EQ(bar.Max(), 1);
+  EXPECT_EQ(bar.Value(), 120);
+  EXPECT_EQ(changes, 0);
+  bar.SetRange(1, 80);
+  EXPECT_FALSE(bar.Backwards());
+  EXPECT_EQ(bar.Value(), 80);
+  EXPECT_EQ(changes, 1);
+  bar.SetValue(900);
+  EXPECT_EQ(bar.Value(), 80);
 }
 
 TEST_F(ViewUiTest, ViewCommandsRedrawThePictureAndMarkTheWindow) {
@@ -115,7 +216,7 @@ TEST_F(ViewUiTest, ViewCommandsRedrawThePictureAndMarkTheWindow) {
   EXPECT_EQ(w->dataInfo.Direction, 1);
   EXPECT_TRUE(w->Menu6[0]->isChecked());
   EXPECT_EQ(w->modified, -1);
-  EXPECT_TRUE(w->hsc->invertedAppearance() || w->ScrollMin() == 1);
+  EXPECT_TRUE(w->hsc->Backwards() || w->ScrollMin() == 1);
 
   // The depth unit redraws the scale and the readout only.
   const qint64 picture = w->markImage.cacheKey();
@@ -142,18 +243,18 @@ TEST_F(ViewUiTest, ArrowKeysMoveTheCursorAndScrollAtTheEdge) {
     EXPECT_EQ(w->cursorX, c.wantX) << c.key << " " << c.shift;
     EXPECT_EQ(w->cursorY, c.wantY) << c.key << " " << c.shift;
   }
-  EXPECT_EQ(w->hsc->value(), 1);
+  EXPECT_EQ(w->hsc->Value(), 1);
   // At the right edge of the box the picture scrolls with the cursor.
   w->cursorX = inside;
   w->PicbKeyDown(Qt::Key_Right, 0);
   EXPECT_EQ(w->cursorX, inside + 1);
-  EXPECT_EQ(w->hsc->value(), 2);
+  EXPECT_EQ(w->hsc->Value(), 2);
   EXPECT_EQ(LastCopy(*w).src.x(), 1);
   // Left of the scroll position the picture follows back.
   w->cursorX = 2;
   w->PicbKeyDown(Qt::Key_Left, 0);
   EXPECT_EQ(w->cursorX, 1);
-  EXPECT_EQ(w->hsc->value(), 1);
+  EXPECT_EQ(w->hsc->Value(), 1);
 }
 
 TEST_F(ViewUiTest, DraggingPastTheEdgeScrollsAndKeepsTheRow) {
@@ -164,12 +265,12 @@ TEST_F(ViewUiTest, DraggingPastTheEdgeScrollsAndKeepsTheRow) {
   EXPECT_EQ(w->cursorY, 78);
   EXPECT_TRUE(w->lblCursorX[1]->text().endsWith(QStringLiteral("m")));
   w->PicbMouseMove(1, 0, inside + 5, 300);  // one column per event
-  EXPECT_EQ(w->hsc->value(), 2);
+  EXPECT_EQ(w->hsc->Value(), 2);
   EXPECT_EQ(w->cursorY, 78);
   w->PicbMouseMove(1, 0, inside + 25, 300);  // three columns
-  EXPECT_EQ(w->hsc->value(), 5);
+  EXPECT_EQ(w->hsc->Value(), 5);
   w->PicbMouseMove(1, 0, inside + 60, 300);  // further out: only the row follows
-  EXPECT_EQ(w->hsc->value(), 5);
+  EXPECT_EQ(w->hsc->Value(), 5);
   EXPECT_EQ(w->cursorY, 278);
   w->PicbMouseMove(0, 0, 50, 200);  // no button: nothing
   EXPECT_EQ(w->cursorY, 278);
@@ -178,21 +279,21 @@ TEST_F(ViewUiTest, DraggingPastTheEdgeScrollsAndKeepsTheRow) {
 TEST_F(ViewUiTest, SynchronisedScrollingSpreadsFromTheActiveWindowClamped) {
   FrmMain* a = Open(1, 900, 0);
   FrmMain* b = Open(2, 500, 0);
-  a->hsc->setValue(300);
-  EXPECT_EQ(b->hsc->value(), 1);  // not synchronised yet
+  a->hsc->SetValue(300);
+  EXPECT_EQ(b->hsc->Value(), 1);  // not synchronised yet
   a->Menu8Click(2);
   EXPECT_TRUE(a->Menu8[2]->isChecked());
   EXPECT_TRUE(b->Menu8[2]->isChecked());
   a->isActive = -1;
-  a->hsc->setValue(50);
-  EXPECT_EQ(b->hsc->value(), 50);
+  a->hsc->SetValue(50);
+  EXPECT_EQ(b->hsc->Value(), 50);
   EXPECT_EQ(LastCopy(*b).src.x(), 49);
-  a->hsc->setValue(400);
-  EXPECT_EQ(b->hsc->value(), b->ScrollMax());
+  a->hsc->SetValue(400);
+  EXPECT_EQ(b->hsc->Value(), b->ScrollMax());
   // From a window that is not active nothing spreads.
   a->isActive = 0;
-  b->hsc->setValue(3);
-  EXPECT_EQ(a->hsc->value(), 400);
+  b->hsc->SetValue(3);
+  EXPECT_EQ(a->hsc->Value(), 400);
   a->Menu8Click(2);
   EXPECT_FALSE(b->Menu8[2]->isChecked());
 }

@@ -51,13 +51,13 @@ TEST_F(ViewAudit, DisplayRangeAtTheNarrowestWidthFitsTheScrollRangeToTheNewColum
     sub->resize(100, sub->height());  // dragged to its narrowest
     const int inside = w->picb->insideWidth();
     ASSERT_EQ(w->picb->width(), 202);
-    w->hsc->setValue(direction == 1 ? w->ScrollMin() : w->ScrollMax());
+    w->hsc->SetValue(direction == 1 ? w->ScrollMin() : w->ScrollMax());
     w->Menu12Click(4);  // standard W: two traces a column
     const int32_t top = 350 - inside + 1;
     EXPECT_EQ(direction == 1 ? w->ScrollMin() : w->ScrollMax(), top);
     EXPECT_EQ(direction == 1 ? w->ScrollMax() : w->ScrollMin(), 1);
-    EXPECT_LE(w->hsc->value(), top);
-    EXPECT_EQ(w->scrollValue, w->hsc->value());
+    EXPECT_LE(w->hsc->Value(), top);
+    EXPECT_EQ(w->scrollValue, w->hsc->Value());
     w->Menu12Click(1);  // back to a column a trace
     EXPECT_EQ(direction == 1 ? w->ScrollMin() : w->ScrollMax(), 700 - inside + 1);
   }

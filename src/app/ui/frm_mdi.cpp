@@ -32,6 +32,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/shell_open.h"
+#include "platform/ui/mdi_windows.h"
 #include "platform/ui/menu_bar_keys.h"
 #include "platform/ui/progress_window.h"
 #include "platform/wait_cursor.h"
@@ -116,6 +117,7 @@ void FrmMDI::ShowMenusOf(FrmMain* window) {
 }
 
 void FrmMDI::onSubWindowActivated(QMdiSubWindow* sub) {
+  if (sub) GiveCloseKey(sub);
   FrmMain* window = sub ? qobject_cast<FrmMain*>(sub->widget()) : nullptr;
   if (activeWindow_ && activeWindow_ != window) activeWindow_->Deactivate();
   activeWindow_ = window;

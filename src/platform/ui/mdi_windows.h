@@ -19,4 +19,10 @@ QMdiSubWindow* AddDialogSubWindow(QMdiArea* area, QWidget* window);
 // Closes the window, through its subwindow when it has one.
 void CloseWindow(QWidget* window);
 
+// Lets Ctrl+F4 close the subwindow as its close button does, the desktop's convention for
+// a window inside a frame: the Close item of its system menu, which answers the keys of
+// the active subwindow, gets Ctrl+F4 beside the platform's close keys (some desktops leave
+// it out). Nothing for a subwindow without a system menu.
+void GiveCloseKey(QMdiSubWindow* sub);
+
 }  // namespace tq

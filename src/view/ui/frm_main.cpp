@@ -161,8 +161,8 @@ void FrmMain::FormLoad() {
   dataInfo.XUnit = QStringLiteral("m");
   dataInfo.YUnit = QStringLiteral("cm");
   // 9.
-  hsc->setRange(1, 1);
-  hsc->setValue(1);
+  hsc->SetRange(1, 1);
+  hsc->SetValue(1);
   // 10.
   resizing = 0;
   cursorX = cursorY = 1;
@@ -182,7 +182,7 @@ void FrmMain::FormLoad() {
 }
 
 void FrmMain::CreateControls() {
-  hsc = new QScrollBar(Qt::Horizontal, this);
+  hsc = new ScanScrollBar(this);
   hsc->setObjectName(QStringLiteral("hsc"));
   hsc->setSingleStep(10);
   hsc->setPageStep(100);

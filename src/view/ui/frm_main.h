@@ -25,6 +25,7 @@
 #include "view/bmode_image.h"
 #include "view/layout.h"
 #include "view/view_settings.h"
+#include "view/ui/scan_scroll_bar.h"
 
 #include <QImage>
 #include <QPoint>
@@ -36,7 +37,6 @@ class QLabel;
 class QMenu;
 class QMimeData;
 class QPushButton;
-class QScrollBar;
 class QListWidget;
 class QMdiArea;
 
@@ -131,8 +131,8 @@ class FrmMain : public QWidget, public LoadObserver {
   bool BlitDepthScale();
   // hsc.Change: the scroll position changed.
   void HscChange();
-  // The scroll bar's range as the window sees it: Min greater than Max in a mirrored
-  // window (the bar then runs backwards on screen).
+  // The scroll bar's range: Min greater than Max in a mirrored window (the bar then runs
+  // backwards).
   int32_t ScrollMin() const;
   int32_t ScrollMax() const;
   void SetScrollBounds(int32_t min, int32_t max);
@@ -282,7 +282,7 @@ class FrmMain : public QWidget, public LoadObserver {
   int16_t progressShown = 0;
 
   // --- Controls ----------------------------------------------------------------------
-  QScrollBar* hsc = nullptr;
+  ScanScrollBar* hsc = nullptr;
   std::array<QLabel*, 2> lblCursorX{}, lblCursorY{}, lblYuudenritu{}, lblTire{}, lblSpeed{};
   // The marker statistics grid below the cursor readout (captions 0..3, 12, 13; the
   // marker list fills the values). It keeps its design places.

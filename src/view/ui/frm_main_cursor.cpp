@@ -30,7 +30,7 @@ CursorControls ControlsOf(const FrmMain& w) {
   c.picaTop = w.viewLayout.pica.top;
   c.picaHeight = w.viewLayout.pica.height;
   c.picaInsideWidth = w.pica->insideWidth();
-  c.scrollValue = w.hsc->value();
+  c.scrollValue = w.hsc->Value();
   return c;
 }
 
@@ -144,11 +144,11 @@ void FrmMain::UpdateCursor() {
 
 void FrmMain::PicbKeyDown(int key, int shift) {
   const CursorMove move = ArrowKeyDown(measurement, ArrowOf(key), ModifiersOf(shift), cursorX, cursorY,
-                                       {hsc->value(), ScrollMin(), ScrollMax()}, picb->insideWidth());
+                                       {hsc->Value(), ScrollMin(), ScrollMax()}, picb->insideWidth());
   if (!move.handled) return;
   cursorX = move.cursorX;
   cursorY = move.cursorY;
-  if (move.scrollValue) hsc->setValue(*move.scrollValue);
+  if (move.scrollValue) hsc->SetValue(*move.scrollValue);
   UpdateCursor();
 }
 
@@ -162,20 +162,20 @@ void FrmMain::PicbMouseDown(int button, int shift, double x, double y) {
 void FrmMain::PicbMouseMove(int button, int shift, double x, double y) {
   (void)shift;
   const CursorMove move = MouseMoveOnPicture(measurement, button, x, y, cursorX, cursorY,
-                                             {hsc->value(), ScrollMin(), ScrollMax()}, picb->insideWidth(),
+                                             {hsc->Value(), ScrollMin(), ScrollMax()}, picb->insideWidth(),
                                              picb->insideHeight());
   if (!move.handled) return;
   cursorX = move.cursorX;
   if (move.edgeScroll) {
     xbar->hide();
-    if (move.scrollValue) hsc->setValue(*move.scrollValue);
+    if (move.scrollValue) hsc->SetValue(*move.scrollValue);
     picb->repaint();
     xbar->show();
     lblCursorX[1]->repaint();
     return;
   }
   cursorY = move.cursorY;
-  if (move.scrollValue) hsc->setValue(*move.scrollValue);
+  if (move.scrollValue) hsc->SetValue(*move.scrollValue);
   if (move.updateCursor) UpdateCursor();
 }
 

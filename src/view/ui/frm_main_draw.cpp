@@ -92,17 +92,10 @@ void FrmMain::CreateViewControls() {
           [this](int b, int s, double x, double y) { PicbMouseMove(b, s, x, y); });
 }
 
-int32_t FrmMain::ScrollMin() const { return hsc->invertedAppearance() ? hsc->maximum() : hsc->minimum(); }
-int32_t FrmMain::ScrollMax() const { return hsc->invertedAppearance() ? hsc->minimum() : hsc->maximum(); }
+int32_t FrmMain::ScrollMin() const { return hsc->Min(); }
+int32_t FrmMain::ScrollMax() const { return hsc->Max(); }
 
-void FrmMain::SetScrollBounds(int32_t min, int32_t max) {
-  // A range whose Min lies above its Max runs backwards: the thumb at the left end of
-  // the bar stands for Min.
-  const bool backwards = min > max;
-  hsc->setInvertedAppearance(backwards);
-  hsc->setInvertedControls(!backwards);
-  hsc->setRange(qMin(min, max), qMax(min, max));
-}
+void FrmMain::SetScrollBounds(int32_t min, int32_t max) { hsc->SetRange(min, max); }
 
 void FrmMain::ApplyPictureHeights(bool m50) {
   const PictureHeights h = PictureStepHeights(Metrics(), m50, dataInfo.CoverMagnification, viewLayout.picb.top);
@@ -166,7 +159,7 @@ bool FrmMain::RefreshLoadedView() {
   // trace, a permittivity without a column) stops the list at that marker, its rows
   // before it kept. The file must still open: the list's result is left to the commands
   // that change the markers, and the cursor step runs after the list as in RefreshView.
-  if (!RefreshView(hsc->value(), 1, 1, 1, 0, 0)) return false;
+  if (!RefreshView(hsc->Value(), 1, 1, 1, 0, 0)) return false;
   RefreshMarkerList();
   UpdateCursor();
   return true;
@@ -196,19 +189,19 @@ bool FrmMain::BlitDepthScale() {
 void FrmMain::HscChange() {
   if (resizing) return;
   if (Menu8[2] && Menu8[2]->isChecked() && isActive) {
-    const int32_t v = hsc->value();
+    const int32_t v = hsc->Value();
     for (size_t i = 0; i < gDataWindows.size(); ++i) {
       FrmMain* other = DataWindowAt(int(i));
       if (!other || other == this || other->Tag == Tag) continue;
       int32_t value;
       if (other->ScrollMin() > 1) value = other->ScrollMin() < v ? other->ScrollMin() : v;
       else value = other->ScrollMax() < v ? other->ScrollMax() : v;
-      other->hsc->setValue(value);
+      other->hsc->SetValue(value);
       other->picb->update();
     }
   }
-  scrollValue = hsc->value();
-  BlitBModeImage(hsc->value());
+  scrollValue = hsc->Value();
+  BlitBModeImage(hsc->Value());
   UpdateCursor();
 }
 
@@ -287,11 +280,11 @@ void FrmMain::FormResize() {
   if (r.scrollRange) SetScrollBounds(r.scrollRange->min, r.scrollRange->max);
   if (r.scrollValue) {
     scrollValue = *r.scrollValue;
-    hsc->setValue(scrollValue);
+    hsc->SetValue(scrollValue);
   }
   if (r.updateCursorAndBlit) {
     UpdateCursor();
-    BlitBModeImage(hsc->value());
+    BlitBModeImage(hsc->Value());
   }
   if (r.limiterMinWidth && limitForm) limitForm->SetMinWidth(*r.limiterMinWidth);
   if (limitForm) {

@@ -188,7 +188,7 @@ void FrmMain::Menu10Click(int index) {
     const auto redraw = [this] {
       {
         WaitCursor wait;
-        RefreshView(hsc->value(), 1, 1, 1, 1, 1);
+        RefreshView(hsc->Value(), 1, 1, 1, 1, 1);
       }
       UpdateCursor();
     };
@@ -272,7 +272,7 @@ void FrmMain::Menu18_0Click(int index) {
   markerGroup = index;
   RefreshMarkerListM50();
   DrawMarkersM50();
-  BlitBModeImage(hsc->value());
+  BlitBModeImage(hsc->Value());
 }
 
 void FrmMain::Menu19_0Click(int index) {
@@ -281,7 +281,7 @@ void FrmMain::Menu19_0Click(int index) {
   RefreshMarkerList();
   DrawMarkers();
   UpdateCursor();
-  BlitBModeImage(hsc->value());
+  BlitBModeImage(hsc->Value());
 }
 
 bool FrmMain::RunAutoMarker(int fromEnd) {

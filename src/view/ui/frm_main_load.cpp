@@ -124,7 +124,7 @@ bool FrmMain::SetFile2(const QString& pOpenFile) {
   if (IsModelM50(fileType)) ApplyDefaultViewM50();
   else ApplyDefaultViewM30();
   SetScrollRange();
-  hsc->setValue(1);
+  hsc->SetValue(1);
   if (!RefreshLoadedView()) return FailLoad(fileType == kFileTypeTxd);
   SetProgress(99);
   SetMenuCheck();
@@ -172,7 +172,7 @@ bool FrmMain::SetFile() {
   if (IsModelM50(fileType)) ApplyDefaultViewM50();
   else ApplyDefaultViewM30();
   SetScrollRange();
-  hsc->setValue(1);
+  hsc->SetValue(1);
   if (!RefreshLoadedView()) return FailLoad(false);
   SetMenuCheck();
   viewReady = -1;

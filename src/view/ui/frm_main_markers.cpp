@@ -67,6 +67,12 @@ void FrmMain::CreateMarkerControls() {
   mono.setStyleHint(QFont::TypeWriter);
   mono.setPointSize(9);
   mklist->setFont(mono);
+  // The rows fill the list's width: the header's last field ends in padding blanks that
+  // reach past the item margins by a pixel or two, which would bring up a scroll bar for
+  // nothing to see. The list scrolls only up and down; blanks and the rare value longer
+  // than its field end at the right edge, whole characters never cut to an ellipsis.
+  mklist->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mklist->setTextElideMode(Qt::ElideNone);
   mklist->setSelectionMode(QAbstractItemView::SingleSelection);
     mklist->viewport()->installEventFilter(new MklistMouse(*this, mklist->viewport()));
 }
@@ -79,7 +85,7 @@ MarkerWindow FrmMain::MarkerStoreWindow() {
   const bool m50 = measurement.isM50();
   w.refreshMarkerList = [this, m50] { return m50 ? RefreshMarkerListM50() : RefreshMarkerListM30(); };
   w.drawMarkers = [this, m50] { return m50 ? DrawMarkersM50() : DrawMarkersM30(); };
-  w.blit = [this] { BlitBModeImage(hsc->value()); };
+  w.blit = [this] { BlitBModeImage(hsc->Value()); };
   w.lastMarkerNo = [this] { return GetLastMarkerNo(); };
   return w;
 }
@@ -188,7 +194,7 @@ void FrmMain::Menu11Click(int index) {
       return;
   }
   if (RefreshMarkerList() && DrawMarkers()) {
-    BlitBModeImage(hsc->value());
+    BlitBModeImage(hsc->Value());
     modified = -1;
     return;
   }
@@ -230,7 +236,7 @@ void FrmMain::MklistMouseUp(int button) {
       std::optional<int32_t> P;
       if (c < s) P = c - lead > 0 ? c - lead : 1;
       else if (c > right) P = c - lead > E ? E : c - lead;
-      if (P) hsc->setValue(*P);
+      if (P) hsc->SetValue(*P);
     }
   } else if (button == 2 && mklist->count() > 1 && r >= 0) {
     const int32_t v = rowCode();

@@ -125,12 +125,12 @@ void FrmMain::ViewMenuClick(int menuCode, int item) {
   const ViewMenu menu = ViewMenu(menuCode);
   const ViewMenuRule rule = RuleOf(menu);
   const int16_t oldRange = dataInfo.ViewRange;
-  const int32_t oldScroll = hsc->value();
+  const int32_t oldScroll = hsc->Value();
   ApplyViewMenuChoice(measurement, menu, item, viewMenus);
   ApplyMenuState();
   if (menu == ViewMenu::Direction) {
     SetScrollRange();
-    hsc->setValue(oldScroll);
+    hsc->SetValue(oldScroll);
   }
   if (rule.rowDepthsFirst) {
     if (fileType >= 8) BuildRowDepthsM50(dataInfo, depthOfRow);
@@ -141,10 +141,10 @@ void FrmMain::ViewMenuClick(int menuCode, int item) {
     WaitCursor wait;
     switch (rule.redraw) {
       case ViewRedraw::Full:
-        ok = RefreshView(hsc->value(), 1, 1, 1, 1, 1);
+        ok = RefreshView(hsc->Value(), 1, 1, 1, 1, 1);
         break;
       case ViewRedraw::AllButCursor:
-        ok = RefreshView(hsc->value(), 1, 1, 1, 1, 0);
+        ok = RefreshView(hsc->Value(), 1, 1, 1, 1, 0);
         break;
       case ViewRedraw::ScaleListCursor:
         ok = BlitDepthScale() && RefreshMarkerList();
@@ -157,7 +157,7 @@ void FrmMain::ViewMenuClick(int menuCode, int item) {
     RevertViewMenuChoice(measurement, menu, viewMenus);
     if (menu == ViewMenu::Direction) {
       SetScrollRange();
-      hsc->setValue(oldScroll);
+      hsc->SetValue(oldScroll);
     }
     ApplyMenuState();
     if (rule.failureMessage) MessageOf(*this, 13);
@@ -370,14 +370,14 @@ void FrmMain::ShowWindowOptions() {
     // The list and the marker picture now show one group or all three.
     RefreshMarkerList();
     DrawMarkers();
-    BlitBModeImage(hsc->value());
+    BlitBModeImage(hsc->Value());
   }
   if (polarityMode != polarityApplied) {
     polarityApplied = polarityMode;
     if (const auto t = GetXPos(measurement, cursorX)) dataInfo.ProcessingLine = *t;
     {
       WaitCursor wait;
-      RefreshView(hsc->value(), 1, 1, 1, 1, 1);
+      RefreshView(hsc->Value(), 1, 1, 1, 1, 1);
     }
     UpdateCursor();
   }
