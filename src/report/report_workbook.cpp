@@ -315,7 +315,7 @@ std::array<float, 2> ReportDataImageLargestBox(const QString& sheet) {
 }
 
 std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, WorkbookError* error,
-                                                const ReportProgress& progress) {
+                                                const ReportProgress& progress, int32_t leastPrintRows) {
   const auto reached = [&progress](int percent) {
     if (progress) progress(percent);
   };
@@ -377,7 +377,7 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     }
     if (d.ShowRemark == 1) out.textBox(d.Column, d.Row + d.RemarkRow, kRemarkColumns, d.RemarkText);
   }
-  CoverPrintArea(sheet, 0);
+  CoverPrintArea(sheet, leastPrintRows);
   reached(100);
 
   return sheet;
@@ -387,11 +387,11 @@ std::optional<WorkbookError> SaveExcelReport(ReportWorkState& w, const ReportPic
                                              const QString& fileName, const ReportProgress& progress) {
   PaginateReport(w);
   WorkbookError error;
-  std::optional<SheetContent> sheet = ReportWorkbookSheet(pictures, &error, progress);
-  if (!sheet) return error;
   // Every page the window shows is printed, also one its items leave empty; without page
   // breaks the stacked items print on as many pages as they fill.
-  if (gPageBreak != 2) CoverPrintArea(*sheet, int32_t(w.pageCount) * w.rowsPerPage);
+  const int32_t windowRows = gPageBreak != 2 ? int32_t(w.pageCount) * w.rowsPerPage : 0;
+  const std::optional<SheetContent> sheet = ReportWorkbookSheet(pictures, &error, progress, windowRows);
+  if (!sheet) return error;
   return WriteXlsxFile(fileName, *sheet);
 }
 

@@ -92,11 +92,11 @@ using ReportProgress = std::function<void(int percent)>;
 // The worksheet of the report as the records, the grids and the pictures are now; with
 // gPageBreak 2 the data items are first stacked one after the other from the first one's
 // row, the photo rows between them too (their new rows stay in the records). The print
-// area covers the pages the items reach. Empty when a picture cannot be encoded, or when
-// the report runs past the last row of a worksheet (kReportLastRow; *error then names the
-// row it needs).
+// area covers the pages the items reach, and at least leastPrintRows rows. Empty when a
+// picture cannot be encoded, or when the report runs past the last row of a worksheet
+// (kReportLastRow; *error then names the row it needs).
 std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, WorkbookError* error = nullptr,
-                                                const ReportProgress& progress = {});
+                                                const ReportProgress& progress = {}, int32_t leastPrintRows = 0);
 
 // The report's save: paginates the report, builds its worksheet (its print area at
 // least the window's pages, except without page breaks) and writes it to fileName
