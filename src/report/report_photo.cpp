@@ -100,16 +100,14 @@ bool JpegReachesItsEnd(QIODevice& device) {
   }
 }
 
-// size shrunk (never enlarged) to fit into a square of `side` pixels, its aspect kept.
-QSize FitInto(const QSize& size, int32_t side) {
-  if (size.width() <= side && size.height() <= side) return size;
-  return size.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-}
-
+// size shrunk (never enlarged) to fit into box, its aspect kept.
 QSize FitInto(const QSize& size, const QSize& box) {
   if (size.width() <= box.width() && size.height() <= box.height()) return size;
   return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
+
+// The same for a square of `side` pixels.
+QSize FitInto(const QSize& size, int32_t side) { return FitInto(size, QSize(side, side)); }
 
 std::optional<ReadPhoto> Fail(PhotoFailure why, PhotoFailure* failure, QString* detail, const QString& words = {}) {
   if (failure) *failure = why;
@@ -171,8 +169,7 @@ std::optional<ReadPhoto> ReadReportPhoto(const QString& path, PhotoFailure* fail
     const bool damaged = reader.error() == QImageReader::InvalidDataError;
     return Fail(damaged ? PhotoFailure::CutOff : PhotoFailure::NotAPicture, failure, detail, reader.errorString());
   }
-  const QSize kept = FitInto(image.size(), kPhotoLongSidePixels);
-  if (kept != image.size()) image = image.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  image = ShrinkToFit(image, QSize(kPhotoLongSidePixels, kPhotoLongSidePixels));
 
   ReadPhoto photo;
   photo.source.jpeg = jpeg;
@@ -219,7 +216,8 @@ QImage ShrinkToFit(const QImage& image, const QSize& most) {
 std::optional<SheetPicture> ReportPhotoPicture(const QImage& image, const PhotoSource& source, int32_t widthPt,
                                                int32_t heightPt) {
   if (image.isNull()) return std::nullopt;
-  const QSize size = FitInto(image.size(), PrintPixelBox(widthPt, heightPt));
+  const QSize box = PrintPixelBox(widthPt, heightPt);
+  const QSize size = FitInto(image.size(), box);
   SheetPicture p;
   p.pixelWidth = size.width();
   p.pixelHeight = size.height();
@@ -230,7 +228,7 @@ std::optional<SheetPicture> ReportPhotoPicture(const QImage& image, const PhotoS
     p.png = source.ownBytes;
     return p;
   }
-  QImage shown = size == image.size() ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage shown = ShrinkToFit(image, box);
   shown.setDotsPerMeterX(3780);
   shown.setDotsPerMeterY(3780);
   QBuffer buffer(&p.png);
