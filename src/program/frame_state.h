@@ -35,10 +35,10 @@ class FrameServices {
   virtual void openDroppedFiles(const QStringList& paths) = 0;
   // The frame's File menu: 1 open, 7 report, 9 convert all, 11 exit.
   virtual void fileMenu(int index) = 0;
-  // The settings dialog, modal over owner.
-  virtual void showSettingsDialog(QWidget* owner) = 0;
-  // The about box, modal over owner.
-  virtual void showAbout(QWidget* owner) = 0;
+  // The settings dialog and the about box, modal over the frame, whichever window asked
+  // for them (a data window may be closed while they are open).
+  virtual void showSettingsDialog() = 0;
+  virtual void showAbout() = 0;
   // The home page in the user's browser.
   virtual void openHomePage() = 0;
   // The note and comment editor for a data window, modal.

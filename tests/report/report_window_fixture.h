@@ -94,8 +94,8 @@ class ReportWindowTest : public ::testing::Test, public FrameServices {
   void fileMenu(int index) override {
     if (index == 7) ShowExcelFormSetup(&area);
   }
-  void showSettingsDialog(QWidget*) override {}
-  void showAbout(QWidget*) override {}
+  void showSettingsDialog() override {}
+  void showAbout() override {}
   void openHomePage() override {}
   void textsReloaded() override {}
   void showNoteEditor(FrmMain*) override {}

@@ -263,26 +263,26 @@ void FrmMDI::openFromDialog() {
 
 void FrmMDI::Menu7Click(int index) {
   if (index != 0) return;
-  showSettingsDialog(this);
+  showSettingsDialog();
   // A new language reaches the frame and the open windows now, not only when the
   // frame is next activated.
   FrameActivate();
 }
 
 void FrmMDI::Menu9Click(int index) {
-  if (index == 0) showAbout(this);
+  if (index == 0) showAbout();
   if (index == 1) openHomePage();
 }
 
 // Both dialogs belong to the frame, whichever window asked for them: a data window can be
 // closed while its dialog is open (the program asked to end), and would take the dialog
 // with it.
-void FrmMDI::showSettingsDialog(QWidget*) {
+void FrmMDI::showSettingsDialog() {
   frmDefaultSet dialog(this);
   dialog.exec();
 }
 
-void FrmMDI::showAbout(QWidget*) {
+void FrmMDI::showAbout() {
   frmAbout about(this);
   about.exec();
 }

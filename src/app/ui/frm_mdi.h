@@ -50,8 +50,8 @@ class FrmMDI : public QMainWindow, public FrameServices {
   // FrameServices
   void openDroppedFiles(const QStringList& paths) override;
   void fileMenu(int index) override { menu2Click(index); }
-  void showSettingsDialog(QWidget* owner) override;
-  void showAbout(QWidget* owner) override;
+  void showSettingsDialog() override;
+  void showAbout() override;
   void openHomePage() override;
   void showNoteEditor(FrmMain* window) override;
   void adoptDataWindow(QWidget* window) override;

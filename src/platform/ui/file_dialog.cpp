@@ -30,8 +30,6 @@ NameAndStatIconProvider::NameAndStatIconProvider() {
   setOptions(DontUseCustomDirectoryIcons);
 }
 
-QIcon NameAndStatIconProvider::icon(IconType type) const { return QFileIconProvider::icon(type); }
-
 QIcon NameAndStatIconProvider::icon(const QFileInfo& info) const {
   if (info.isRoot()) return QFileIconProvider::icon(Drive);
   if (info.isDir()) return QFileIconProvider::icon(Folder);

@@ -18,7 +18,7 @@ namespace tq {
 class NameAndStatIconProvider : public QFileIconProvider {
  public:
   NameAndStatIconProvider();
-  QIcon icon(IconType type) const override;
+  using QFileIconProvider::icon;
   QIcon icon(const QFileInfo& info) const override;
   QString type(const QFileInfo& info) const override;
 };

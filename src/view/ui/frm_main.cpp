@@ -470,7 +470,7 @@ void FrmMain::Menu7Click(int index) {
     case 0: {
       // This window may be closed while the dialog is open.
       const QPointer<FrmMain> self(this);
-      if (gMdiFrame) gMdiFrame->showSettingsDialog(this);
+      if (gMdiFrame) gMdiFrame->showSettingsDialog();
       ReadMessageWithBox();
       // The frame and every open window take the texts read now, this one even when
       // it was opened outside the window list.
@@ -492,7 +492,7 @@ void FrmMain::Menu7Click(int index) {
 
 void FrmMain::Menu9Click(int index) {
   if (!gMdiFrame) return;
-  if (index == 0) gMdiFrame->showAbout(this);
+  if (index == 0) gMdiFrame->showAbout();
   if (index == 1) gMdiFrame->openHomePage();
 }
 
