@@ -124,10 +124,12 @@ QString ReplaceChars(QStringView text, const QString& chars, QStringView replace
 
 }  // namespace
 
-QString NoteStorablePart(QStringView text) { return ReplaceChars(text, NoteCharsNotStored(text), {}); }
+QString NoteStorablePart(QStringView text) {
+  return AnsiOwnForm(ReplaceChars(text, NoteCharsNotStored(text), {}));
+}
 
 QString NoteAsStored(QStringView note) {
-  return ReplaceChars(note, NoteCharsNotStored(note), QStringView(u"?"));
+  return AnsiOwnForm(ReplaceChars(note, NoteCharsNotStored(note), QStringView(u"?")));
 }
 
 void SetNote(Measurement& m, const QString& note) { m.dataInfo.Note = note; }

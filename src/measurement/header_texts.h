@@ -39,9 +39,11 @@ enum MeasDir : uint8_t { kMeasDirNotSet = 0, kMeasDirUp = 1, kMeasDirDown = 2, k
 // appear: those the system code page cannot hold, and the double quote, which would end
 // the note's quoted field (what follows it would be lost or break the file).
 QString NoteCharsNotStored(QStringView note);
-// text without the characters NoteCharsNotStored names.
+// text without the characters NoteCharsNotStored names, the others in the code page's own
+// form (AnsiOwnForm): what the note box shows of what comes into it.
 QString NoteStorablePart(QStringView text);
-// The note as a WQD file keeps it: each character it cannot keep becomes "?".
+// The note as a WQD file keeps it: each character it cannot keep becomes "?", the others
+// are in the code page's own form.
 QString NoteAsStored(QStringView note);
 
 // Stores the note. The caller marks its window modified.

@@ -71,14 +71,43 @@ bool IsAscii(QStringView text) {
   return true;
 }
 
+// The characters of the JIS mapping that the code page holds under another code point,
+// each with the code point the code page gives back for its bytes (named beside it).
+struct OwnForm {
+  char16_t jis;
+  char16_t own;
+};
+constexpr OwnForm kOwnForms[] = {
+    {0x301C, 0xFF5E},  // wave dash: 81 60
+    {0x2016, 0x2225},  // double vertical line: 81 61
+    {0x2212, 0xFF0D},  // minus sign: 81 7C
+    {0x00A2, 0xFFE0},  // cent sign: 81 91
+    {0x00A3, 0xFFE1},  // pound sign: 81 92
+    {0x00AC, 0xFFE2},  // not sign: 81 CA
+    {0x2014, 0x2015},  // em dash: 81 5C
+};
+
+char16_t OwnFormOf(char16_t c) {
+  for (const OwnForm& f : kOwnForms)
+    if (f.jis == c) return f.own;
+  return c;
+}
+
 }  // namespace
+
+QString AnsiOwnForm(QStringView text) {
+  QString out = text.toString();
+  if (IsAscii(text)) return out;
+  for (QChar& c : out) c = QChar(OwnFormOf(c.unicode()));
+  return out;
+}
 
 QByteArray AnsiEncode(QStringView text) {
   if (IsAscii(text)) return text.toLatin1();
   QStringEncoder encoder(kCodePageName, QStringConverter::Flag::Stateless);
-  QByteArray bytes = HasLoneSurrogate(text) ? QByteArray(encoder.encode(ReplaceLoneSurrogates(text)))
-                                            : QByteArray(encoder.encode(text));
-  return ReplaceSubstitutions(std::move(bytes));
+  QString own = AnsiOwnForm(text);
+  if (HasLoneSurrogate(own)) own = ReplaceLoneSurrogates(own);
+  return ReplaceSubstitutions(QByteArray(encoder.encode(own)));
 }
 
 QString AnsiDecode(QByteArrayView bytes) {
@@ -101,14 +130,14 @@ QString AnsiDecode(QByteArrayView bytes) {
 QString AnsiUnheldChars(QStringView text) {
   if (IsAscii(text)) return QString();
   // Most texts come back whole; only then is each character tried by itself.
-  if (!HasLoneSurrogate(text) && AnsiDecode(AnsiEncode(text)) == text) return QString();
+  if (!HasLoneSurrogate(text) && AnsiDecode(AnsiEncode(text)) == AnsiOwnForm(text)) return QString();
   QString unheld;
   for (qsizetype i = 0; i < text.size();) {
     const QStringView c = text.sliced(i, CharLengthAt(text, i));
     i += c.size();
     if (c.size() == 1 && c[0].unicode() < 0x80) continue;
     // The code page holds nothing beyond the basic plane, and no lone surrogate.
-    const bool held = !c[0].isSurrogate() && AnsiDecode(AnsiEncode(c)) == c;
+    const bool held = !c[0].isSurrogate() && AnsiDecode(AnsiEncode(c)) == AnsiOwnForm(c);
     if (!held && !unheld.contains(c)) unheld.append(c);
   }
   return unheld;

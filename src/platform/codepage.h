@@ -16,8 +16,17 @@ namespace tq {
 // The character that stands in for one the code page cannot hold.
 constexpr char kAnsiDefaultChar = '?';
 
-// Text in the system code page. A character the code page cannot hold (and a lone
-// surrogate) becomes kAnsiDefaultChar.
+// Japanese input methods and most text from outside give some characters under the code
+// points of the JIS mapping, where the code page holds the same character under another:
+// U+301C WAVE DASH is the code page's U+FF5E, U+2212 MINUS SIGN its U+FF0D, U+2016 its
+// U+2225, U+00A2, U+00A3 and U+00AC its U+FFE0, U+FFE1 and U+FFE2, U+2014 its U+2015.
+// text with each of these in the code page's own form (the form AnsiDecode gives back);
+// every other character stays as it is.
+QString AnsiOwnForm(QStringView text);
+
+// Text in the system code page, each character in its own form first (see AnsiOwnForm).
+// A character the code page cannot hold (and a lone surrogate) becomes kAnsiDefaultChar.
+// Every text the program writes in the code page goes through here.
 QByteArray AnsiEncode(QStringView text);
 
 // Bytes of the system code page as text. A lead byte left without its trail byte at
@@ -31,8 +40,8 @@ inline qsizetype CharLengthAt(QStringView text, qsizetype i) {
 }
 
 // The characters of text the code page cannot hold (those AnsiEncode and AnsiDecode do
-// not give back unchanged, lone surrogates among them), each once and whole, in the order
-// they first appear; empty when it holds them all.
+// not give back in their own form, lone surrogates among them), each once and whole, in the
+// order they first appear; empty when it holds them all.
 QString AnsiUnheldChars(QStringView text);
 
 // Number of bytes of text in the system code page (a double-byte character counts 2).

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/frame_samples.h"
 #include "app/ui/frm_mdi.h"
 #include "program/frame_state.h"
@@ -109,7 +111,9 @@ TEST(NoteEditor, NoteBoxTakesOnlyWhatAWqdFileKeeps) {
       {QStringLiteral("鉄筋 D13 ① ｿﾌﾄ ～"), QStringLiteral("鉄筋 D13 ① ｿﾌﾄ ～"), QString()},
       {QStringLiteral("say \"hi\""), QStringLiteral("say hi"), QStringLiteral("\"")},
       {QStringLiteral("a😀b"), QStringLiteral("ab"), QStringLiteral("😀")},
-      {QStringLiteral("〜"), QString(), QStringLiteral("〜")},  // the wave dash: only its full-width twin is held
+      // As input methods type them: taken, and shown as the file will hold them.
+      {QStringLiteral(" 10〜20 −5 ‖¢£¬—"), QStringLiteral(" 10～20 －5 ∥￠￡￢―"), QString()},
+      {QStringLiteral("MD\"〜é"), QStringLiteral("MD～"), QStringLiteral("\"é")},
   };
   auto type = [](QWidget* box, const QString& text) {
     for (qsizetype i = 0; i < text.size();) {
@@ -168,6 +172,61 @@ TEST(NoteEditor, NoteBoxTakesOnlyWhatAWqdFileKeeps) {
   note.Text1->paste();
   EXPECT_EQ(note.Text1->toPlainText(), QStringLiteral("u "));
   EXPECT_EQ(note.refusedLabel->text(), NoteCharsRefusedText(UiLanguageIsJapanese(), QStringLiteral("ü✓é")));
+}
+
+// Of a paste or a drop the note box takes the plain text alone, checked as typed text is,
+// whatever richer form (markdown, rich text) the data offers before it; data without plain
+// text brings nothing.
+TEST(NoteEditor, PasteAndDropTakeOnlyTheCheckedPlainText) {
+  struct Case {
+    QString markdown, html, plain;
+    QString expected, refused;
+  } cases[] = {
+      {QString(), QString(), QStringLiteral("MD\"〜é"), QStringLiteral("MD～"), QStringLiteral("\"é")},
+      {QStringLiteral("**MD**\"〜é"), QString(), QStringLiteral("MD\"〜é"), QStringLiteral("MD～"),
+       QStringLiteral("\"é")},
+      {QString(), QStringLiteral("<b>MD\"〜é</b>"), QStringLiteral("MD\"〜é"), QStringLiteral("MD～"),
+       QStringLiteral("\"é")},
+      {QStringLiteral("MD\"〜é"), QString(), QStringLiteral("plain"), QStringLiteral("plain"), QString()},
+      {QStringLiteral("MD\"〜é"), QString(), QString(), QString(), QString()},
+      {QString(), QStringLiteral("<i>MD\"〜é</i>"), QString(), QString(), QString()},
+  };
+  auto makeData = [](const Case& c) {
+    auto* data = new QMimeData;
+    // The richer forms come first, as a markdown editor or a browser offers them.
+    if (!c.markdown.isEmpty()) data->setData(QStringLiteral("text/markdown"), c.markdown.toUtf8());
+    if (!c.html.isEmpty()) data->setHtml(c.html);
+    if (!c.plain.isEmpty()) data->setText(c.plain);
+    return data;
+  };
+  for (const Case& c : cases) {
+    for (const bool drop : {false, true}) {
+      frmNote note;
+      note.SetfrmID(0, kFileTypeWqd);
+      note.Text1->setPlainText(QStringLiteral("[]"));
+      note.Text1->moveCursor(QTextCursor::Start);
+      note.Text1->moveCursor(QTextCursor::NextCharacter);
+      if (!drop) {
+        QGuiApplication::clipboard()->setMimeData(makeData(c));
+        note.Text1->paste();
+      } else {
+        std::unique_ptr<QMimeData> data(makeData(c));
+        const QPoint at = note.Text1->cursorRect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(note.Text1->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(note.Text1->viewport(), &move);
+        EXPECT_EQ(move.isAccepted(), !c.plain.isEmpty()) << c.plain.toStdString();
+        QDropEvent dropped(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(note.Text1->viewport(), &dropped);
+      }
+      const std::string what = (c.markdown + c.html + c.plain).toStdString() + (drop ? " dropped" : " pasted");
+      EXPECT_EQ(note.Text1->toPlainText(), QStringLiteral("[") + c.expected + QStringLiteral("]")) << what;
+      EXPECT_EQ(note.refusedLabel->text(),
+                c.refused.isEmpty() ? QString() : NoteCharsRefusedText(UiLanguageIsJapanese(), c.refused))
+          << what;
+    }
+  }
 }
 
 TEST(NoteEditor, FileTypeChoosesTheNoteOrTheCommentFields) {

@@ -129,6 +129,9 @@ TEST(HeaderTexts, NoteCharactersAWqdFileCannotKeep) {
       {U("say \"hi\", ok"), U("\""), U("say hi, ok"), U("say ?hi?, ok")},
       {U("é\"ü😀é"), U("é\"ü😀"), U(""), U("?????")},  // in order of first appearance
       {U("a😀b"), U("😀"), U("ab"), U("a?b")},              // one "?" for the whole character
+      // As input methods type them: kept, in the code page's own form.
+      {U(" 10〜20 −5 ‖¢£¬—"), U(""), U(" 10～20 －5 ∥￠￡￢―"), U(" 10～20 －5 ∥￠￡￢―")},
+      {U("〜\"é"), U("\"é"), U("～"), U("～??")},
       {U(""), U(""), U(""), U("")},
   };
   for (const Case& c : cases) {

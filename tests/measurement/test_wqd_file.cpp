@@ -306,6 +306,8 @@ TEST(WqdFile, NoteRoundTripKeepsWhatTheFileCanHold) {
       {"Müller ✓ 5℃", "M?ller ? 5℃"},
       {"a\"b,c", "a?b,c"},
       {"\"quoted\"\r\nline", "?quoted?\r\nline"},
+      // As input methods type them; the file holds the code page's own form.
+      {" 10\u301C20 \u2212" "5 \u2016\u00A2\u00A3\u00AC\u2014", " 10\uFF5E20 \uFF0D" "5 \u2225\uFFE0\uFFE1\uFFE2\u2015"},
   };
   for (const Case& c : cases) {
     Measurement m;
@@ -321,6 +323,13 @@ TEST(WqdFile, NoteRoundTripKeepsWhatTheFileCanHold) {
     EXPECT_EQ(back.dataInfo.Time, QStringLiteral("09:30")) << c.note;
     EXPECT_EQ(back.markersM30.size(), m.markersM30.size()) << c.note;
   }
+  Measurement m;
+  ASSERT_TRUE(ReadWqdBytes(MakeWqdFile(SmallWqd(2)), m));
+  m.snapshotFileViewSettings();
+  m.dataInfo.Note = QString::fromUtf8("10\u301C20 \u2212" "5");
+  const std::optional<QByteArray> out = PackWqdFile(m);
+  ASSERT_TRUE(out);
+  EXPECT_TRUE(out->contains("\r\n\"NOTE\",\"10\x81\x60" "20 \x81\x7C" "5\"\r\n"));
 }
 
 TEST(WqdFile, FailedWritesLeaveTheOldFileWhole) {

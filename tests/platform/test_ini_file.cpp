@@ -110,6 +110,13 @@ TEST_F(IniFileTest, WriteCreatesFileAndKeepsLineBreakStyle) {
   EXPECT_EQ(contents(), QByteArray("[A]\nk=v\n[B]\nx=1\n"));
 }
 
+// A value typed as input methods type it is written in the code page's bytes.
+TEST_F(IniFileTest, WritesJisFormsInTheCodePage) {
+  EXPECT_TRUE(IniWriteString(path_, "Report", "Title", QString::fromUtf8("10\u301C20 \u2212" "5 \u2014")));
+  EXPECT_EQ(contents(), QByteArray("[Report]\r\nTitle=10\x81\x60" "20 \x81\x7C" "5 \x81\x5C\r\n"));
+  EXPECT_EQ(IniReadString(path_, "Report", "Title", ""), QString::fromUtf8("10\uFF5E20 \uFF0D" "5 \u2015"));
+}
+
 TEST_F(IniFileTest, FailedWriteLeavesOldFileAndReportsIt) {
   EXPECT_FALSE(IniWriteString(dir_.filePath(QStringLiteral("no/such/dir.ini")), "A", "k", "v"));
   // A path that is a folder cannot be read or replaced.

@@ -108,39 +108,48 @@ void NoteTextEdit::tellRefused(const QString& chars) {
 
 void NoteTextEdit::keyPressEvent(QKeyEvent* event) {
   const QString chars = NoteCharsNotStored(event->text());
-  if (chars.isEmpty()) {
+  if (!chars.isEmpty()) {
+    event->accept();
+    tellRefused(chars);
+    return;
+  }
+  const QString own = NoteStorablePart(event->text());
+  if (own == event->text()) {
     QPlainTextEdit::keyPressEvent(event);
     return;
   }
-  event->accept();
-  tellRefused(chars);
+  QKeyEvent ownKey(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                   event->nativeVirtualKey(), event->nativeModifiers(), own, event->isAutoRepeat(),
+                   quint16(event->count()));
+  QPlainTextEdit::keyPressEvent(&ownKey);
+  event->setAccepted(ownKey.isAccepted());
 }
 
 void NoteTextEdit::inputMethodEvent(QInputMethodEvent* event) {
   const QString chars = NoteCharsNotStored(event->commitString());
-  if (chars.isEmpty()) {
+  const QString own = NoteStorablePart(event->commitString());
+  if (own == event->commitString()) {
     QPlainTextEdit::inputMethodEvent(event);
     return;
   }
   QInputMethodEvent kept(event->preeditString(), event->attributes());
-  kept.setCommitString(NoteStorablePart(event->commitString()), event->replacementStart(),
-                       event->replacementLength());
+  kept.setCommitString(own, event->replacementStart(), event->replacementLength());
   QPlainTextEdit::inputMethodEvent(&kept);
   event->accept();
   tellRefused(chars);
 }
 
+bool NoteTextEdit::canInsertFromMimeData(const QMimeData* source) const { return source && source->hasText(); }
+
 void NoteTextEdit::insertFromMimeData(const QMimeData* source) {
-  // The box is plain text: of a paste or a drop it takes the text alone.
-  const QString chars = source && source->hasText() ? NoteCharsNotStored(source->text()) : QString();
-  if (chars.isEmpty()) {
-    QPlainTextEdit::insertFromMimeData(source);
-    return;
-  }
+  // The box is plain text: of a paste or a drop it takes the text alone, never a richer
+  // form offered beside it (rich text or markdown), whose characters would pass unchecked.
+  if (!canInsertFromMimeData(source)) return;
+  const QString text = source->text();
   QMimeData kept;
-  kept.setText(NoteStorablePart(source->text()));
+  kept.setText(NoteStorablePart(text));
   QPlainTextEdit::insertFromMimeData(&kept);
-  tellRefused(chars);
+  tellRefused(NoteCharsNotStored(text));
 }
 
 frmNote::frmNote(QWidget* owner)

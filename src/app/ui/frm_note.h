@@ -42,7 +42,9 @@ class LimitedLineEdit : public QLineEdit {
 // The note box. A note is saved in a WQD file, in the system code page: a typed key that
 // brings a character the file cannot keep is refused with a beep; from an input method's
 // commit, a paste or a drop such characters are left out, with a beep. Each refusal
-// names the characters through refused().
+// names the characters through refused(). A character the code page holds under another
+// code point (AnsiOwnForm) comes in in the code page's form, as the file will hold it.
+// Of a paste or a drop the box takes the plain text alone.
 class NoteTextEdit : public QPlainTextEdit {
   Q_OBJECT
  public:
@@ -54,6 +56,7 @@ class NoteTextEdit : public QPlainTextEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
