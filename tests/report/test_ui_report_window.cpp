@@ -263,6 +263,29 @@ TEST_F(ReportWindowTest, ATableOverSeveralWholePagesFillsThePagesInItsMiddle) {
       EXPECT_TRUE(w == form->MK[0][0] || w == form->MKNext[0][0]) << w->objectName().toStdString();
 }
 
+// An M50 group label shows in its narrow cell as it reads, whatever the blanks after it
+// that keep the blocks of a long table apart.
+TEST(ReportGridViewPaint, GroupLabelsShowWithoutTheirBlanks) {
+  const auto paint = [](const QString& label) {
+    MarkerGrid grid;
+    grid.setCols(2);
+    grid.setRows(4);
+    grid.setColWidth(0, kGridGroupWidth);
+    grid.setColWidth(1, kGridLabelWidth);
+    grid.setMergeCol(0, true);
+    grid.MergeCells = 3;
+    for (int32_t r = 0; r < 4; ++r) grid.setText(r, 0, label);
+    ReportGridView view;
+    view.setGrid(&grid);
+    view.setRowRange(0, 4);
+    view.resize(view.contentWidth(), 4 * ReportGridView::rowPixels());
+    return view.grab().toImage();
+  };
+  const QImage plain = paint(QStringLiteral("Gr0"));
+  EXPECT_EQ(paint(QStringLiteral("Gr0") + QString(12, QLatin1Char(' '))), plain);
+  EXPECT_NE(paint(QStringLiteral("Gr1")), plain);
+}
+
 TEST_F(ReportWindowTest, NewReportShowsNoMarkerTableOfTheReportBefore) {
   frmExcelForm* form = Open();
   fixtures::WqdDescription d = fixtures::RealisticWqd(200, {{60, 150}, {120, 170}});

@@ -93,7 +93,11 @@ void ReportGridView::paintEvent(QPaintEvent* event) {
       painter.setPen(QColor(192, 192, 192));
       painter.drawRect(cell.adjusted(0, 0, -1, -1));
       painter.setPen(Qt::black);
-      painter.drawText(cell.adjusted(1, 0, -1, 0), Qt::AlignCenter, grid_->Text(s.firstRow, c));
+      // The blanks after an M50 group label only keep the blocks' labels apart; shown,
+      // they would push the label out of its narrow cell.
+      QString text = grid_->Text(s.firstRow, c);
+      while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+      painter.drawText(cell.adjusted(1, 0, -1, 0), Qt::AlignCenter, text);
     }
     left += width;
   }
