@@ -75,13 +75,13 @@ void ReportGridView::paintEvent(QPaintEvent* event) {
   font.setPixelSize(9);
   painter.setFont(font);
   const int rowHeight = rowPixels();
-  // The rows of the range that exist and that the paint reaches.
-  const QRect exposed = event->rect();
-  const int32_t first = std::max(first_, first_ + exposed.top() / rowHeight);
-  const int32_t last = std::min({first_ + count_ - 1, first_ + exposed.bottom() / rowHeight, grid_->Rows() - 1});
+  // The rows of the range that exist, whole also when only a part of the view is
+  // repainted, so that a merged cell keeps its place; the painter clips.
+  const int32_t first = first_, last = std::min(first_ + count_ - 1, grid_->Rows() - 1);
   if (last < first) return;
+  const int right = event->rect().right();
   int left = 0;
-  for (int32_t c = 0; c < grid_->Cols() && left <= exposed.right(); ++c) {
+  for (int32_t c = 0; c < grid_->Cols() && left <= right; ++c) {
     const int width = Px(grid_->ColWidth(c) > 0 ? grid_->ColWidth(c) : kDefaultColumnTwips);
     // Runs of equal texts of a merged column show as one cell.
     std::vector<MarkerGrid::Span> spans = grid_->mergedRuns(c, first, last);
