@@ -3,7 +3,8 @@
 // same file delivered to a report slot through a data window opened for it (its load,
 // the export image, the marker tables, the report window's boxes, the window closed); and
 // one scroll step by the large change against the floor of drawing the same visible
-// rectangle of a cached picture onto a widget.
+// rectangle of a cached picture onto a widget; a page step of a report window of 1113
+// pages of marker tables.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include "program/frame_startup.h"
 #include "program/frame_state.h"
 #include "app/frame_samples.h"
+#include "fixtures/wqd_fixture.h"
 #include "fixtures/ztx_fixture.h"
 #include "platform/messages.h"
 #include "report/layout_file.h"
@@ -116,6 +120,46 @@ void BM_DeliverToReportSlotUi(benchmark::State& state) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 BENCHMARK(BM_DeliverToReportSlotUi)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Paging a report of 1113 "A4L" pages: four M30 scans of 32767 markers, each table
+// 16384 rows long, delivered to slots 0 to 3. One step is a next-page click (or, at the
+// last page, a jump back to page 1) and the painting of both pages as they now stand.
+void BM_ReportPageStepLongTables(benchmark::State& state) {
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("L0001.WQD"));
+  fixtures::WqdDescription d = fixtures::RealisticWqd(200, {{60, 150}, {120, 170}});
+  d.markers.clear();
+  for (int i = 0; i < 32767; ++i) d.markers.push_back({5 + i % 190, 40 + i % 50});
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(fixtures::MakeWqdFile(d)) < 0) std::abort();
+  file.close();
+  SetReportLayoutDefaults();
+  gSheet = QStringLiteral("A4L");
+  gPhotoNum = 0;
+  gDataNum = 4;
+  InstallReportCommands();
+  frmExcelForm* form = ShowExcelForm(&Area());
+  for (int16_t s = 0; s < 4; ++s) {
+    gDataWindows.assign(1, nullptr);
+    if (!form->OpenDataWindowForDrop(s, path)) {
+      state.SkipWithError("delivery failed");
+      return;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  form->Activate();
+  QImage surface(form->canvas->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    if (form->Command1[3]->isEnabled()) form->Command1Click(3);
+    else form->ShowPreviewPages(1);
+    form->canvas->render(&surface);
+  }
+  state.counters["pages"] = form->work.pageCount;
+  delete form->parentWidget();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  SetReportLayoutDefaults();
+}
+BENCHMARK(BM_ReportPageStepLongTables)->Unit(benchmark::kMicrosecond);
 
 // One step by the large change, painted: the blit rectangle, the cursor update and the
 // repaint of the picture box.

@@ -1,5 +1,6 @@
 #include "report/marker_grid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "markers/marker_list.h"
@@ -55,14 +56,18 @@ void MarkerGrid::setMergeCol(int32_t col, bool merge) {
   if (col >= 0 && col < cols_) mergeCol_[size_t(col)] = merge;
 }
 
-std::vector<MarkerGrid::Span> MarkerGrid::mergedRuns(int32_t col) const {
+std::vector<MarkerGrid::Span> MarkerGrid::mergedRuns(int32_t col) const { return mergedRuns(col, 0, rows_ - 1); }
+
+std::vector<MarkerGrid::Span> MarkerGrid::mergedRuns(int32_t col, int32_t first, int32_t last) const {
   std::vector<Span> runs;
   if (MergeCells == 0 || !MergeCol(col)) return runs;
-  for (int32_t r = 0; r < rows_;) {
-    int32_t last = r;
-    while (last + 1 < rows_ && Text(last + 1, col) == Text(r, col)) ++last;
-    runs.push_back({r, last});
-    r = last + 1;
+  first = std::max<int32_t>(first, 0);
+  last = std::min(last, rows_ - 1);
+  for (int32_t r = first; r <= last;) {
+    int32_t end = r;
+    while (end + 1 <= last && Text(end + 1, col) == Text(r, col)) ++end;
+    runs.push_back({r, end});
+    r = end + 1;
   }
   return runs;
 }

@@ -45,6 +45,9 @@ class MarkerGrid {
     int32_t firstRow, lastRow;
   };
   std::vector<Span> mergedRuns(int32_t col) const;
+  // The same for rows first..last only: a run that reaches past either end is cut there,
+  // so the cost is that of the rows asked for, not of the whole grid.
+  std::vector<Span> mergedRuns(int32_t col, int32_t first, int32_t last) const;
 
  private:
   int32_t cols_ = 0, rows_ = 0;

@@ -210,6 +210,10 @@ TEST(ReportMarkerGrid, M50LinesAndClosingBlock) {
     for (const MarkerGrid::Span s : g.mergedRuns(0)) runs.emplace_back(s.firstRow, s.lastRow);
     if (c.markers == 15) {
       EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{0, 0}, {1, 3}, {4, 7}}));
+      // Asked for some rows only (as a page shows them), the runs are cut at their ends.
+      runs.clear();
+      for (const MarkerGrid::Span s : g.mergedRuns(0, 2, 5)) runs.emplace_back(s.firstRow, s.lastRow);
+      EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{2, 3}, {4, 5}}));
       EXPECT_EQ(g.Text(4, 0), QStringLiteral("Gr0  "));
       EXPECT_EQ(g.Text(4, 2), QStringLiteral("015"));
       // The first marker of a later line has its pitch.

@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/progress_window.h"
@@ -19,6 +21,7 @@
 #include "report/report_photo.h"
 #include "report/report_photo_fixture.h"
 #include "report/pagination.h"
+#include "report/report_workbook.h"
 #include "report/slot_delivery.h"
 #include "report/ui/report_widgets.h"
 #include "report_window_fixture.h"
@@ -129,6 +132,158 @@ TEST_F(ReportWindowTest, PagesOfMarkerTablesLongerThan32767RowsAreCountedAndReac
   EXPECT_EQ(form->work.currentPage, 557);
   EXPECT_EQ(form->PageLabel[0]->text(), QStringLiteral("P557 / 557"));
   EXPECT_TRUE(form->DText7[1]->isVisibleTo(form));
+}
+
+// The grid row of data slot `slot`'s marker tables that the window shows at sheet row
+// `row` on the two pages shown, and the view showing it; no view when none shows it.
+struct ShownTableRow {
+  const ReportGridView* view = nullptr;
+  int32_t gridRow = -1;
+};
+ShownTableRow TableRowShownAt(frmExcelForm& form, int slot, int32_t row) {
+  for (const auto* views : {&form.MK, &form.MKNext}) {
+    for (const ReportGridView* v : (*views)[size_t(slot)]) {
+      if (!v->isVisibleTo(&form)) continue;
+      const int side = v->x() < form.PLine->x() ? 1 : 2;
+      const int32_t pageFirst = (form.work.currentPage + side - 2) * form.work.rowsPerPage + 1;
+      // Row r of a page stands r cells below the top of the page.
+      const int32_t top = pageFirst + v->y() / ReportGridView::rowPixels() - 1;
+      if (row >= top && row < top + v->rowCount()) return {v, v->firstRow() + row - top};
+    }
+  }
+  return {};
+}
+
+// Whether grid row `row` holds the value of a workbook cell in one of its columns.
+bool GridRowHolds(const MarkerGrid& grid, int32_t row, const SheetCell& value) {
+  for (int32_t c = 0; c < grid.Cols(); ++c) {
+    const QString text = grid.Text(row, c);
+    bool number = false;
+    const double v = text.toDouble(&number);
+    if (value.isNumber ? number && std::abs(v - value.number) < 1e-9 : text == value.text) return true;
+  }
+  return false;
+}
+
+// A WQD scan of `markers` markers, one every other trace.
+QString ScanWithMarkers(SampleFiles& files, const QString& name, int markers) {
+  fixtures::WqdDescription d = fixtures::RealisticWqd(2 * markers + 20, {{60, 150}, {120, 170}});
+  d.markers.clear();
+  for (int i = 0; i < markers; ++i) d.markers.push_back({10 + 2 * i, 40 + i % 50});
+  return files.bytes(name, fixtures::MakeWqdFile(d));
+}
+
+// A 20 m scan's table of 133 markers on A4 portrait runs from page 2 onto page 3. Every
+// cell the workbook writes of it shows on the page the workbook prints it on, at its row
+// there, whether that page is shown on the left or on the right; no view reaches past
+// its page.
+TEST_F(ReportWindowTest, MarkerTableRowsShowOnThePageTheWorkbookPrintsThemOn) {
+  gSheet = QStringLiteral("A4L");
+  gPhotoNum = 0;
+  gDataNum = 1;
+  frmExcelForm* form = Open();
+  form->OLEDragDrop({ScanWithMarkers(files, QStringLiteral("W0001.WQD"), 133)});
+  Settle();
+  form->Activate();
+  const DataItem& d = gDataItems[0];
+  ASSERT_EQ(d.Table0Markers, 133);
+  const int32_t n = form->work.rowsPerPage;
+  const int32_t top = d.Row + d.Table0Row, rows = d.Table0Rows;
+  ASSERT_EQ((top - 1) / n + 1, 2);
+  ASSERT_EQ((top + rows - 2) / n + 1, 3);
+  form->StoreBoxTexts();
+  const std::optional<SheetContent> sheet = ReportWorkbookSheet(form->pictures);
+  ASSERT_TRUE(sheet);
+  const MarkerGrid& grid = gMarkerGrids[0][0];
+  int checked = 0;
+  for (const int page : {2, 3}) {
+    SCOPED_TRACE(page);
+    // The page shown on the left, then on the right.
+    for (const int left : {page, page - 1}) {
+      form->ShowPreviewPages(left);
+      for (const ReportGridView* v : form->MK[0])
+        if (v->isVisibleTo(form)) EXPECT_LE(v->y() + v->height(), form->canvas->height());
+      int32_t shown = 0;
+      for (int32_t row = (page - 1) * n + 1; row <= page * n; ++row)
+        if (TableRowShownAt(*form, 0, row).view) ++shown;
+      EXPECT_EQ(shown, std::min(top + rows - 1, page * n) - std::max(top, (page - 1) * n + 1) + 1);
+      for (const SheetBlock& b : sheet->blocks) {
+        const int32_t row = b.value.row;
+        if (row < top || row >= top + rows || (row - 1) / n + 1 != page) continue;
+        if (!b.value.isNumber && b.value.text.isEmpty()) continue;
+        const ShownTableRow at = TableRowShownAt(*form, 0, row);
+        ASSERT_TRUE(at.view) << "sheet row " << row;
+        EXPECT_EQ(at.view->height(), at.view->rowCount() * ReportGridView::rowPixels());
+        EXPECT_EQ(at.gridRow, row - top);
+        EXPECT_TRUE(GridRowHolds(grid, at.gridRow, b.value))
+            << "sheet row " << row << " column " << b.value.column << ": " << b.value.text.toStdString()
+            << b.value.number;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 133 * 4);
+  // Page 3 begins with the rest of the table; the remark follows it.
+  form->ShowPreviewPages(3);
+  EXPECT_EQ(TableRowShownAt(*form, 0, 2 * n + 1).gridRow, 2 * n + 1 - top);
+  EXPECT_TRUE(form->DText7[0]->isVisibleTo(form));
+  EXPECT_GT(form->DText7[0]->y(), form->MK[0][0]->y() + form->MK[0][0]->height() - 1);
+}
+
+// A table longer than a page shows on every page it crosses: a page in its middle shows
+// its rows from the first row of the page to the last and nothing else, in one view that
+// holds that page's rows only.
+TEST_F(ReportWindowTest, ATableOverSeveralWholePagesFillsThePagesInItsMiddle) {
+  gSheet = QStringLiteral("A4L");
+  gPhotoNum = 0;
+  gDataNum = 1;
+  frmExcelForm* form = Open();
+  form->OLEDragDrop({ScanWithMarkers(files, QStringLiteral("A0001.WQD"), 600)});
+  Settle();
+  form->Activate();
+  const DataItem& d = gDataItems[0];
+  ASSERT_EQ(d.Table0Markers, 600);
+  const int32_t n = form->work.rowsPerPage;
+  const int32_t top = d.Row + d.Table0Row;
+  ASSERT_LE(top, 3 * n);
+  ASSERT_GT(top + d.Table0Rows - 1, 5 * n);
+  form->ShowPreviewPages(4);
+  for (int side = 1; side <= 2; ++side) {
+    SCOPED_TRACE(side);
+    const ReportGridView* v = side == 1 ? form->MK[0][0] : form->MKNext[0][0];
+    ASSERT_TRUE(v->isVisibleTo(form));
+    EXPECT_EQ(v->y(), ReportGridView::rowPixels());
+    EXPECT_EQ(v->x() < form->PLine->x(), side == 1);
+    EXPECT_EQ(v->firstRow(), (side + 2) * n + 1 - top);
+    EXPECT_EQ(v->rowCount(), n);
+    EXPECT_EQ(v->height(), n * ReportGridView::rowPixels());
+  }
+  for (QWidget* w : form->canvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isVisibleTo(form) && w != form->PLine)
+      EXPECT_TRUE(w == form->MK[0][0] || w == form->MKNext[0][0]) << w->objectName().toStdString();
+}
+
+// An M50 group label shows in its narrow cell as it reads, whatever the blanks after it
+// that keep the blocks of a long table apart.
+TEST(ReportGridViewPaint, GroupLabelsShowWithoutTheirBlanks) {
+  const auto paint = [](const QString& label) {
+    MarkerGrid grid;
+    grid.setCols(2);
+    grid.setRows(4);
+    grid.setColWidth(0, kGridGroupWidth);
+    grid.setColWidth(1, kGridLabelWidth);
+    grid.setMergeCol(0, true);
+    grid.MergeCells = 3;
+    for (int32_t r = 0; r < 4; ++r) grid.setText(r, 0, label);
+    ReportGridView view;
+    view.setGrid(&grid);
+    view.setRowRange(0, 4);
+    view.resize(view.contentWidth(), 4 * ReportGridView::rowPixels());
+    return view.grab().toImage();
+  };
+  const QImage plain = paint(QStringLiteral("Gr0"));
+  EXPECT_EQ(paint(QStringLiteral("Gr0") + QString(12, QLatin1Char(' '))), plain);
+  EXPECT_NE(paint(QStringLiteral("Gr1")), plain);
 }
 
 TEST_F(ReportWindowTest, NewReportShowsNoMarkerTableOfTheReportBefore) {

@@ -197,15 +197,17 @@ void frmExcelForm::CreateControls() {
     Picture2[size_t(i)]->setObjectName(QStringLiteral("Picture2_%1").arg(i));
     Picture2[size_t(i)]->hide();
     for (int k = 0; k < 3; ++k) {
-      auto* g = new ReportGridView(canvas);
-      g->setObjectName(QStringLiteral("MK%1_%2").arg(k).arg(i));
-      g->setGrid(&gMarkerGrids[size_t(i)][size_t(k)]);
-      g->hide();
-      MK[size_t(i)][size_t(k)] = g;
+      for (auto* views : {&MK, &MKNext}) {
+        auto* g = new ReportGridView(canvas);
+        g->setObjectName((views == &MK ? QStringLiteral("MK%1_%2") : QStringLiteral("MK%1_%2_next")).arg(k).arg(i));
+        g->setGrid(&gMarkerGrids[size_t(i)][size_t(k)]);
+        g->hide();
+        (*views)[size_t(i)][size_t(k)] = g;
+        watch(g);
+      }
     }
     for (QWidget* w : {static_cast<QWidget*>(DText1[size_t(i)]), static_cast<QWidget*>(DText2[size_t(i)]),
-                       static_cast<QWidget*>(DText7[size_t(i)]), static_cast<QWidget*>(Picture2[size_t(i)]),
-                       static_cast<QWidget*>(MK[size_t(i)][0])})
+                       static_cast<QWidget*>(DText7[size_t(i)]), static_cast<QWidget*>(Picture2[size_t(i)])})
       watch(w);
   }
   Move_Picture1 = new ReportPictureBox(canvas);
@@ -335,6 +337,7 @@ void frmExcelForm::FormLoad() {
   for (int i = 0; i < kDataSlots; ++i) {
     MK[size_t(i)][1]->hide();
     MK[size_t(i)][2]->hide();
+    for (ReportGridView* g : MKNext[size_t(i)]) g->hide();
   }
   FitPhotoPreview(0);
   for (int16_t s = 0; s < kDataSlots; ++s) FitDataPreview(s);
@@ -498,6 +501,7 @@ void frmExcelForm::ShowPreviewPages(int32_t t) {
                        static_cast<QWidget*>(Picture2[size_t(i)]), static_cast<QWidget*>(DText7[size_t(i)])})
       w->hide();
     for (ReportGridView* g : MK[size_t(i)]) g->hide();
+    for (ReportGridView* g : MKNext[size_t(i)]) g->hide();
     if (d.Used != 1) continue;
     const int side = SideOfRow(d.Row);
     if (side > 0) {
@@ -505,22 +509,35 @@ void frmExcelForm::ShowPreviewPages(int32_t t) {
       if (d.ShowTitle == 1) PlaceBox(DText2[size_t(i)], side, d.Column + d.TitleColumn, d.Row + d.TitleRow, 24, 1);
       PlaceBox(Picture2[size_t(i)], side, d.Column, d.Row + d.ImageRow, 0, 0);
     }
-    const std::array<std::pair<int16_t, int32_t>, 3> tables = {
-        {{d.Table0, d.Table0Row}, {d.Table1, d.Table1Row}, {d.Table2, d.Table2Row}}};
-    const std::array<int32_t, 3> heights = {d.Table0Rows, d.Table1Rows, d.Table2Rows};
-    for (size_t k = 0; k < 3; ++k) {
-      const int s = SideOfRow(d.Row + tables[k].second);
-      if (d.ShowMarkers == 1 && tables[k].first == 1 && s > 0) {
-        const int32_t rows = heights[k] > 0 ? heights[k] : std::max<int32_t>(d.DefaultTableRows, 1);
-        ReportGridView* grid = MK[size_t(i)][k];
-        PlaceBox(grid, s, d.Column, d.Row + tables[k].second, d.Width, rows);
-        grid->resize(std::clamp(grid->contentWidth() + 1, 20, grid->width()), grid->height());
-      }
-    }
+    for (size_t k = 0; k < 3; ++k) PlaceMarkerTable(i, k);
     const int rs = SideOfRow(d.Row + d.RemarkRow);
     if (d.ShowRemark == 1 && rs > 0) PlaceBox(DText7[size_t(i)], rs, d.Column, d.Row + d.RemarkRow, 30, 1);
   }
   for (ReportPictureBox* m : {Move_Picture1, Move_Picture2}) m->raise();
+}
+
+void frmExcelForm::PlaceMarkerTable(int i, size_t k) {
+  const DataItem& d = gDataItems[size_t(i)];
+  const std::array<int16_t, 3> placed = {d.Table0, d.Table1, d.Table2};
+  const std::array<int32_t, 3> partRows = {d.Table0Row, d.Table1Row, d.Table2Row};
+  const std::array<int32_t, 3> heights = {d.Table0Rows, d.Table1Rows, d.Table2Rows};
+  if (d.ShowMarkers != 1 || placed[k] != 1) return;
+  // Grid row g stands on sheet row top + g, where the workbook writes it; a table longer
+  // than what is left of its page runs on over the next pages.
+  const int64_t top = int64_t(d.Row) + partRows[k];
+  const int32_t rows = heights[k] > 0 ? heights[k] : std::max<int32_t>(d.DefaultTableRows, 1);
+  std::array<ReportGridView*, 2> views = {MK[size_t(i)][k], MKNext[size_t(i)][k]};
+  size_t used = 0;
+  for (int side = 1; side <= 2; ++side) {
+    const int64_t pageFirst = int64_t(work.currentPage + side - 2) * work.rowsPerPage + 1;
+    const int64_t pageLast = pageFirst + work.rowsPerPage - 1;
+    const int64_t first = std::max(top, pageFirst), last = std::min(top + rows - 1, pageLast);
+    if (first > last) continue;
+    ReportGridView* view = views[used++];
+    view->setRowRange(int32_t(first - top), int32_t(last - first + 1));
+    PlaceBox(view, side, d.Column, int32_t(first), d.Width, int32_t(last - first + 1));
+    view->resize(std::clamp(view->contentWidth() + 1, 20, view->width()), view->height());
+  }
 }
 
 void frmExcelForm::FitInto(ReportPictureBox* box, const QImage& picture, int32_t boxWidth, int32_t boxHeight,

@@ -107,7 +107,9 @@ class frmExcelForm : public QWidget {
   std::array<ReportPictureBox*, kPhotoSlots> Picture1{};
   std::array<QLineEdit*, kDataSlots> DText1{}, DText2{}, DText7{};
   std::array<ReportPictureBox*, kDataSlots> Picture2{};
-  std::array<std::array<ReportGridView*, 3>, kDataSlots> MK{};
+  // MK shows the rows of a table on the first of the two pages shown that holds any;
+  // MKNext those on the right page when the table runs on from the left page onto it.
+  std::array<std::array<ReportGridView*, 3>, kDataSlots> MK{}, MKNext{};
   std::array<QPushButton*, 4> Command1{};
   std::array<QLabel*, 2> PageLabel{};
   QWidget* PLine = nullptr;
@@ -143,6 +145,9 @@ class frmExcelForm : public QWidget {
   void PlaceStrip();
   void PlaceBox(QWidget* box, int side, int32_t column, int32_t row, int32_t widthCells, int32_t heightCells);
   int SideOfRow(int32_t row) const;
+  // Marker table k of data slot i on the pages shown: the rows of each page it reaches,
+  // at the rows the workbook writes them.
+  void PlaceMarkerTable(int i, size_t k);
   void ShowChangedLayout(bool clampPage);
   void ClearPhotoSlot(int16_t slot);
   void ClearDataSlot(int16_t slot);

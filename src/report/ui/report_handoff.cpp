@@ -64,6 +64,7 @@ void frmExcelForm::ShowDelivery(int16_t slot, const DeliveryTexts& delivery) {
   for (size_t i = 0; i < delivery.header.size(); ++i)
     if (delivery.header[i]) show(H_Text[i], *delivery.header[i]);
   for (ReportGridView* g : MK[size_t(slot)]) g->update();
+  for (ReportGridView* g : MKNext[size_t(slot)]) g->update();
 }
 
 void frmExcelForm::OpenDataWindowForSlot(int16_t slot) {

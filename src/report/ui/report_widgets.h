@@ -33,6 +33,10 @@ class ReportPictureBox : public QFrame {
   QSize inner_;
 };
 
+// A marker grid as a page of the report shows it: the grid rows firstRow() onwards, one
+// row of the page (a cell, 210 twips) each, as the workbook writes every grid row into one
+// sheet row. A table that runs over a page end shows in one view per page, each holding
+// the rows of its page; only those rows are painted, however long the grid.
 class ReportGridView : public QWidget {
   Q_OBJECT
  public:
@@ -41,12 +45,19 @@ class ReportGridView : public QWidget {
   const MarkerGrid* grid() const { return grid_; }
   // The width of the grid's columns in pixels.
   int contentWidth() const;
+  // The grid rows first .. first + count - 1 from the top of the view.
+  void setRowRange(int32_t first, int32_t count);
+  int32_t firstRow() const { return first_; }
+  int32_t rowCount() const { return count_; }
+  // The height of one row in pixels.
+  static int rowPixels();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   const MarkerGrid* grid_ = nullptr;
+  int32_t first_ = 0, count_ = 0;
 };
 
 }  // namespace tq
