@@ -15,6 +15,7 @@ namespace tq {
 
 void RunOutsideModalWindows(std::function<void()> work) {
   if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* keeper = dynamic_cast<KeepsTypedTextOnQuit*>(modal)) keeper->keepTypedTextOnQuit();
     modal->close();
     // Again once the modal window's loop has ended (or to close the next one).
     QTimer::singleShot(50, QCoreApplication::instance(), [work = std::move(work)] { RunOutsideModalWindows(work); });
@@ -22,6 +23,37 @@ void RunOutsideModalWindows(std::function<void()> work) {
   }
   work();
 }
+
+namespace {
+int gQuitHolds = 0;
+std::function<void()> gWaitingQuit;
+
+// Carries out the waiting request from the event loop: the hold ended deep inside the
+// work that held it (a load, a detection), which must return before windows close.
+void RunWaitingQuitSoon() {
+  QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    if (!gWaitingQuit || gQuitHolds > 0) return;  // a new hold's end runs it
+    std::function<void()> work = std::move(gWaitingQuit);
+    gWaitingQuit = nullptr;
+    RunOutsideModalWindows(std::move(work));
+  });
+}
+}  // namespace
+
+QuitHold::QuitHold() { ++gQuitHolds; }
+
+QuitHold::~QuitHold() {
+  if (--gQuitHolds == 0 && gWaitingQuit) RunWaitingQuitSoon();
+}
+
+bool QuitHeld() { return gQuitHolds > 0; }
+
+void QuitWhenReleased(std::function<void()> work) {
+  gWaitingQuit = std::move(work);
+  if (gQuitHolds == 0 && gWaitingQuit) RunWaitingQuitSoon();
+}
+
+bool QuitWaiting() { return bool(gWaitingQuit); }
 
 #ifdef Q_OS_UNIX
 namespace {
