@@ -1,7 +1,7 @@
 // A request to end the program (as the quit signal makes it: modal windows closed first,
 // then the frame's close) that comes while the program cannot close waits and is carried
-// out once it can, with the usual save questions; and one that closes the note editor
-// keeps what was typed in it.
+// out once it can, with the usual save questions; one that closes the note editor keeps
+// what was typed in it; the end of the desktop session takes the same road.
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -192,6 +192,29 @@ TEST_F(FrameQuitTest, AQuitUnderTheNoteEditorOffersWhatWasTypedForSaving) {
       EXPECT_EQ(saved.dataInfo.Note, handed);
     }
   }
+}
+
+// The end of the desktop session (the application's Quit event) takes the same road: the
+// editor open at the time hands its note on and the window asks before the program ends.
+TEST_F(FrameQuitTest, TheEndOfTheSessionTakesTheRoadOfTheQuitSignal) {
+  ScriptedMessages boxes;
+  const QString path = files.wqd(QStringLiteral("S.WQD"));
+  ASSERT_TRUE(makeFrame().Startup({path}));
+  const QuitEventFilter sessionEnd([this] { return frame->isVisible(); }, [this] { frame->close(); });
+  FrmMain* w = window(0);
+  QTimer::singleShot(0, frame.get(), [&] {
+    auto* editor = qobject_cast<frmNote*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor->Text1, QStringLiteral("site B "));
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+  });
+  boxes.answerNext(MsgAnswer::No);
+  w->Menu7[2]->trigger();
+  EXPECT_TRUE(waitUntil([&] { return !frame->isVisible(); }));
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, MessageText(32));
+  EXPECT_EQ(boxes.shown()[0].title, path);
 }
 
 // Texts the editor was filled with count as unchanged, also where a field's bytes decode

@@ -1,6 +1,7 @@
 #include "platform/ui/quit_signal.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -22,6 +23,21 @@ void RunOutsideModalWindows(std::function<void()> work) {
     return;
   }
   work();
+}
+
+QuitEventFilter::QuitEventFilter(std::function<bool()> programOpen, std::function<void()> onQuit)
+    : programOpen_(std::move(programOpen)), onQuit_(std::move(onQuit)) {
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+QuitEventFilter::~QuitEventFilter() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool QuitEventFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Quit || watched != QCoreApplication::instance() || !programOpen_()) return false;
+  RunOutsideModalWindows(onQuit_);
+  return true;
 }
 
 namespace {

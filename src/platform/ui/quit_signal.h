@@ -7,6 +7,8 @@
 // list of opens or a batch run is under way) a request to end it is not dropped: it waits
 // for the end of that span and is carried out then.
 
+#include <QObject>
+
 #include <functional>
 
 namespace tq {
@@ -16,6 +18,24 @@ namespace tq {
 // message box) is closed first, as its Esc would close it, and onQuit waits until it has
 // gone, so that no window is deleted under the command that opened the dialog.
 void InstallQuitSignalHandler(std::function<void()> onQuit);
+
+// The end of the desktop session reaches the program as the application's Quit event
+// (the session manager's "die"), which Qt answers by closing every window at once, modal
+// windows first and from inside their own loops. While it lives and programOpen() holds,
+// this filter takes such an event off that road and runs onQuit as the quit signal does.
+// The Quit event that follows the close of the last window passes as ever.
+class QuitEventFilter : public QObject {
+ public:
+  QuitEventFilter(std::function<bool()> programOpen, std::function<void()> onQuit);
+  ~QuitEventFilter() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::function<bool()> programOpen_;
+  std::function<void()> onQuit_;
+};
 
 // A modal window that holds text the user typed and has not handed on (an editor whose
 // Save was not pressed). Before a request to end the program closes it, it is asked to
