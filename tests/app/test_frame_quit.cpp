@@ -116,6 +116,24 @@ TEST_F(FrameQuitTest, AQuitDuringALoadIsCarriedOutOnceTheLoadHasEnded) {
   }
 }
 
+// A data window's File > Exit chosen while another scan loads waits for the load too.
+TEST_F(FrameQuitTest, ExitChosenDuringALoadEndsTheProgramAfterIt) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({files.ztx(QStringLiteral("E.ZTX"))}));
+  FrmMain* first = window(0);
+  bool chosenWhileLoading = false;
+  QTimer::singleShot(0, frame.get(), [&] {
+    chosenWhileLoading = anyLoading();
+    first->menu2[11]->trigger();
+  });
+  frame->openPaths({files.ztx(QStringLiteral("F.ZTX"), 300)});
+  EXPECT_TRUE(chosenWhileLoading);
+  ASSERT_EQ(frame->dataSubWindows().size(), 2);
+  EXPECT_TRUE(waitUntil([&] { return !frame->isVisible(); }));
+  EXPECT_TRUE(frame->dataSubWindows().isEmpty());
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
 // The detection finishes and places its markers; then the window, modified by them,
 // asks before the program ends.
 TEST_F(FrameQuitTest, AQuitDuringADetectionWaitsForItsEndAndAsksAboutItsMarkers) {
