@@ -51,8 +51,10 @@ int main(int argc, char** argv) {
   tq::FrmMDI frame;
   QObject::connect(&instance, &tq::SingleInstance::argumentsReceived, &frame, &tq::FrmMDI::LinkExecute,
                    Qt::QueuedConnection);
-  // Ended from outside: close as the user closing the frame would (save prompts included).
+  // Ended from outside (a signal, the end of the desktop session): close as the user
+  // closing the frame would (save prompts included).
   tq::InstallQuitSignalHandler([&frame] { frame.close(); });
+  const tq::QuitEventFilter sessionEnd([&frame] { return frame.isVisible(); }, [&frame] { frame.close(); });
   tq::StartTestDriverFromEnvironment();
   if (!frame.Startup(tq::PathsFromArguments(arguments))) return 1;
   return app.exec();

@@ -35,6 +35,7 @@
 #include "platform/ui/mdi_windows.h"
 #include "platform/ui/menu_bar_keys.h"
 #include "platform/ui/progress_window.h"
+#include "platform/ui/quit_signal.h"
 #include "platform/wait_cursor.h"
 #include "view/ui/frm_main.h"
 
@@ -167,7 +168,10 @@ void FrmMDI::LinkExecute(const QStringList& arguments) {
   openPaths(paths);
 }
 
-void FrmMDI::openPaths(const QStringList& paths, OpenQueue::Done done) { queue_.submit(paths, std::move(done)); }
+void FrmMDI::openPaths(const QStringList& paths, OpenQueue::Done done) {
+  const QuitHold opening;
+  queue_.submit(paths, std::move(done));
+}
 
 bool FrmMDI::OpenStep(const QString& path) {
   gOpenForReport = 0;
@@ -346,6 +350,17 @@ bool FrmMDI::closeEveryWindow() {
 }
 
 void FrmMDI::closeEvent(QCloseEvent* event) {
+  // A window that is loading or detecting cannot be closed, nor can windows be closed
+  // under a list of opens: the request waits until that has ended, then closes the frame
+  // as now (save questions included).
+  if (QuitHeld()) {
+    event->ignore();
+    LogEvent(QStringLiteral("frame"), QStringLiteral("close waits"));
+    QuitWhenReleased([frame = QPointer<FrmMDI>(this)] {
+      if (frame) frame->close();
+    });
+    return;
+  }
   // Every other window closes first; a data window whose save question was cancelled
   // stays open, and then so does the frame.
   if (!closeEveryWindow()) {

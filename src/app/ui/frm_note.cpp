@@ -13,6 +13,7 @@
 
 #include "platform/ui_language.h"
 #include "program/frame_state.h"
+#include "program/note_hand_over.h"
 #include "program/note_save.h"
 #include "systemdata/language_texts.h"
 #include "measurement/header_texts.h"
@@ -216,26 +217,30 @@ void frmNote::SetfrmID(int32_t id, int32_t fileType) {
 }
 
 void frmNote::Command1Click(int index) {
-  if (index == 0) {
-    if (FrmMain* target = DataWindowAt(id_)) {
-      if (fileType_ == kFileTypeM30Text || fileType_ == kFileTypeWqd) {
-        // The note keeps its line breaks as CR LF.
-        QString note = Text1->toPlainText();
-        note.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        note.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        target->SetNote(note);
-      } else if (fileType_ == kFileTypeZtx) {
-        int16_t dir = 0;
-        for (int i = 0; i < 5; ++i)
-          if (Option1[size_t(i)]->isChecked()) {
-            dir = int16_t(i);
-            break;
-          }
-        target->SetComment(Text2->text(), Text3->text(), Text4->text(), Text5->text(), dir);
-      }
-    }
-  }
+  if (index == 0) handBack(false);
   close();
+}
+
+void frmNote::keepTypedTextOnQuit() { handBack(true); }
+
+void frmNote::handBack(bool onlyWhenEdited) {
+  FrmMain* target = DataWindowAt(id_);
+  if (!target) return;
+  if (fileType_ == kFileTypeM30Text || fileType_ == kFileTypeWqd) {
+    // The note keeps its line breaks as CR LF.
+    const QString note = NoteFromEditor(Text1->toPlainText());
+    if (!onlyWhenEdited || NoteEdited(note, target->dataInfo.Note)) target->SetNote(note);
+  } else if (fileType_ == kFileTypeZtx) {
+    int16_t dir = 0;
+    for (int i = 0; i < 5; ++i)
+      if (Option1[size_t(i)]->isChecked()) {
+        dir = int16_t(i);
+        break;
+      }
+    const std::array<QString, 4> texts{Text2->text(), Text3->text(), Text4->text(), Text5->text()};
+    if (!onlyWhenEdited || CommentEdited(target->ztxHeader, texts, dir))
+      target->SetComment(texts[0], texts[1], texts[2], texts[3], dir);
+  }
 }
 
 }  // namespace tq

@@ -9,6 +9,8 @@
 
 #include <array>
 
+#include "platform/ui/quit_signal.h"
+
 class QLabel;
 class QMimeData;
 class QPushButton;
@@ -64,7 +66,7 @@ class NoteTextEdit : public QPlainTextEdit {
   void tellRefused(const QString& chars);
 };
 
-class frmNote : public QDialog {
+class frmNote : public QDialog, public KeepsTypedTextOnQuit {
   Q_OBJECT
  public:
   explicit frmNote(QWidget* owner = nullptr);
@@ -74,6 +76,9 @@ class frmNote : public QDialog {
   void SetfrmID(int32_t id, int32_t fileType);
   // Command1(0) save, Command1(1) cancel.
   void Command1Click(int index);
+  // The program is ending while the editor is open: texts that differ from the window's
+  // go to it as Save hands them, so that its save question offers them.
+  void keepTypedTextOnQuit() override;
 
   std::array<QLabel*, 6> Label{};  // Label1 .. Label6
   NoteTextEdit* Text1 = nullptr;
@@ -87,6 +92,9 @@ class frmNote : public QDialog {
   QLabel* refusedLabel = nullptr;
 
  private:
+  // Save's hand-over to the target window (nothing when there is none).
+  void handBack(bool onlyWhenEdited);
+
   int32_t id_ = 0;
   int32_t fileType_ = 0;
   QString refusedChars_;

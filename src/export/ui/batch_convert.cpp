@@ -25,6 +25,7 @@
 #include "platform/ui/mdi_windows.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/progress_window.h"
+#include "platform/ui/quit_signal.h"
 #include "platform/wait_cursor.h"
 #include "view/ui/frm_main.h"
 
@@ -80,7 +81,8 @@ void CancelWindowTop(QWidget* window) {
 namespace {
 
 // True while a batch run is going on: the loads and saves yield to the event loop, and a
-// second run started meanwhile would share the run's one workbook and slot 0.
+// second run started meanwhile would share the run's one workbook and slot 0. A request
+// to end the program waits for the end of the run.
 bool gBatchRunning = false;
 
 class BatchRun {
@@ -89,6 +91,9 @@ class BatchRun {
   ~BatchRun() { gBatchRunning = false; }
   BatchRun(const BatchRun&) = delete;
   BatchRun& operator=(const BatchRun&) = delete;
+
+ private:
+  QuitHold hold_;
 };
 
 // A remembered folder that still exists, else the fallback when it exists, else the

@@ -1,6 +1,7 @@
 #include "platform/ui/quit_signal.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,7 @@ namespace tq {
 
 void RunOutsideModalWindows(std::function<void()> work) {
   if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* keeper = dynamic_cast<KeepsTypedTextOnQuit*>(modal)) keeper->keepTypedTextOnQuit();
     modal->close();
     // Again once the modal window's loop has ended (or to close the next one).
     QTimer::singleShot(50, QCoreApplication::instance(), [work = std::move(work)] { RunOutsideModalWindows(work); });
@@ -22,6 +24,52 @@ void RunOutsideModalWindows(std::function<void()> work) {
   }
   work();
 }
+
+QuitEventFilter::QuitEventFilter(std::function<bool()> programOpen, std::function<void()> onQuit)
+    : programOpen_(std::move(programOpen)), onQuit_(std::move(onQuit)) {
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+QuitEventFilter::~QuitEventFilter() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool QuitEventFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Quit || watched != QCoreApplication::instance() || !programOpen_()) return false;
+  RunOutsideModalWindows(onQuit_);
+  return true;
+}
+
+namespace {
+int gQuitHolds = 0;
+std::function<void()> gWaitingQuit;
+
+// Carries out the waiting request from the event loop: the hold ended deep inside the
+// work that held it (a load, a detection), which must return before windows close.
+void RunWaitingQuitSoon() {
+  QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    if (!gWaitingQuit || gQuitHolds > 0) return;  // a new hold's end runs it
+    std::function<void()> work = std::move(gWaitingQuit);
+    gWaitingQuit = nullptr;
+    RunOutsideModalWindows(std::move(work));
+  });
+}
+}  // namespace
+
+QuitHold::QuitHold() { ++gQuitHolds; }
+
+QuitHold::~QuitHold() {
+  if (--gQuitHolds == 0 && gWaitingQuit) RunWaitingQuitSoon();
+}
+
+bool QuitHeld() { return gQuitHolds > 0; }
+
+void QuitWhenReleased(std::function<void()> work) {
+  gWaitingQuit = std::move(work);
+  if (gQuitHolds == 0 && gWaitingQuit) RunWaitingQuitSoon();
+}
+
+bool QuitWaiting() { return bool(gWaitingQuit); }
 
 #ifdef Q_OS_UNIX
 namespace {

@@ -2,6 +2,12 @@
 // A request to end the program from outside (SIGTERM or SIGINT, as a desktop session or
 // a terminal sends it) becomes a call on the event loop, so the program closes its
 // windows the way the user closing the frame would.
+//
+// While the program cannot close (a data window loads its file or runs a detection, a
+// list of opens or a batch run is under way) a request to end it is not dropped: it waits
+// for the end of that span and is carried out then.
+
+#include <QObject>
 
 #include <functional>
 
@@ -13,7 +19,55 @@ namespace tq {
 // gone, so that no window is deleted under the command that opened the dialog.
 void InstallQuitSignalHandler(std::function<void()> onQuit);
 
-// Runs work once no modal window is open, closing the modal windows one by one.
+// The end of the desktop session reaches the program as the application's Quit event
+// (the session manager's "die"), which Qt answers by closing every window at once, modal
+// windows first and from inside their own loops. While it lives and programOpen() holds,
+// this filter takes such an event off that road and runs onQuit as the quit signal does.
+// The Quit event that follows the close of the last window passes as ever.
+class QuitEventFilter : public QObject {
+ public:
+  QuitEventFilter(std::function<bool()> programOpen, std::function<void()> onQuit);
+  ~QuitEventFilter() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::function<bool()> programOpen_;
+  std::function<void()> onQuit_;
+};
+
+// A modal window that holds text the user typed and has not handed on (an editor whose
+// Save was not pressed). Before a request to end the program closes it, it is asked to
+// hand that text to its owner as its Save would, so that the owner's save question
+// offers it instead of the text being lost.
+class KeepsTypedTextOnQuit {
+ public:
+  virtual void keepTypedTextOnQuit() = 0;
+
+ protected:
+  ~KeepsTypedTextOnQuit() = default;
+};
+
+// Runs work once no modal window is open, closing the modal windows one by one (each
+// that keeps typed text hands it on first).
 void RunOutsideModalWindows(std::function<void()> work);
+
+// A span in which the program cannot close: while one lives, QuitHeld() is true.
+class QuitHold {
+ public:
+  QuitHold();
+  ~QuitHold();
+  QuitHold(const QuitHold&) = delete;
+  QuitHold& operator=(const QuitHold&) = delete;
+};
+bool QuitHeld();
+
+// Remembers a request to end the program that came while QuitHeld(): when the last hold
+// ends, work runs from the event loop (outside modal windows, as above). Only the last
+// request made meanwhile is kept; it is carried out once.
+void QuitWhenReleased(std::function<void()> work);
+// A request waits for the end of a hold.
+bool QuitWaiting();
 
 }  // namespace tq

@@ -27,6 +27,7 @@
 #include "systemdata/settings.h"
 #include "platform/event_log.h"
 #include "platform/messages.h"
+#include "platform/ui/quit_signal.h"
 #include "view/ui/form_label.h"
 #include "view/ui/picture_box.h"
 
@@ -456,7 +457,15 @@ void FrmMain::menu2Click(int index) {
       break;
     }
     case 11:
-      // Exit: the program ends once every data window has closed.
+      // Exit: the program ends once every data window has closed. Chosen while a scan
+      // loads or a detection runs, it waits for the end of that, as the frame's close does.
+      if (QuitHeld()) {
+        QuitWhenReleased([self = QPointer<FrmMain>(this)] {
+          if (self && !self->isUnloaded()) self->menu2Click(11);
+          else if (gMdiFrame) gMdiFrame->fileMenu(11);
+        });
+        break;
+      }
       if (CloseDataWindowsBySlot() && gMdiFrame) gMdiFrame->fileMenu(11);
       break;
     default:

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "systemdata/language_texts.h"
 #include "systemdata/settings.h"
@@ -24,6 +25,7 @@
 #include "platform/messages.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/progress_window.h"
+#include "platform/ui/quit_signal.h"
 #include "platform/wait_cursor.h"
 #include "processing/permittivity.h"
 #include "view/coordinates.h"
@@ -297,6 +299,10 @@ bool FrmMain::RunAutoMarker(int fromEnd) {
   progress->begin(AutoMarkerProgressCaption(japanese), AutoMarkerProgressTask(japanese));
   progress->setPercent(0);
   progress->show();
+  // The window cannot be closed meanwhile, nor can the program: a request to end it
+  // waits until the run is over.
+  std::optional<QuitHold> hold;
+  hold.emplace();
   detecting_ = true;
   dataInfo.Gain = 5;
   dataInfo.Stc = 1;
@@ -321,6 +327,7 @@ bool FrmMain::RunAutoMarker(int fromEnd) {
   dataInfo.ViewRange = range;
   progress->hide();
   detecting_ = false;
+  hold.reset();
   if (!ok) ShowMessage(MessageText(kMsgEditFailed), fileName[0], MsgIcon::Exclamation);
   return ok;
 }

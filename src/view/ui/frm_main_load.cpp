@@ -19,6 +19,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/ui/progress_window.h"
+#include "platform/ui/quit_signal.h"
 #include "view/captions.h"
 #include "view/ui/frm_main.h"
 
@@ -27,9 +28,10 @@ namespace tq {
 namespace {
 ReportHandOff gReportHandOff;
 
-// Keeps the loading flag set for the span of a load.
+// Keeps the loading flag set for the span of a load; the program cannot close meanwhile.
 struct LoadingSpan {
   bool& flag;
+  QuitHold hold;
   explicit LoadingSpan(bool& f) : flag(f) { flag = true; }
   ~LoadingSpan() { flag = false; }
 };

@@ -1,0 +1,263 @@
+// A request to end the program (as the quit signal makes it: modal windows closed first,
+// then the frame's close) that comes while the program cannot close waits and is carried
+// out once it can, with the usual save questions; one that closes the note editor keeps
+// what was typed in it; the end of the desktop session takes the same road.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "app/frame_samples.h"
+#include "app/ui/frm_mdi.h"
+#include "app/ui/frm_note.h"
+#include "measurement/header_texts.h"
+#include "measurement/wqd_file.h"
+#include "measurement/ztx_file.h"
+#include "platform/messages.h"
+#include "platform/ui/quit_signal.h"
+#include "program/frame_state.h"
+#include "program/note_hand_over.h"
+#include "systemdata/language_texts.h"
+#include "view/ui/frm_main.h"
+
+namespace tq {
+namespace {
+
+class FrameQuitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::UseProgramSystemData();
+    gSettingsClosed = 0;
+  }
+  void TearDown() override {
+    EXPECT_FALSE(QuitWaiting());
+    frame.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gDataWindows.clear();
+  }
+  FrmMDI& makeFrame() {
+    frame = std::make_unique<FrmMDI>(FrmMDI::Options{false});
+    return *frame;
+  }
+  FrmMain* window(int i) const { return qobject_cast<FrmMain*>(frame->dataSubWindows().at(i)->widget()); }
+  bool anyLoading() const {
+    const auto subs = frame->dataSubWindows();
+    return std::any_of(subs.begin(), subs.end(),
+                       [](QMdiSubWindow* s) { return qobject_cast<FrmMain*>(s->widget())->isLoading(); });
+  }
+  // What the quit signal runs.
+  void requestQuit() {
+    RunOutsideModalWindows([f = QPointer<FrmMDI>(frame.get())] {
+      if (f) f->close();
+    });
+  }
+  // Runs the event loop until done() or two seconds have passed.
+  static bool waitUntil(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(2000);
+    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return done();
+  }
+  std::unique_ptr<FrmMDI> frame;
+  testing::SampleFiles files;
+};
+
+// Nothing is asked while the load runs; once it has ended the frame closes as ever: a
+// modified window asks, Cancel keeps the program (and nothing waits any more), No lets it
+// end.
+TEST_F(FrameQuitTest, AQuitDuringALoadIsCarriedOutOnceTheLoadHasEnded) {
+  ScriptedMessages boxes;
+  const QString first = files.ztx(QStringLiteral("A.ZTX"));
+  ASSERT_TRUE(makeFrame().Startup({first}));
+  window(0)->modified = -1;
+  struct Case {
+    MsgAnswer answer;
+    bool ends;
+  } cases[] = {{MsgAnswer::Cancel, false}, {MsgAnswer::No, true}};
+  int scan = 0;
+  for (const Case& c : cases) {
+    boxes.clear();
+    bool askedWhileLoading = false;
+    QTimer::singleShot(0, frame.get(), [&] {
+      askedWhileLoading = anyLoading();
+      requestQuit();
+      requestQuit();  // a second request changes nothing
+    });
+    boxes.answerNext(c.answer);
+    frame->openPaths({files.ztx(QStringLiteral("L%1.ZTX").arg(++scan), 300)});
+    EXPECT_TRUE(askedWhileLoading);
+    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_EQ(frame->dataSubWindows().size(), 2);  // the load was not cut short
+    EXPECT_TRUE(window(1)->isVisible());
+    EXPECT_TRUE(QuitWaiting());
+    waitUntil([&] { return !boxes.shown().empty() && !QuitWaiting(); });
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, MessageText(32));
+    EXPECT_EQ(boxes.shown()[0].title, first);
+    waitUntil([&] { return frame->isVisible() == !c.ends; });
+    EXPECT_EQ(frame->isVisible(), !c.ends);
+    if (c.ends) EXPECT_TRUE(frame->dataSubWindows().isEmpty());
+    else ASSERT_EQ(frame->dataSubWindows().size(), 2);
+    if (!c.ends) {
+      // The cancelled request is gone: the next window's load ends without a close.
+      window(1)->parentWidget()->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      ASSERT_EQ(frame->dataSubWindows().size(), 1);
+    }
+  }
+}
+
+// A data window's File > Exit chosen while another scan loads waits for the load too.
+TEST_F(FrameQuitTest, ExitChosenDuringALoadEndsTheProgramAfterIt) {
+  ScriptedMessages boxes;
+  ASSERT_TRUE(makeFrame().Startup({files.ztx(QStringLiteral("E.ZTX"))}));
+  FrmMain* first = window(0);
+  bool chosenWhileLoading = false;
+  QTimer::singleShot(0, frame.get(), [&] {
+    chosenWhileLoading = anyLoading();
+    first->menu2[11]->trigger();
+  });
+  frame->openPaths({files.ztx(QStringLiteral("F.ZTX"), 300)});
+  EXPECT_TRUE(chosenWhileLoading);
+  ASSERT_EQ(frame->dataSubWindows().size(), 2);
+  EXPECT_TRUE(waitUntil([&] { return !frame->isVisible(); }));
+  EXPECT_TRUE(frame->dataSubWindows().isEmpty());
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The detection finishes and places its markers; then the window, modified by them,
+// asks before the program ends.
+TEST_F(FrameQuitTest, AQuitDuringADetectionWaitsForItsEndAndAsksAboutItsMarkers) {
+  ScriptedMessages boxes;
+  const QString path = files.ztx(QStringLiteral("D.ZTX"), 400);
+  ASSERT_TRUE(makeFrame().Startup({path}));
+  FrmMain* w = window(0);
+  bool askedWhileDetecting = false;
+  QTimer::singleShot(0, frame.get(), [&] {
+    askedWhileDetecting = w->isDetecting();
+    requestQuit();
+  });
+  boxes.answerNext(MsgAnswer::Ok);  // the confirmation
+  boxes.answerNext(MsgAnswer::No);  // the save question
+  w->Menu19_0Click(0);
+  EXPECT_TRUE(askedWhileDetecting);
+  ASSERT_EQ(boxes.shown().size(), 1u);  // the confirmation only, so far
+  EXPECT_EQ(w->modified, -1);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_TRUE(waitUntil([&] { return !frame->isVisible(); }));
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[1].text, MessageText(32));
+  EXPECT_EQ(boxes.shown()[1].title, path);
+  EXPECT_TRUE(frame->dataSubWindows().isEmpty());
+}
+
+// The program ended while the editor is open: a changed note or comment goes to the window
+// as Save hands it, its save question offers it and Yes writes it; an editor whose texts
+// are the window's asks nothing and the program ends at once.
+TEST_F(FrameQuitTest, AQuitUnderTheNoteEditorOffersWhatWasTypedForSaving) {
+  struct Case {
+    const char* name;
+    bool ztx;
+    QString typed;
+  } cases[] = {
+      {"N1.WQD", false, QStringLiteral("Pier 3 east")},
+      {"N2.WQD", false, QString()},
+      {"C1.ZTX", true, QStringLiteral("ACME")},
+      {"C2.ZTX", true, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedMessages boxes;
+    const QString path = c.ztx ? files.ztx(QString::fromLatin1(c.name)) : files.wqd(QString::fromLatin1(c.name));
+    ASSERT_TRUE(makeFrame().Startup({path}));
+    FrmMain* w = window(0);
+    QString handed;
+    QTimer::singleShot(0, frame.get(), [&] {
+      auto* editor = qobject_cast<frmNote*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(editor);
+      QWidget* box = c.ztx ? static_cast<QWidget*>(editor->Text2) : static_cast<QWidget*>(editor->Text1);
+      QTest::keyClicks(box, c.typed);
+      handed = c.ztx ? editor->Text2->text() : NoteFromEditor(editor->Text1->toPlainText());
+      requestQuit();
+    });
+    boxes.answerNext(MsgAnswer::Yes);
+    w->Menu7[2]->trigger();  // returns when the editor has gone
+    EXPECT_TRUE(waitUntil([&] { return !frame->isVisible(); }));
+    if (c.typed.isEmpty()) {
+      EXPECT_TRUE(boxes.shown().empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, MessageText(32));
+    EXPECT_EQ(boxes.shown()[0].title, path);
+    ASSERT_TRUE(handed.contains(c.typed));
+    Measurement saved;
+    if (c.ztx) {
+      ASSERT_TRUE(ReadZtxFile(path, saved));
+      const auto& field = saved.ztxHeader.CompanyName;
+      EXPECT_EQ(CommentFieldText(QByteArrayView(field.data(), field.size())), handed);
+    } else {
+      ASSERT_TRUE(ReadWqdFile(path, saved));
+      EXPECT_EQ(saved.dataInfo.Note, handed);
+    }
+  }
+}
+
+// The end of the desktop session (the application's Quit event) takes the same road: the
+// editor open at the time hands its note on and the window asks before the program ends.
+TEST_F(FrameQuitTest, TheEndOfTheSessionTakesTheRoadOfTheQuitSignal) {
+  ScriptedMessages boxes;
+  const QString path = files.wqd(QStringLiteral("S.WQD"));
+  ASSERT_TRUE(makeFrame().Startup({path}));
+  const QuitEventFilter sessionEnd([this] { return frame->isVisible(); }, [this] { frame->close(); });
+  FrmMain* w = window(0);
+  QTimer::singleShot(0, frame.get(), [&] {
+    auto* editor = qobject_cast<frmNote*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor->Text1, QStringLiteral("site B "));
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+  });
+  boxes.answerNext(MsgAnswer::No);
+  w->Menu7[2]->trigger();
+  EXPECT_TRUE(waitUntil([&] { return !frame->isVisible(); }));
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, MessageText(32));
+  EXPECT_EQ(boxes.shown()[0].title, path);
+}
+
+// Texts the editor was filled with count as unchanged, also where a field's bytes decode
+// to a shorter text or its direction is one no option shows; a note is changed only where
+// the file would store it otherwise.
+TEST(NoteHandOver, OnlyAnEditedTextCountsAsAChange) {
+  EXPECT_EQ(NoteFromEditor(QStringLiteral("a\nb\r\nc")), QStringLiteral("a\r\nb\r\nc"));
+  EXPECT_FALSE(NoteEdited(QStringLiteral("a\r\nb"), QStringLiteral("a\r\nb")));
+  EXPECT_TRUE(NoteEdited(QStringLiteral("a\r\nb "), QStringLiteral("a\r\nb")));
+  EXPECT_TRUE(NoteEdited(QString(), QStringLiteral("a")));
+  // Both stored as "?": the file would not change.
+  EXPECT_FALSE(NoteEdited(QStringLiteral("x?"), QStringLiteral("x\u00e9")));
+
+  ZtxHeader h;
+  const QByteArray company = Utf8Encode(QStringLiteral("会社")) + QByteArray("\xe3\x81", 2);  // a cut character
+  std::copy(company.begin(), company.end(), h.CompanyName.begin());
+  h.MeasDir = 9;
+  const std::array<QString, 4> shown{QStringLiteral("会社"), QString(), QString(), QString()};
+  EXPECT_FALSE(CommentEdited(h, shown, kMeasDirNotSet));
+  EXPECT_TRUE(CommentEdited(h, shown, kMeasDirUp));
+  EXPECT_TRUE(CommentEdited(h, {QStringLiteral("会社"), QString(), QStringLiteral("x"), QString()}, kMeasDirNotSet));
+  h.MeasDir = kMeasDirLeft;
+  EXPECT_FALSE(CommentEdited(h, shown, kMeasDirLeft));
+  EXPECT_TRUE(CommentEdited(h, shown, kMeasDirNotSet));
+}
+
+}  // namespace
+}  // namespace tq
