@@ -245,6 +245,8 @@ TEST(NoteHandOver, OnlyAnEditedTextCountsAsAChange) {
   EXPECT_TRUE(NoteEdited(QString(), QStringLiteral("a")));
   // Both stored as "?": the file would not change.
   EXPECT_FALSE(NoteEdited(QStringLiteral("x?"), QStringLiteral("x\u00e9")));
+  // The wave dash and minus sign as an input method types them are stored as the forms held.
+  EXPECT_FALSE(NoteEdited(QStringLiteral("10\u301c20 \u22125"), QStringLiteral("10\uff5e20 \uff0d5")));
 
   ZtxHeader h;
   const QByteArray company = Utf8Encode(QStringLiteral("会社")) + QByteArray("\xe3\x81", 2);  // a cut character
