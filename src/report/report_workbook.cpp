@@ -167,13 +167,13 @@ class SheetBuilder {
     const QImage& holder = pictures.dataImages[size_t(slot)];
     if (holder.isNull()) return picture(holder, row, column, box, true);
     const EncodedPicture& encoded = pictures.dataPictures[size_t(slot)];
-    const std::optional<QSize> most = DataPicturePixels(gSheet);
+    const std::optional<QSize> most = DataPicturePixels(gReportSheet);
     const auto within = [&most](const SheetPicture& p) {
       return !most || (p.pixelWidth <= most->width() && p.pixelHeight <= most->height());
     };
     std::optional<SheetPicture> p = encoded.picture && encoded.imageKey == holder.cacheKey() && within(*encoded.picture)
                                         ? encoded.picture
-                                        : DataPicture(ShrinkDataImage(holder, gSheet));
+                                        : DataPicture(ShrinkDataImage(holder, gReportSheet));
     if (!p) return false;
     place(std::move(*p), ReportDataImageSize(pictures, slot), row, column, box, true);
     return true;
@@ -239,7 +239,7 @@ double PageMarginInches(const SheetGeometry& g) {
 // page wide then measures the page's columns, not a shrunk text at its natural width,
 // and prints at full size, one layout page a page.
 void CoverPrintArea(SheetContent& sheet, int32_t rows) {
-  const std::optional<SheetGeometry> g = SheetGeometryOf(gSheet);
+  const std::optional<SheetGeometry> g = SheetGeometryOf(gReportSheet);
   if (!g || g->rowsPerPage <= 0) return;
   int32_t lastRow = qMax(rows, 1), lastColumn = g->cellsAcross;
   for (const SheetBlock& b : sheet.blocks) {
@@ -281,7 +281,7 @@ void EncodeReportDataImage(ReportPictures& pictures, int16_t slot) {
   const QSize composed = ReportDataImageSize(pictures, slot);
   QImage& image = pictures.dataImages[size_t(slot)];
   // Three bytes a pixel: a measurement image is opaque.
-  image = ShrinkDataImage(image, gSheet).convertToFormat(QImage::Format_RGB888);
+  image = ShrinkDataImage(image, gReportSheet).convertToFormat(QImage::Format_RGB888);
   EncodedPicture& encoded = pictures.dataPictures[size_t(slot)];
   encoded.imageKey = image.cacheKey();
   encoded.composedSize = composed;
@@ -323,7 +323,7 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
   sheet.fontName = kReportFont;
   sheet.columnWidth = kReportColumnWidth;
   sheet.defaultRowHeightPt = kReportRowHeightPt;
-  if (const std::optional<SheetGeometry> g = SheetGeometryOf(gSheet)) {
+  if (const std::optional<SheetGeometry> g = SheetGeometryOf(gReportSheet)) {
     sheet.orientation = g->orientation == 2 ? SheetOrientation::Landscape : SheetOrientation::Portrait;
     sheet.paperSize = g->paperSize;
     sheet.fitToPageWidth = true;
@@ -331,7 +331,7 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     sheet.marginLeft = sheet.marginRight = kReportSideMarginInches;
   }
   SheetBuilder out(sheet);
-  if (gPageBreak == 2) StackBandsWithoutBreaks();
+  if (gReportPageBreak == 2) StackBandsWithoutBreaks();
   // A report that does not fit the worksheet is refused whole, before any of it is made.
   if (const int32_t last = ReportLastRow(); last > kReportLastRow) {
     if (error) *error = ReportTooLongError(last);
@@ -360,7 +360,7 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     if (d.Used != 1) continue;
     if (d.ShowNo == 1) out.textBox(d.Column, d.Row + d.NoRow, kNoColumns, d.NoText);
     if (d.ShowTitle == 1) out.textBox(d.Column + d.TitleColumn, d.Row + d.TitleRow, kTitleColumns, d.TitleText);
-    if (!out.dataImage(pictures, int16_t(i), d.Row + d.ImageRow, d.Column, ReportDataImageBox(gSheet, d.ImageRows))) {
+    if (!out.dataImage(pictures, int16_t(i), d.Row + d.ImageRow, d.Column, ReportDataImageBox(gReportSheet, d.ImageRows))) {
       return PictureFailure(error);
     }
     // Every table that holds markers and has its place in the item, also in an item
@@ -389,7 +389,7 @@ std::optional<WorkbookError> SaveExcelReport(ReportWorkState& w, const ReportPic
   WorkbookError error;
   // Every page the window shows is printed, also one its items leave empty; without page
   // breaks the stacked items print on as many pages as they fill.
-  const int32_t windowRows = gPageBreak != 2 ? int32_t(w.pageCount) * w.rowsPerPage : 0;
+  const int32_t windowRows = gReportPageBreak != 2 ? int32_t(w.pageCount) * w.rowsPerPage : 0;
   const std::optional<SheetContent> sheet = ReportWorkbookSheet(pictures, &error, progress, windowRows);
   if (!sheet) return error;
   return WriteXlsxFile(fileName, *sheet);

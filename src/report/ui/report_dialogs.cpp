@@ -205,9 +205,13 @@ void frmExcelFormSetup::okClick() {
     // The settings hold for this run; the user learns that the file kept its old ones.
     ShowMessage(failure.boxText, QString(), MsgIcon::Exclamation);
   }
+  // An open report keeps the paper and page breaks it was laid out on: the user learns
+  // that what was chosen applies to the next report.
+  const QString kept = ExcelForm() ? OpenReportKeepsItsPaperText() : QString();
   QMdiArea* area = ReportArea();
   unloadSelf();
   ShowExcelForm(area);
+  if (!kept.isEmpty()) ShowMessage(kept, QString(), MsgIcon::Information);
 }
 
 // ---------------------------------------------------------------------------------
