@@ -233,11 +233,18 @@ double PageMarginInches(const SheetGeometry& g) {
   return std::round(margin * 1000) / 1000;
 }
 
+// The most pages tall a sheet is fitted to. LibreOffice fits a sheet to at most 1000
+// pages tall and shrinks a longer one to fit them, which moves every page break; a longer
+// report is printed unfitted instead, at full size, where the margins hold exactly one
+// layout page of rows and the paper's columns fit its width.
+constexpr int64_t kFitPagesTallAtMost = 1000;
+
 // The print area of the sheet: the paper's columns (and any used beyond them) and whole
 // pages of the paper's rows, as many as the sheet's blocks and pictures reach and at least
-// `rows`; the sheet is fitted to that many pages tall. A reader that fits the sheet one
-// page wide then measures the page's columns, not a shrunk text at its natural width,
-// and prints at full size, one layout page a page.
+// `rows`; the sheet is fitted one page wide and that many pages tall (up to
+// kFitPagesTallAtMost; unfitted beyond). A reader that fits the sheet one page wide then
+// measures the page's columns, not a shrunk text at its natural width, and prints at full
+// size, one layout page a page.
 void CoverPrintArea(SheetContent& sheet, int32_t rows) {
   const std::optional<SheetGeometry> g = SheetGeometryOf(gReportSheet);
   if (!g || g->rowsPerPage <= 0) return;
@@ -254,7 +261,8 @@ void CoverPrintArea(SheetContent& sheet, int32_t rows) {
   const int64_t pages = (int64_t(lastRow) + g->rowsPerPage - 1) / g->rowsPerPage;
   sheet.printRows = int32_t(qMin<int64_t>(pages * g->rowsPerPage, INT32_MAX));
   sheet.printColumns = lastColumn;
-  sheet.fitToPagesTall = int32_t(qMin<int64_t>(pages, INT32_MAX));
+  sheet.fitToPageWidth = pages <= kFitPagesTallAtMost;
+  sheet.fitToPagesTall = sheet.fitToPageWidth ? int32_t(pages) : 0;
 }
 
 std::optional<SheetContent> PictureFailure(WorkbookError* error) {
@@ -326,7 +334,6 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
   if (const std::optional<SheetGeometry> g = SheetGeometryOf(gReportSheet)) {
     sheet.orientation = g->orientation == 2 ? SheetOrientation::Landscape : SheetOrientation::Portrait;
     sheet.paperSize = g->paperSize;
-    sheet.fitToPageWidth = true;
     sheet.marginTop = sheet.marginBottom = PageMarginInches(*g);
     sheet.marginLeft = sheet.marginRight = kReportSideMarginInches;
   }

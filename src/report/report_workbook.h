@@ -8,14 +8,16 @@
 // Sheet: every column 2 characters wide (19 pixels, 14.25 points, in the workbook's
 // standard font, so one page's columns fit its paper), rows of 13.5 points, the cells in
 // ＭＳ Ｐゴシック, the paper and orientation the report was laid out on (gReportSheet,
-// whatever the layout settings say now), top and bottom margins that leave
-// room for exactly one layout page of rows (printed pages break where the layout's pages
-// do), printed one page wide (shrunk only by a reader whose columns come out wider) and a
-// print area of the page's columns and whole pages of rows, so a text shrunk into its
-// block never counts at its natural width. Outside texts go in as text, a
-// plain decimal number as a number, never as a formula; the text of a box of the window
-// (header, titles, remarks, No.) shrinks to fit its block, as it stays in its box in the
-// window; where two blocks share cells the earlier one keeps them (see SheetBlock).
+// whatever the layout settings say now), top and bottom margins that leave room for
+// exactly one layout page of rows (printed pages break where the layout's pages do),
+// fitted one page wide and as many tall as it has (shrunk only by a reader whose columns
+// come out wider; a report of more than 1000 pages, more than LibreOffice fits to, is
+// printed unfitted at full size) and a print area of the page's columns and whole pages
+// of rows, so a text shrunk into its block never counts at its natural width. Outside
+// texts go in as text, a plain decimal number as a number, never as a formula; the text of
+// a box of the window (header, titles, remarks, No.) shrinks to fit its block, as it stays
+// in its box in the window; where two blocks share cells the earlier one keeps them (see
+// SheetBlock).
 
 #include <QImage>
 #include <QString>

@@ -806,5 +806,48 @@ TEST_F(ReportWorkbook, ThePrintAreaIsTheWindowsPages) {
   }
 }
 
+// LibreOffice fits a sheet to at most 1000 pages tall and shrinks a longer one to that,
+// moving every page break: a report of more pages is printed unfitted, at full size, where
+// its margins hold exactly one page of rows, so it still prints the window's pages. Up to
+// 1000 pages it is fitted one page wide and as many tall as it has, as before.
+TEST_F(ReportWorkbook, AReportOfMoreThan1000PagesPrintsUnfittedAtFullSize) {
+  struct Case {
+    const char* sheet;
+    int pages;
+    bool fitted;
+  };
+  const Case cases[] = {{"A4L", 1000, true}, {"A4L", 1001, false}, {"A4L", 1113, false},
+                        {"A4W", 999, true},  {"A4W", 1200, false}, {"A3W", 1001, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.sheet << " " << c.pages << " pages");
+    LoadSettings();
+    gSheet = QString::fromLatin1(c.sheet);
+    ReportWorkState w;
+    ASSERT_TRUE(LoadReportModel(w));
+    PaginateReport(w);
+    const auto sheet = ReportWorkbookSheet(ReportPictures{}, nullptr, {}, c.pages * w.rowsPerPage);
+    ASSERT_TRUE(sheet);
+    const QString file = dir.filePath(QStringLiteral("pages.xlsx"));
+    ASSERT_FALSE(WriteXlsxFile(file, *sheet));
+    const auto x = ReadXlsx(file);
+    ASSERT_TRUE(x);
+    const PageSetup setup = PageSetupOf(file, *x);
+    EXPECT_TRUE(setup.printArea.endsWith(QStringLiteral("$%1").arg(c.pages * w.rowsPerPage))) << setup;
+    if (c.fitted) {
+      EXPECT_EQ(setup.fit, QStringLiteral("<pageSetUpPr fitToPage=\"1\"/>")) << setup;
+      EXPECT_TRUE(setup.paper.contains(QStringLiteral("fitToHeight=\"%1\"").arg(c.pages))) << setup;
+    } else {
+      EXPECT_EQ(setup.fit, QString()) << setup;
+      EXPECT_FALSE(setup.paper.contains(QLatin1String("fitTo"))) << setup;
+      EXPECT_FALSE(setup.paper.contains(QLatin1String("scale="))) << setup;  // 100 %
+    }
+    // Margins that hold one page of rows, either way: a printed page is a page of the window.
+    const auto g = ReadXlsxGeometry(*x);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(int(g->printableHeight / g->defaultRowPixels), w.rowsPerPage);
+    EXPECT_LE(g->columnLeft(w.cellsAcross + 1), g->printableWidth);
+  }
+}
+
 }  // namespace
 }  // namespace tq

@@ -178,6 +178,10 @@ frmExcelFormSetup::frmExcelFormSetup(QWidget* parent) : ReportDialog(parent) {
                          {0, 1, 2}, 360);
   wideSize.frame->setObjectName(QStringLiteral("PrnSheetFrame"));
   PageBreak.frame->setObjectName(QStringLiteral("PageBreakFrame"));
+  for (size_t i = 0; i < 3; ++i) {
+    wideSize.options[i]->setObjectName(QStringLiteral("wideSize_%1").arg(i));
+    PageBreak.options[i]->setObjectName(QStringLiteral("PageBreak_%1").arg(i));
+  }
   wideSize.select(0);
   if (gSheet == QStringLiteral("A4L")) wideSize.select(0);
   else if (gSheet == QStringLiteral("A4W")) wideSize.select(1);
