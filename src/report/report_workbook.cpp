@@ -367,7 +367,8 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     if (d.Used != 1) continue;
     if (d.ShowNo == 1) out.textBox(d.Column, d.Row + d.NoRow, kNoColumns, d.NoText);
     if (d.ShowTitle == 1) out.textBox(d.Column + d.TitleColumn, d.Row + d.TitleRow, kTitleColumns, d.TitleText);
-    if (!out.dataImage(pictures, int16_t(i), d.Row + d.ImageRow, d.Column, ReportDataImageBox(gReportSheet, d.ImageRows))) {
+    if (!out.dataImage(pictures, int16_t(i), d.Row + d.ImageRow, d.Column,
+                       ReportDataImageBox(gReportSheet, d.ImageRows))) {
       return PictureFailure(error);
     }
     // Every table that holds markers and has its place in the item, also in an item

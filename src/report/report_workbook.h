@@ -57,10 +57,10 @@ struct ReportPictures {
 
 // Takes the image now in data slot `slot` as the delivered one: shrinks it (aspect kept,
 // never enlarged) to the pixels that the largest box of a data item on the report's paper
-// (gReportSheet) shows at
-// 300 dpi (ReportDataImageLargestBox: every image height of the item prints from it), so
-// the slot keeps no more than that, and encodes it for the workbook, so that a save only
-// copies it (the encoding is most of the time a save would take).
+// (gReportSheet) shows at 300 dpi (ReportDataImageLargestBox: every image height of the
+// item prints from it), so the slot keeps no more than that, and encodes it for the
+// workbook, so that a save only copies it (the encoding is most of the time a save would
+// take).
 void EncodeReportDataImage(ReportPictures& pictures, int16_t slot);
 
 // The size of the data image of slot as delivered (the holder's size, by which the window
@@ -94,11 +94,12 @@ std::array<float, 2> ReportDataImageLargestBox(const QString& sheet);
 using ReportProgress = std::function<void(int percent)>;
 
 // The worksheet of the report as the records, the grids and the pictures are now, on the
-// report's paper; with the report's page-break mode (gReportPageBreak) 2 the data items are first stacked one after the other from the first one's
-// row, the photo rows between them too (their new rows stay in the records). The print
-// area covers the pages the items reach, and at least leastPrintRows rows. Empty when a
-// picture cannot be encoded, or when the report runs past the last row of a worksheet
-// (kReportLastRow; *error then names the row it needs).
+// report's paper; with the report's page-break mode (gReportPageBreak) 2 the data items
+// are first stacked one after the other from the first one's row, the photo rows between
+// them too (their new rows stay in the records). The print area covers the pages the
+// items reach, and at least leastPrintRows rows. Empty when a picture cannot be encoded,
+// or when the report runs past the last row of a worksheet (kReportLastRow; *error then
+// names the row it needs).
 std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, WorkbookError* error = nullptr,
                                                 const ReportProgress& progress = {}, int32_t leastPrintRows = 0);
 

@@ -654,11 +654,8 @@ TEST_F(ReportWorkbook, AReportPrintsOnThePaperItWasLaidOutOn) {
     EXPECT_EQ(pixels(x->pictures[2]).width(), c.widePixels);
     EXPECT_EQ(pixels(x->pictures[3]).width(), c.emptyPixels);
     EXPECT_EQ(pixels(x->pictures[4]).width(), c.widePixels);
-    for (size_t i = 0; i < x->pictures.size(); ++i) {
-      EXPECT_EQ(std::make_tuple(x->pictures[i].fromRow, x->pictures[i].fromColumn, x->pictures[i].cx, x->pictures[i].cy),
-                std::make_tuple(r->pictures[i].fromRow, r->pictures[i].fromColumn, r->pictures[i].cx, r->pictures[i].cy))
-          << i;
-    }
+    const auto placed = [](const XlsxPicture& p) { return std::make_tuple(p.fromRow, p.fromColumn, p.cx, p.cy); };
+    for (size_t i = 0; i < x->pictures.size(); ++i) EXPECT_EQ(placed(x->pictures[i]), placed(r->pictures[i])) << i;
   }
 }
 

@@ -13,8 +13,8 @@
 // overrides the layout's page-break mode; the report takes it at its load, as the window
 // does).
 //
-// Prints one JSON object: "ok", "sheet" (the paper the report was laid out on), "pageCount", "header", "photos", "data",
-// "bands" and, on failure, "message". Exit status 0 when the workbook was written, 1 when
+// Prints one JSON object: "ok", "sheet" (the paper the report was laid out on),
+// "pageCount", "header", "photos", "data", "bands" and, on failure, "message". Exit status 0 when the workbook was written, 1 when
 // a file could not be read or the workbook could not be written (no file is left behind
 // and an older OUT.xlsx stays as it was), 2 on a usage error. --help prints the usage
 // and exits 0.
