@@ -28,7 +28,9 @@ bool LoadReportModel(ReportWorkState& w) {
   gHeaderSetupChanged = gPhotoSetupChanged = gDataSetupChanged = 0;
   w.photoMoveActive = w.photoMoveHasCopy = 0;
   w.dataMoveActive = w.dataMoveHasCopy = 0;
+  // The report keeps the paper and page breaks it is laid out on.
   const bool known = ApplySheetGeometry(w, gSheet);
+  gReportPageBreak = ReportPageBreakOf(gPageBreak);
 
   // Counts outside their range (the file is not validated) are held to the slots there are.
   gPhotoNum = std::clamp<int16_t>(gPhotoNum, 0, kPhotoSlots);

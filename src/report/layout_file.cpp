@@ -184,4 +184,29 @@ int16_t StoreFormatChoice(const FormatChoice& choice, bool reportOpen, const QSt
   return WriteReportLayout(path, failure);
 }
 
+QString OpenReportKeepsItsPaperText() {
+  const std::optional<SheetGeometry> stored = SheetGeometryOf(gSheet);
+  const QString storedSheet = stored ? QLatin1String(stored->sheet) : QStringLiteral("A4L");
+  if (storedSheet == gReportSheet && ReportPageBreakOf(gPageBreak) == ReportPageBreakOf(gReportPageBreak))
+    return QString();
+  const LanguageTexts& t = gLanguageTexts;
+  const int sheetOption = gReportSheet == QLatin1String("A4W") ? 1 : gReportSheet == QLatin1String("A3W") ? 2 : 0;
+  static const char* const kSheets[3] = {"A4縦", "A4横", "A3横"};
+  static const char* const kBreaks[3] = {"通常", "1ページに1データ", "なし"};
+  const auto caption = [](const QString& loaded, const char* builtIn) {
+    return loaded.isEmpty() ? QString::fromUtf8(builtIn) : loaded;
+  };
+  const QString paper = caption(t.SetLogo1[size_t(6 + sheetOption)], kSheets[sheetOption]);
+  const int16_t kept = ReportPageBreakOf(gReportPageBreak);
+  const QString breaks = caption(t.PageBreak[size_t(1 + kept)], kBreaks[kept]);
+  if (gDefaultSettings.Language == QLatin1String("JP")) {
+    return QStringLiteral("開いているレポートは、用紙「%1」、ページ区切り「%2」のままです。"
+                          "新しい設定は次に開くレポートから使われます。")
+        .arg(paper, breaks);
+  }
+  return QStringLiteral("The open report keeps its paper (%1) and page breaks (%2). "
+                        "The new settings apply to the next report.")
+      .arg(paper, breaks);
+}
+
 }  // namespace tq

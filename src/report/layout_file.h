@@ -72,4 +72,12 @@ FormatChoice CurrentFormatChoice();
 int16_t StoreFormatChoice(const FormatChoice& choice, bool reportOpen, const QString& path,
                           ReportLayoutFailure* failure = nullptr);
 
+// The format dialog's OK while a report window is open: the open report keeps the paper
+// and the page breaks it was laid out on (gReportSheet, gReportPageBreak), and the
+// settings stored now apply to the next report. When the stored sheet or page breaks
+// differ from the open report's, the text that tells the user so, naming the open
+// report's paper and page breaks as the format dialog captions them, in the language of
+// the settings; else empty.
+QString OpenReportKeepsItsPaperText();
+
 }  // namespace tq

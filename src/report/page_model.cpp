@@ -13,6 +13,8 @@ std::array<int16_t, kDataSlots> gSlotState{};
 std::array<uint32_t, kDataSlots> gSlotUse{};
 int32_t gPhotoBoxWidth = 0, gPhotoBoxHeight = 0, gDataBoxWidth = 0, gDataBoxHeight = 0;
 int16_t gMarkersPerLine = 0;
+QString gReportSheet = QStringLiteral("A4W");
+int16_t gReportPageBreak = 0;
 int16_t gPhotoDialogBusy = 0;
 int16_t gReportPicking = 0;
 
@@ -69,12 +71,15 @@ bool ApplySheetGeometry(ReportWorkState& w, const QString& sheet) {
   w.dividerX = g.dividerX;
   w.rightLabelLeft = g.rightLabelLeft;
   gMarkersPerLine = g.markersPerLine;
+  gReportSheet = w.sheet;
   w.photosPerRow = gPDir == 0 ? g.photosPerRowPortrait : g.photosPerRowLandscape;
   w.photoCellWidth = PhotoCellWidthFor(gPDir);
   w.photoCellHeight = PhotoCellHeightFor(gPDir);
   w.dataCellWidth = g.dataCellWidth;
   return found.has_value();
 }
+
+int16_t ReportPageBreakOf(int16_t pageBreak) { return pageBreak == 1 || pageBreak == 2 ? pageBreak : 0; }
 
 QSize FitPictureSize(int32_t width, int32_t height, double boxWidth, double boxHeight) {
   const float byHeight = boxHeight > 0 && height > boxHeight ? float(height / boxHeight) : 1.0f;

@@ -186,6 +186,17 @@ extern int32_t gPhotoBoxWidth, gPhotoBoxHeight, gDataBoxWidth, gDataBoxHeight;
 // Markers in one line of a marker table (8, 14 or 22 by sheet).
 extern int16_t gMarkersPerLine;
 
+// The paper and the page-break mode the report was laid out on, resolved once by the
+// report window's load from the layout settings (ApplySheetGeometry, LoadReportModel):
+// "A4L", "A4W" or "A3W" (a sheet text that names none gives "A4L", as the window's
+// geometry does) and 0, 1 or 2 (any other value 0, as the pagination reads it). The
+// window, the pagination, the data pictures kept at delivery and the workbook's paper,
+// margins, print area and pictures all follow these, never gSheet or gPageBreak: a report
+// prints the pages its window shows, and settings changed while it is open apply to the
+// next report.
+extern QString gReportSheet;
+extern int16_t gReportPageBreak;
+
 // -1 while the photo file dialog is open; -1 while a data window picked for a slot is open.
 extern int16_t gPhotoDialogBusy;
 extern int16_t gReportPicking;
@@ -217,7 +228,7 @@ extern int16_t gDataSetupChanged;
 // pagination read and write it.
 
 struct ReportWorkState {
-  // Geometry of the sheet applied at load.
+  // Geometry of the sheet applied at load (sheet: gReportSheet).
   QString sheet;
   int16_t cellsAcross = 0;
   int32_t rowsPerPage = 0;
@@ -245,9 +256,13 @@ struct ReportWorkState {
 };
 
 // Applies a sheet's geometry and the photo direction gPDir to the working values, and
-// sets gMarkersPerLine. An unknown sheet text takes the geometry of "A4L" (the sheet the
-// format dialog shows for it); false then.
+// sets gMarkersPerLine and gReportSheet. An unknown sheet text takes the geometry of
+// "A4L" (the sheet the format dialog shows for it); false then.
 bool ApplySheetGeometry(ReportWorkState& w, const QString& sheet);
+
+// The page-break mode a report takes from a setting: 1 and 2 as they are, anything else
+// the normal mode 0.
+int16_t ReportPageBreakOf(int16_t pageBreak);
 
 // Every record, the band table, the slot states and the preview boxes back to zero, and
 // the dialog flags to 0 (the layout settings are left alone). For tests and tools.

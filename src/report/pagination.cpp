@@ -66,7 +66,7 @@ void SplitDataItem(ReportWorkState& w, int16_t slot, int part, int32_t bottom, i
 }  // namespace
 
 void PaginateReport(ReportWorkState& w) {
-  if (gPageBreak == 1 || gPageBreak == 2) PaginateOneDataPerPage(w);
+  if (gReportPageBreak == 1 || gReportPageBreak == 2) PaginateOneDataPerPage(w);
   else PaginateNormal(w);
 }
 

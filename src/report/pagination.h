@@ -9,8 +9,8 @@
 
 namespace tq {
 
-// Normal mode for gPageBreak 0 (and any unknown value), one data item per page for 1
-// and 2.
+// Normal mode for the report's page-break mode (gReportPageBreak) 0, one data item per
+// page for 1 and 2.
 void PaginateReport(ReportWorkState& w);
 void PaginateNormal(ReportWorkState& w);
 void PaginateOneDataPerPage(ReportWorkState& w);

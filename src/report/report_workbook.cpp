@@ -167,13 +167,13 @@ class SheetBuilder {
     const QImage& holder = pictures.dataImages[size_t(slot)];
     if (holder.isNull()) return picture(holder, row, column, box, true);
     const EncodedPicture& encoded = pictures.dataPictures[size_t(slot)];
-    const std::optional<QSize> most = DataPicturePixels(gSheet);
+    const std::optional<QSize> most = DataPicturePixels(gReportSheet);
     const auto within = [&most](const SheetPicture& p) {
       return !most || (p.pixelWidth <= most->width() && p.pixelHeight <= most->height());
     };
     std::optional<SheetPicture> p = encoded.picture && encoded.imageKey == holder.cacheKey() && within(*encoded.picture)
                                         ? encoded.picture
-                                        : DataPicture(ShrinkDataImage(holder, gSheet));
+                                        : DataPicture(ShrinkDataImage(holder, gReportSheet));
     if (!p) return false;
     place(std::move(*p), ReportDataImageSize(pictures, slot), row, column, box, true);
     return true;
@@ -233,13 +233,20 @@ double PageMarginInches(const SheetGeometry& g) {
   return std::round(margin * 1000) / 1000;
 }
 
+// The most pages tall a sheet is fitted to. LibreOffice fits a sheet to at most 1000
+// pages tall and shrinks a longer one to fit them, which moves every page break; a longer
+// report is printed unfitted instead, at full size, where the margins hold exactly one
+// layout page of rows and the paper's columns fit its width.
+constexpr int64_t kFitPagesTallAtMost = 1000;
+
 // The print area of the sheet: the paper's columns (and any used beyond them) and whole
 // pages of the paper's rows, as many as the sheet's blocks and pictures reach and at least
-// `rows`; the sheet is fitted to that many pages tall. A reader that fits the sheet one
-// page wide then measures the page's columns, not a shrunk text at its natural width,
-// and prints at full size, one layout page a page.
+// `rows`; the sheet is fitted one page wide and that many pages tall (up to
+// kFitPagesTallAtMost; unfitted beyond). A reader that fits the sheet one page wide then
+// measures the page's columns, not a shrunk text at its natural width, and prints at full
+// size, one layout page a page.
 void CoverPrintArea(SheetContent& sheet, int32_t rows) {
-  const std::optional<SheetGeometry> g = SheetGeometryOf(gSheet);
+  const std::optional<SheetGeometry> g = SheetGeometryOf(gReportSheet);
   if (!g || g->rowsPerPage <= 0) return;
   int32_t lastRow = qMax(rows, 1), lastColumn = g->cellsAcross;
   for (const SheetBlock& b : sheet.blocks) {
@@ -254,7 +261,8 @@ void CoverPrintArea(SheetContent& sheet, int32_t rows) {
   const int64_t pages = (int64_t(lastRow) + g->rowsPerPage - 1) / g->rowsPerPage;
   sheet.printRows = int32_t(qMin<int64_t>(pages * g->rowsPerPage, INT32_MAX));
   sheet.printColumns = lastColumn;
-  sheet.fitToPagesTall = int32_t(qMin<int64_t>(pages, INT32_MAX));
+  sheet.fitToPageWidth = pages <= kFitPagesTallAtMost;
+  sheet.fitToPagesTall = sheet.fitToPageWidth ? int32_t(pages) : 0;
 }
 
 std::optional<SheetContent> PictureFailure(WorkbookError* error) {
@@ -281,7 +289,7 @@ void EncodeReportDataImage(ReportPictures& pictures, int16_t slot) {
   const QSize composed = ReportDataImageSize(pictures, slot);
   QImage& image = pictures.dataImages[size_t(slot)];
   // Three bytes a pixel: a measurement image is opaque.
-  image = ShrinkDataImage(image, gSheet).convertToFormat(QImage::Format_RGB888);
+  image = ShrinkDataImage(image, gReportSheet).convertToFormat(QImage::Format_RGB888);
   EncodedPicture& encoded = pictures.dataPictures[size_t(slot)];
   encoded.imageKey = image.cacheKey();
   encoded.composedSize = composed;
@@ -323,15 +331,14 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
   sheet.fontName = kReportFont;
   sheet.columnWidth = kReportColumnWidth;
   sheet.defaultRowHeightPt = kReportRowHeightPt;
-  if (const std::optional<SheetGeometry> g = SheetGeometryOf(gSheet)) {
+  if (const std::optional<SheetGeometry> g = SheetGeometryOf(gReportSheet)) {
     sheet.orientation = g->orientation == 2 ? SheetOrientation::Landscape : SheetOrientation::Portrait;
     sheet.paperSize = g->paperSize;
-    sheet.fitToPageWidth = true;
     sheet.marginTop = sheet.marginBottom = PageMarginInches(*g);
     sheet.marginLeft = sheet.marginRight = kReportSideMarginInches;
   }
   SheetBuilder out(sheet);
-  if (gPageBreak == 2) StackBandsWithoutBreaks();
+  if (gReportPageBreak == 2) StackBandsWithoutBreaks();
   // A report that does not fit the worksheet is refused whole, before any of it is made.
   if (const int32_t last = ReportLastRow(); last > kReportLastRow) {
     if (error) *error = ReportTooLongError(last);
@@ -360,7 +367,8 @@ std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, 
     if (d.Used != 1) continue;
     if (d.ShowNo == 1) out.textBox(d.Column, d.Row + d.NoRow, kNoColumns, d.NoText);
     if (d.ShowTitle == 1) out.textBox(d.Column + d.TitleColumn, d.Row + d.TitleRow, kTitleColumns, d.TitleText);
-    if (!out.dataImage(pictures, int16_t(i), d.Row + d.ImageRow, d.Column, ReportDataImageBox(gSheet, d.ImageRows))) {
+    if (!out.dataImage(pictures, int16_t(i), d.Row + d.ImageRow, d.Column,
+                       ReportDataImageBox(gReportSheet, d.ImageRows))) {
       return PictureFailure(error);
     }
     // Every table that holds markers and has its place in the item, also in an item
@@ -389,7 +397,7 @@ std::optional<WorkbookError> SaveExcelReport(ReportWorkState& w, const ReportPic
   WorkbookError error;
   // Every page the window shows is printed, also one its items leave empty; without page
   // breaks the stacked items print on as many pages as they fill.
-  const int32_t windowRows = gPageBreak != 2 ? int32_t(w.pageCount) * w.rowsPerPage : 0;
+  const int32_t windowRows = gReportPageBreak != 2 ? int32_t(w.pageCount) * w.rowsPerPage : 0;
   const std::optional<SheetContent> sheet = ReportWorkbookSheet(pictures, &error, progress, windowRows);
   if (!sheet) return error;
   return WriteXlsxFile(fileName, *sheet);

@@ -7,14 +7,17 @@
 //
 // Sheet: every column 2 characters wide (19 pixels, 14.25 points, in the workbook's
 // standard font, so one page's columns fit its paper), rows of 13.5 points, the cells in
-// ＭＳ Ｐゴシック, the paper and orientation of gSheet, top and bottom margins that leave
-// room for exactly one layout page of rows (printed pages break where the layout's pages
-// do), printed one page wide (shrunk only by a reader whose columns come out wider) and a
-// print area of the page's columns and whole pages of rows, so a text shrunk into its
-// block never counts at its natural width. Outside texts go in as text, a
-// plain decimal number as a number, never as a formula; the text of a box of the window
-// (header, titles, remarks, No.) shrinks to fit its block, as it stays in its box in the
-// window; where two blocks share cells the earlier one keeps them (see SheetBlock).
+// ＭＳ Ｐゴシック, the paper and orientation the report was laid out on (gReportSheet,
+// whatever the layout settings say now), top and bottom margins that leave room for
+// exactly one layout page of rows (printed pages break where the layout's pages do),
+// fitted one page wide and as many tall as it has (shrunk only by a reader whose columns
+// come out wider; a report of more than 1000 pages, more than LibreOffice fits to, is
+// printed unfitted at full size) and a print area of the page's columns and whole pages
+// of rows, so a text shrunk into its block never counts at its natural width. Outside
+// texts go in as text, a plain decimal number as a number, never as a formula; the text of
+// a box of the window (header, titles, remarks, No.) shrinks to fit its block, as it stays
+// in its box in the window; where two blocks share cells the earlier one keeps them (see
+// SheetBlock).
 
 #include <QImage>
 #include <QString>
@@ -53,10 +56,11 @@ struct ReportPictures {
 };
 
 // Takes the image now in data slot `slot` as the delivered one: shrinks it (aspect kept,
-// never enlarged) to the pixels that the largest box of a data item on gSheet shows at
-// 300 dpi (ReportDataImageLargestBox: every image height of the item prints from it), so
-// the slot keeps no more than that, and encodes it for the workbook, so that a save only
-// copies it (the encoding is most of the time a save would take).
+// never enlarged) to the pixels that the largest box of a data item on the report's paper
+// (gReportSheet) shows at 300 dpi (ReportDataImageLargestBox: every image height of the
+// item prints from it), so the slot keeps no more than that, and encodes it for the
+// workbook, so that a save only copies it (the encoding is most of the time a save would
+// take).
 void EncodeReportDataImage(ReportPictures& pictures, int16_t slot);
 
 // The size of the data image of slot as delivered (the holder's size, by which the window
@@ -89,12 +93,13 @@ std::array<float, 2> ReportDataImageLargestBox(const QString& sheet);
 // the photos, 100 after the data items.
 using ReportProgress = std::function<void(int percent)>;
 
-// The worksheet of the report as the records, the grids and the pictures are now; with
-// gPageBreak 2 the data items are first stacked one after the other from the first one's
-// row, the photo rows between them too (their new rows stay in the records). The print
-// area covers the pages the items reach, and at least leastPrintRows rows. Empty when a
-// picture cannot be encoded, or when the report runs past the last row of a worksheet
-// (kReportLastRow; *error then names the row it needs).
+// The worksheet of the report as the records, the grids and the pictures are now, on the
+// report's paper; with the report's page-break mode (gReportPageBreak) 2 the data items
+// are first stacked one after the other from the first one's row, the photo rows between
+// them too (their new rows stay in the records). The print area covers the pages the
+// items reach, and at least leastPrintRows rows. Empty when a picture cannot be encoded,
+// or when the report runs past the last row of a worksheet (kReportLastRow; *error then
+// names the row it needs).
 std::optional<SheetContent> ReportWorkbookSheet(const ReportPictures& pictures, WorkbookError* error = nullptr,
                                                 const ReportProgress& progress = {}, int32_t leastPrintRows = 0);
 

@@ -87,7 +87,7 @@ void CheckOnePage(const ReportWorkState& w, const char* after, const QString& wh
 void CheckDataParts(const ReportWorkState& w, const char* after, int slot) {
   const DataItem& d = gDataItems[size_t(slot)];
   const QString item = QStringLiteral("data item %1: ").arg(slot);
-  if (gPageBreak == 1 || gPageBreak == 2) return CheckOnePage(w, after, item, d.Row, d.Row + d.ItemHeight);
+  if (gReportPageBreak == 1 || gReportPageBreak == 2) return CheckOnePage(w, after, item, d.Row, d.Row + d.ItemHeight);
   CheckOnePage(w, after, item + QStringLiteral("image"), d.Row, d.Row + d.ImageRow + d.ImageRows);
   const int32_t rows[3] = {d.Table0Row, d.Table1Row, d.Table2Row};
   const int32_t heights[3] = {d.Table0Rows, d.Table1Rows, d.Table2Rows};
@@ -251,7 +251,7 @@ void Apply(ReportWorkState& w, Bytes& in) {
       TakeInDeliveredSlots(w);
       return Check(w, "delivery");
     }
-    default:  // the format dialog's page breaks, taken at the next pagination
+    default:  // the format dialog's page breaks: stored for the next report, the open one keeps its own
       gPageBreak = in.i8();
       PaginateReport(w);
       return Check(w, "page breaks");

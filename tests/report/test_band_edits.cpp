@@ -145,6 +145,7 @@ TEST_F(BandEditTest, TenLandscapePhotosOnPortraitA4MakeFiveRows) {
 
 TEST_F(BandEditTest, ResizingADataImageMovesTablesAndRemark) {
   gPageBreak = 1;
+  LoadReportModel(w);
   PaginateReport(w);
   DataItem& d = gDataItems[4];
   EXPECT_EQ(d.Table0Row, 11);

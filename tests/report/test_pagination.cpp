@@ -120,6 +120,7 @@ TEST_F(ReportModelTest, OneDataItemPerPage) {
   EXPECT_EQ(gDataItems[0].Row, 41);
   // An unknown mode paginates normally.
   gPageBreak = 7;
+  LoadReportModel(w);
   PaginateReport(w);
   EXPECT_EQ(gDataItems[0].Row, 8);
 }

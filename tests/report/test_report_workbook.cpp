@@ -60,9 +60,10 @@ class ReportWorkbook : public ::testing::Test {
   void SetUp() override {
     ClearReportModel();
     for (HeaderItem& h : gHeaderItems) h.Show = 0;
-    gSheet = QStringLiteral("A4W");
+    // The records of a report laid out on "A4W" with normal page breaks.
+    gSheet = gReportSheet = QStringLiteral("A4W");
     gMarkersPerLine = 14;
-    gPageBreak = 0;
+    gPageBreak = gReportPageBreak = 0;
     ASSERT_TRUE(dir.isValid());
   }
   void TearDown() override {
@@ -166,11 +167,11 @@ TEST_F(ReportWorkbook, HeaderPhotosAndDataItemsStandWhereTheRecordsSay) {
   EXPECT_EQ(sheet->paperSize, 9);
   EXPECT_EQ(sheet->columnWidth, 2);
 
-  gSheet = QStringLiteral("A3W");
+  gReportSheet = QStringLiteral("A3W");
   const auto a3 = ReportWorkbookSheet(pictures);
   ASSERT_TRUE(a3);
   EXPECT_EQ(a3->paperSize, 8);
-  gSheet = QStringLiteral("A4L");
+  gReportSheet = QStringLiteral("A4L");
   pictures.dataImages[2] = MakePicture(800, 200);
   const auto a4l = ReportWorkbookSheet(pictures);
   ASSERT_TRUE(a4l);
@@ -287,7 +288,7 @@ TEST_F(ReportWorkbook, ABlockOverAnEarlierOneKeepsOffItsCells) {
 
 TEST_F(ReportWorkbook, WithoutPageBreaksDataItemsFollowEachOther) {
   // In band order: a photo row, data item 2, a photo row, data item 0.
-  gPageBreak = 2;
+  gReportPageBreak = 2;
   Photo(0, 4, 2).ItemHeight = 15;
   Data(2, 40, 0, 0);
   Photo(1, 90, 2).ItemHeight = 15;
@@ -458,14 +459,16 @@ TEST_F(ReportWorkbook, PicturesStayInsideTheirItemsAndThePageAsTheFileSizesThem)
 }
 
 // Every data picture the workbook stores holds no more pixels than the largest box of a
-// data item on its paper shows at 300 dpi (22 rows high, whatever the item's height now),
+// data item on the report's paper shows at 300 dpi (22 rows high, whatever the item's
+// height now; the paper the report was laid out on, also when the format window changed
+// the setting since),
 // and no fewer than its placed box needs at 300 dpi, up to what it was delivered with; the
 // slot keeps no more than that either. Read back from the file: each picture's own pixels
 // against its placed extent. The same picture in two slots is stored once.
 TEST_F(ReportWorkbook, DataPicturesAreStoredAtPrintResolutionOfTheirLargestBox) {
   struct Case {
-    const char* delivered;  // the paper at the delivery
-    const char* saved;      // and at the save (the format window can change it between)
+    const char* delivered;  // the paper the report is laid out on
+    const char* saved;      // the paper setting at the save (the format window can change it)
     int16_t sizeAtDelivery, sizeAtSave;
   };
   const Case cases[] = {{"A4L", "A4L", 0, 2}, {"A4W", "A4W", 1, 0}, {"A3W", "A3W", 2, 1},
@@ -506,7 +509,7 @@ TEST_F(ReportWorkbook, DataPicturesAreStoredAtPrintResolutionOfTheirLargestBox) 
     ASSERT_EQ(x->pictures.size(), composed.size());
     EXPECT_EQ(x->mediaCount, 3);  // the scan of slots 0 and 3 once
 
-    const std::array<float, 2> largest = ReportDataImageLargestBox(gSheet);
+    const std::array<float, 2> largest = ReportDataImageLargestBox(QString::fromLatin1(c.delivered));
     const QSize most(PrintPixels(largest[0]), PrintPixels(largest[1]));
     for (size_t s = 0; s < composed.size(); ++s) {
       SCOPED_TRACE(s);
@@ -523,7 +526,7 @@ TEST_F(ReportWorkbook, DataPicturesAreStoredAtPrintResolutionOfTheirLargestBox) 
       EXPECT_LE(std::abs(stored.width() * H - stored.height() * W), longSide);
       // Placed as the picture delivered is: fitted into the item's box of today.
       const QSize placed = FitPictureSize(full.width() * kReportTwipsPerPixel, full.height() * kReportTwipsPerPixel,
-                                          ReportDataImageWidthLimit(gSheet),
+                                          ReportDataImageWidthLimit(QString::fromLatin1(c.delivered)),
                                           float(DataImageRowsForSize(c.sizeAtSave)) * kReportPointsPerImageRow);
       EXPECT_NEAR(double(p.cx), placed.width() * double(kEmuPerPoint), double(kEmuPerPixel));
       EXPECT_NEAR(double(p.cy), placed.height() * double(kEmuPerPoint), double(kEmuPerPixel));
@@ -536,6 +539,123 @@ TEST_F(ReportWorkbook, DataPicturesAreStoredAtPrintResolutionOfTheirLargestBox) 
       const double scale = std::max(stored.width() / W, stored.height() / H);
       EXPECT_GE(scale * longSide + 1, std::min(needed, delivered) * longSide);
     }
+  }
+}
+
+// The page set-up of a written sheet: its fit, paper and margins as the sheet's XML holds
+// them, and its print area as the workbook defines it.
+struct PageSetup {
+  QString fit, paper, margins, printArea;
+  bool operator==(const PageSetup& o) const {
+    return fit == o.fit && paper == o.paper && margins == o.margins && printArea == o.printArea;
+  }
+};
+std::ostream& operator<<(std::ostream& os, const PageSetup& p) {
+  return os << qPrintable(p.fit) << " " << qPrintable(p.paper) << " " << qPrintable(p.margins) << " "
+            << qPrintable(p.printArea);
+}
+PageSetup PageSetupOf(const QString& file, const XlsxContent& x) {
+  const auto element = [&x](const char* pattern) {
+    return QRegularExpression(QLatin1String(pattern)).match(x.sheetXml).captured(0);
+  };
+  PageSetup p{element("<pageSetUpPr[^>]*>"), element("<pageSetup [^>]*>"), element("<pageMargins [^>]*>"), {}};
+  if (const auto book = ReadXlsxPart(file, QStringLiteral("xl/workbook.xml"))) {
+    p.printArea = QRegularExpression(QStringLiteral("_xlnm.Print_Area[^>]*>([^<]*)<"))
+                      .match(QString::fromUtf8(book->bytes))
+                      .captured(1);
+  }
+  return p;
+}
+
+// A report prints on the paper and with the page breaks its window was laid out on, also
+// when the format window changed the settings while it was open (they apply to the next
+// report) and when the layout file names a sheet the window does not know (the window's
+// fallback, A4 portrait): its paper, margins, print area and fit, the data pictures
+// kept at delivery (before and after the change) and the picture of an empty data box are
+// those of a report laid out and saved on that paper from the start.
+TEST_F(ReportWorkbook, AReportPrintsOnThePaperItWasLaidOutOn) {
+  struct Case {
+    const char* laidOut;  // gSheet at the window's load
+    int16_t mode;         // gPageBreak at the load
+    const char* changed;  // and the settings the format window stores while it is open
+    int16_t changedMode;
+    const char* printed;  // the paper the report is printed on
+    int paperSize;
+    const char* orientation;
+    const char* lastColumn;  // of the print area
+    int widePixels;          // the width kept of an 8050-pixel scan: its largest box at 300 dpi
+    int emptyPixels;         // the width of an empty data box's picture
+  };
+  const Case cases[] = {
+      {"A4W", 0, "A3W", 1, "A4W", 9, "landscape", "AX", 2850, 912},
+      {"A3W", 1, "A4L", 0, "A3W", 8, "landscape", "BV", 4275, 1368},
+      {"A4L", 0, "A4W", 2, "A4L", 9, "portrait", "AG", 1780, 569},
+      {"B5", 0, "B5", 0, "A4L", 9, "portrait", "AG", 1780, 569},
+      {"B5", 1, "A3W", 0, "A4L", 9, "portrait", "AG", 1780, 569},
+  };
+  const QImage wide = MakePicture(8050, 788);
+  // The report: 2 photos, a scan delivered before and one after the change, an empty data
+  // box and tables of 50 markers; saved once laid out as the case says and once laid out on
+  // the printed paper from the start.
+  const auto save = [&](const char* laidOut, int16_t mode, const char* changed, int16_t changedMode,
+                        const QString& file, int32_t* pageCount) {
+    LoadSettings();
+    gSheet = QString::fromLatin1(laidOut);
+    gPageBreak = mode;
+    ReportWorkState w;
+    LoadReportModel(w);
+    PaginateReport(w);
+    ReportPictures pictures;
+    const auto deliver = [&](int16_t slot) {
+      pictures.dataImages[size_t(slot)] = wide;
+      EncodeReportDataImage(pictures, slot);
+      gDataItems[size_t(slot)].Table0Markers = 50;
+      gSlotState[size_t(slot)] = 2;
+      FillGrid(gMarkerGrids[size_t(slot)][0], 40, 25);
+      TakeInDeliveredSlots(w);
+    };
+    deliver(0);
+    gSheet = QString::fromLatin1(changed);
+    gPageBreak = changedMode;
+    deliver(2);
+    const std::optional<WorkbookError> error = SaveExcelReport(w, pictures, file);
+    *pageCount = w.pageCount;
+    return !error;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.laidOut << " mode " << c.mode << ", then " << c.changed << " mode "
+                                      << c.changedMode);
+    const QString file = dir.filePath(QStringLiteral("changed.xlsx"));
+    const QString reference = dir.filePath(QStringLiteral("reference.xlsx"));
+    int32_t pages = 0, referencePages = 0;
+    ASSERT_TRUE(save(c.laidOut, c.mode, c.changed, c.changedMode, file, &pages));
+    ASSERT_TRUE(save(c.printed, c.mode, c.printed, c.mode, reference, &referencePages));
+    const auto x = ReadXlsx(file);
+    const auto r = ReadXlsx(reference);
+    ASSERT_TRUE(x && r);
+    EXPECT_EQ(pages, referencePages);
+    const PageSetup setup = PageSetupOf(file, *x);
+    EXPECT_EQ(setup, PageSetupOf(reference, *r));
+    EXPECT_TRUE(setup.paper.contains(QStringLiteral("paperSize=\"%1\"").arg(c.paperSize))) << setup;
+    EXPECT_TRUE(setup.paper.contains(QStringLiteral("orientation=\"%1\"").arg(QLatin1String(c.orientation))))
+        << setup;
+    const auto rows = SheetGeometryOf(QString::fromLatin1(c.printed))->rowsPerPage;
+    if (c.mode != 2) {
+      EXPECT_EQ(setup.printArea.toStdString(),
+                QStringLiteral("Sheet1!$A$1:$%1$%2").arg(QLatin1String(c.lastColumn)).arg(pages * rows).toStdString());
+      EXPECT_TRUE(setup.paper.contains(QStringLiteral("fitToHeight=\"%1\"").arg(pages))) << setup;
+    }
+    // The pictures: two empty photo boxes, the scan, an empty data box, the scan.
+    ASSERT_EQ(x->pictures.size(), 5u);
+    const auto pixels = [&file](const XlsxPicture& p) {
+      const std::optional<XlsxPart> media = ReadXlsxPart(file, p.media);
+      return media ? QImage::fromData(media->bytes).size() : QSize();
+    };
+    EXPECT_EQ(pixels(x->pictures[2]).width(), c.widePixels);
+    EXPECT_EQ(pixels(x->pictures[3]).width(), c.emptyPixels);
+    EXPECT_EQ(pixels(x->pictures[4]).width(), c.widePixels);
+    const auto placed = [](const XlsxPicture& p) { return std::make_tuple(p.fromRow, p.fromColumn, p.cx, p.cy); };
+    for (size_t i = 0; i < x->pictures.size(); ++i) EXPECT_EQ(placed(x->pictures[i]), placed(r->pictures[i])) << i;
   }
 }
 
@@ -680,6 +800,49 @@ TEST_F(ReportWorkbook, ThePrintAreaIsTheWindowsPages) {
         EXPECT_TRUE(x->sheetXml.contains(QStringLiteral("fitToHeight=\"%1\"").arg(rows / w.rowsPerPage)));
       }
     }
+  }
+}
+
+// LibreOffice fits a sheet to at most 1000 pages tall and shrinks a longer one to that,
+// moving every page break: a report of more pages is printed unfitted, at full size, where
+// its margins hold exactly one page of rows, so it still prints the window's pages. Up to
+// 1000 pages it is fitted one page wide and as many tall as it has, as before.
+TEST_F(ReportWorkbook, AReportOfMoreThan1000PagesPrintsUnfittedAtFullSize) {
+  struct Case {
+    const char* sheet;
+    int pages;
+    bool fitted;
+  };
+  const Case cases[] = {{"A4L", 1000, true}, {"A4L", 1001, false}, {"A4L", 1113, false},
+                        {"A4W", 999, true},  {"A4W", 1200, false}, {"A3W", 1001, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.sheet << " " << c.pages << " pages");
+    LoadSettings();
+    gSheet = QString::fromLatin1(c.sheet);
+    ReportWorkState w;
+    ASSERT_TRUE(LoadReportModel(w));
+    PaginateReport(w);
+    const auto sheet = ReportWorkbookSheet(ReportPictures{}, nullptr, {}, c.pages * w.rowsPerPage);
+    ASSERT_TRUE(sheet);
+    const QString file = dir.filePath(QStringLiteral("pages.xlsx"));
+    ASSERT_FALSE(WriteXlsxFile(file, *sheet));
+    const auto x = ReadXlsx(file);
+    ASSERT_TRUE(x);
+    const PageSetup setup = PageSetupOf(file, *x);
+    EXPECT_TRUE(setup.printArea.endsWith(QStringLiteral("$%1").arg(c.pages * w.rowsPerPage))) << setup;
+    if (c.fitted) {
+      EXPECT_EQ(setup.fit, QStringLiteral("<pageSetUpPr fitToPage=\"1\"/>")) << setup;
+      EXPECT_TRUE(setup.paper.contains(QStringLiteral("fitToHeight=\"%1\"").arg(c.pages))) << setup;
+    } else {
+      EXPECT_EQ(setup.fit, QString()) << setup;
+      EXPECT_FALSE(setup.paper.contains(QLatin1String("fitTo"))) << setup;
+      EXPECT_FALSE(setup.paper.contains(QLatin1String("scale="))) << setup;  // 100 %
+    }
+    // Margins that hold one page of rows, either way: a printed page is a page of the window.
+    const auto g = ReadXlsxGeometry(*x);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(int(g->printableHeight / g->defaultRowPixels), w.rowsPerPage);
+    EXPECT_LE(g->columnLeft(w.cellsAcross + 1), g->printableWidth);
   }
 }
 

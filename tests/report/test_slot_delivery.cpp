@@ -132,6 +132,8 @@ TEST_F(SlotDeliveryTest, AWideScanIsKeptAtPrintSizeOfItsLargestBox) {
   ClearReportModel();
   SetReportLayoutDefaults();
   gSheet = QStringLiteral("A4L");
+  ReportWorkState w;
+  LoadReportModel(w);
   gDefaultSettings.AModePrint = 0;
   const auto loaded = LoadForReport(Ztx(QStringLiteral("W0001.ZTX"), Scene(2400)));
   ASSERT_TRUE(loaded);

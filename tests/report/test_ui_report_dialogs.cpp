@@ -145,23 +145,66 @@ TEST_F(ReportDialogs, FailedLayoutWriteIsReportedAndTheProgramGoesOn) {
   EXPECT_TRUE(ExcelForm());
 }
 
-TEST_F(ReportDialogs, FormatWindowKeepsTheCountsOfAnOpenReport) {
+// The format window over an open report stores its choices for the next report: the open
+// one keeps its slots, its paper and its page breaks (the user is told when the choices
+// differ), and the next report window is laid out on what was stored.
+TEST_F(ReportDialogs, FormatWindowKeepsTheCountsPaperAndPageBreaksOfAnOpenReport) {
   frmExcelForm* form = Open();
   ASSERT_EQ(gPhotoNum, 2);
+  const int32_t itemRow = gDataItems[1].Row;
+  const QSize pages = form->canvas->size();
   frmExcelFormSetup* format = ShowExcelFormSetup(&area);
   format->PhotoNumScale->setValue(6);
   format->DataNumScale->setValue(1);
-  format->PageBreak.select(2);
+  format->wideSize.select(2);
+  format->PageBreak.select(1);
   format->OkCancel[0]->click();
   Settle();
-  // The open window keeps its slots: the counts stay those in use, the page break changes.
   EXPECT_EQ(gPhotoNum, 2);
   EXPECT_EQ(gDataNum, 10);
-  EXPECT_EQ(gPageBreak, 2);
+  EXPECT_EQ(gSheet, QStringLiteral("A3W"));
+  EXPECT_EQ(gPageBreak, 1);
   EXPECT_EQ(ExcelForm(), form);
   int used = 0;
   for (const PhotoItem& p : gPhotoItems) used += p.Used;
   EXPECT_EQ(used, gPhotoNum);
+  ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("開いているレポートは、用紙「A4横」、ページ区切り「通常」のままです。"
+                                                      "新しい設定は次に開くレポートから使われます。")});
+  EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Information);
+  // The window and its pagination (run again by the data dialog's OK) stay those of A4
+  // landscape with normal page breaks.
+  gDataSetupChanged = -1;
+  form->Activate();
+  EXPECT_EQ(form->work.sheet, QStringLiteral("A4W"));
+  EXPECT_EQ(form->canvas->size(), pages);
+  EXPECT_EQ(gDataItems[1].Row, itemRow);
+
+  // Choices that match the open report need no word; in English the box names the paper
+  // and page breaks as the format window captions them.
+  UseLanguage("EN");
+  boxes.clear();
+  format = ShowExcelFormSetup(&area);
+  format->wideSize.select(1);
+  format->PageBreak.select(0);
+  format->OkCancel[0]->click();
+  Settle();
+  EXPECT_TRUE(boxes.shown().empty());
+  format = ShowExcelFormSetup(&area);
+  format->PageBreak.select(2);
+  format->OkCancel[0]->click();
+  Settle();
+  EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The open report keeps its paper (A4 landscape) and page breaks "
+                                                      "(Normal). The new settings apply to the next report.")});
+  UseLanguage("JP");
+
+  // The next report takes what was stored.
+  gSheet = QStringLiteral("A3W");
+  for (QMdiSubWindow* sub : area.subWindowList()) sub->close();
+  Settle();
+  ASSERT_FALSE(ExcelForm());
+  EXPECT_EQ(Open()->work.sheet, QStringLiteral("A3W"));
+  EXPECT_EQ(gReportSheet, QStringLiteral("A3W"));
+  EXPECT_EQ(gReportPageBreak, 2);
 }
 
 TEST_F(ReportDialogs, ItemDialogsRaiseTheirFlagsAndTheReportTakesTheSettings) {

@@ -1,10 +1,12 @@
-// make-samples OUTDIR [--traces N] [--seed S] [--date TEXT]
+// make-samples OUTDIR [--traces N] [--seed S] [--date TEXT] [--wqd-markers M]
 //
 // Writes realistic scans of every format and variant into OUTDIR: a surface-wave band,
 // rebar hyperbolas at known traces and depths, and noise, N traces each (default 1000;
 // M50 files up to 8000, TXD files up to their capacity of 6000). --date gives every file
 // that measurement date text instead of the formats' usual date (any text, a date or not,
-// written in the system code page). Prints one line per file: name, format, traces, and
+// written in the system code page). --wqd-markers gives the WQD file M markers (1 to 32767,
+// the most its reader takes) on its rebars in turn, for the longest marker tables of a
+// report. Prints one line per file: name, format, traces, and
 // the rebars as trace@sample of the raw trace. The M30 text files are named as the device
 // names them, with a numbered extension (".001").
 
@@ -30,7 +32,7 @@ namespace {
 
 using namespace tq::fixtures;
 
-constexpr char kUsage[] = "usage: make-samples OUTDIR [--traces N] [--seed S] [--date TEXT]\n";
+constexpr char kUsage[] = "usage: make-samples OUTDIR [--traces N] [--seed S] [--date TEXT] [--wqd-markers M]\n";
 
 int Usage(const char* why) {
   std::fprintf(stderr, "make-samples: %s\n%s", why, kUsage);
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
   int traces = 1000;
   uint32_t seed = 1;
   std::optional<QByteArray> date;
+  int wqdMarkers = 0;
   for (qsizetype i = 1; i < args.size(); ++i) {
     if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
       std::printf("%s", kUsage);
@@ -87,7 +90,8 @@ int main(int argc, char** argv) {
     if (args[i] == QLatin1String("--date")) {
       if (i + 1 >= args.size()) return Usage("option without its value");
       date = tq::AnsiEncode(args[++i]);
-    } else if (args[i] == QLatin1String("--traces") || args[i] == QLatin1String("--seed")) {
+    } else if (args[i] == QLatin1String("--traces") || args[i] == QLatin1String("--seed") ||
+               args[i] == QLatin1String("--wqd-markers")) {
       if (i + 1 >= args.size()) return Usage("option without its value");
       bool ok = false;
       const int v = args[i + 1].toInt(&ok);
@@ -95,6 +99,9 @@ int main(int argc, char** argv) {
       if (args[i] == QLatin1String("--traces")) {
         if (v < 1 || v > tq::kMaxTracesM50) return Usage("--traces takes 1 to 8000");
         traces = v;
+      } else if (args[i] == QLatin1String("--wqd-markers")) {
+        if (v < 1 || v > 32767) return Usage("--wqd-markers takes 1 to 32767");
+        wqdMarkers = v;
       } else {
         seed = uint32_t(v);
       }
@@ -150,6 +157,11 @@ int main(int argc, char** argv) {
     for (const auto& [t, d] : rebars) m30Rebars.push_back({t, d});
     WqdDescription wqd = RealisticWqd(traces, m30Rebars, seed + 2);
     if (date) wqd.date = *date;
+    if (wqdMarkers > 0) {
+      const std::vector<std::pair<int32_t, int32_t>> onRebars = wqd.markers;
+      wqd.markers.clear();
+      for (int i = 0; i < wqdMarkers; ++i) wqd.markers.push_back(onRebars[size_t(i) % onRebars.size()]);
+    }
     all &= Report(WriteFixtureFile(dir.filePath("W0001.WQD"), MakeWqdFile(wqd)), "W0001.WQD", "WQD", traces, rebars);
     const auto textRebars = std::vector<std::pair<int, int>>(rebars.begin(), rebars.begin() + std::min<size_t>(rebars.size(), 43));
     for (bool hex : {false, true}) {

@@ -10,10 +10,11 @@
 // opened for that slot does, in the order given; a slot beyond the layout's counts is
 // added first, as a dropped file adds one. SLOT counts from 0 (photos 0-9, data 0-29).
 // The report is then paginated and written as the window's save does (--page-break
-// overrides the layout's page-break mode).
+// overrides the layout's page-break mode; the report takes it at its load, as the window
+// does).
 //
-// Prints one JSON object: "ok", "sheet", "pageCount", "header", "photos", "data",
-// "bands" and, on failure, "message". Exit status 0 when the workbook was written, 1 when
+// Prints one JSON object: "ok", "sheet" (the paper the report was laid out on),
+// "pageCount", "header", "photos", "data", "bands" and, on failure, "message". Exit status 0 when the workbook was written, 1 when
 // a file could not be read or the workbook could not be written (no file is left behind
 // and an older OUT.xlsx stays as it was), 2 on a usage error. --help prints the usage
 // and exits 0.
@@ -181,8 +182,9 @@ void SetWindowTexts(bool japanese) {
 
 class Report {
  public:
-  // The window's load.
-  void load() {
+  // The window's load, with the page-break mode pageBreak when given.
+  void load(std::optional<int16_t> pageBreak) {
+    if (pageBreak) gPageBreak = *pageBreak;
     LoadReportModel(w_);
     SetWindowTexts(gDefaultSettings.Language == QLatin1String("JP"));
   }
@@ -197,8 +199,7 @@ class Report {
     return f.photo ? loadPhoto(f.slot, f.file, message) : deliver(f.slot, f.file, message);
   }
 
-  bool save(std::optional<int16_t> pageBreak, const QString& out, QString* message) {
-    if (pageBreak) gPageBreak = *pageBreak;
+  bool save(const QString& out, QString* message) {
     if (const auto error = SaveExcelReport(w_, pictures_, out)) {
       *message = error->description;
       return false;
@@ -368,20 +369,20 @@ int Run(const Options& o) {
   Report report;
   bool ok = Start(o, &message);
   if (ok) {
-    report.load();
+    report.load(o.pageBreak);
     for (const Fill& f : o.fills) {
       ok = report.fill(f, &message);
       if (!ok) break;
     }
   }
-  ok = ok && report.save(o.pageBreak, o.out, &message);
+  ok = ok && report.save(o.out, &message);
 
   JsonWriter j;
   j.beginObject();
   j.key("ok");
   j.value(ok);
   j.key("sheet");
-  j.value(gSheet);
+  j.value(gReportSheet);
   j.key("pageCount");
   j.value(int64_t(report.pageCount()));
   WriteRecords(j);

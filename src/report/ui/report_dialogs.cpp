@@ -178,6 +178,10 @@ frmExcelFormSetup::frmExcelFormSetup(QWidget* parent) : ReportDialog(parent) {
                          {0, 1, 2}, 360);
   wideSize.frame->setObjectName(QStringLiteral("PrnSheetFrame"));
   PageBreak.frame->setObjectName(QStringLiteral("PageBreakFrame"));
+  for (size_t i = 0; i < 3; ++i) {
+    wideSize.options[i]->setObjectName(QStringLiteral("wideSize_%1").arg(i));
+    PageBreak.options[i]->setObjectName(QStringLiteral("PageBreak_%1").arg(i));
+  }
   wideSize.select(0);
   if (gSheet == QStringLiteral("A4L")) wideSize.select(0);
   else if (gSheet == QStringLiteral("A4W")) wideSize.select(1);
@@ -205,9 +209,13 @@ void frmExcelFormSetup::okClick() {
     // The settings hold for this run; the user learns that the file kept its old ones.
     ShowMessage(failure.boxText, QString(), MsgIcon::Exclamation);
   }
+  // An open report keeps the paper and page breaks it was laid out on: the user learns
+  // that what was chosen applies to the next report.
+  const QString kept = ExcelForm() ? OpenReportKeepsItsPaperText() : QString();
   QMdiArea* area = ReportArea();
   unloadSelf();
   ShowExcelForm(area);
+  if (!kept.isEmpty()) ShowMessage(kept, QString(), MsgIcon::Information);
 }
 
 // ---------------------------------------------------------------------------------
