@@ -331,8 +331,8 @@ std::vector<MarkerTableBlock> MarkerTableBlocks(const MarkerGrid& grid, int32_t 
   };
   // The group cell (M50) and the row labels that open a line of `rows` rows.
   auto lineStart = [&](int32_t rows, int32_t groupRow) {
-    if (m50) block(2, rows, 0, groupRow, 0);
-    c += 2;
+    if (m50) block(kMarkerGroupColumns, rows, 0, groupRow, 0);
+    c += kMarkerGroupColumns;
     for (int32_t t = 0; t < rows; ++t) block(4, 1, t, g + t, labelColumn);
     c += 4;
   };

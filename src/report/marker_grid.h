@@ -82,6 +82,10 @@ int16_t FillMarkerGridM50(int16_t slot, const Measurement& m);
 // The fill of the measurement's model.
 int16_t FillMarkerGrids(int16_t slot, const Measurement& m);
 
+// The sheet columns that open every line of a marker table: an M50 table's group cell;
+// an M30 table, whose grid has no group column, leaves them empty.
+constexpr int32_t kMarkerGroupColumns = 2;
+
 // One merged, bordered block of sheet cells and the text of its top-left cell.
 struct MarkerTableBlock {
   int32_t column = 0, row = 0, columns = 0, rows = 0;

@@ -230,6 +230,48 @@ TEST_F(ReportWindowTest, MarkerTableRowsShowOnThePageTheWorkbookPrintsThemOn) {
   EXPECT_GT(form->DText7[0]->y(), form->MK[0][0]->y() + form->MK[0][0]->height() - 1);
 }
 
+// A marker table's row labels stand in the window in the sheet column the workbook writes
+// them in: an M30 table after the two empty columns of the M50 group cell, an M50 table
+// behind its group column, which starts at the item's column.
+TEST_F(ReportWindowTest, MarkerTableLabelsStandInTheColumnTheWorkbookWritesThemIn) {
+  gSheet = QStringLiteral("A4L");
+  gPhotoNum = 0;
+  gDataNum = 2;
+  frmExcelForm* form = Open();
+  form->OLEDragDrop({ScanWithMarkers(files, QStringLiteral("W0001.WQD"), 20), MarkedScan(QStringLiteral("Z0001.ZTX"))});
+  Settle();
+  form->Activate();
+  ASSERT_EQ(gDataItems[0].Model, kReportModelM30);
+  ASSERT_EQ(gDataItems[1].Model, kReportModelM50);
+  form->StoreBoxTexts();
+  const std::optional<SheetContent> sheet = ReportWorkbookSheet(form->pictures);
+  ASSERT_TRUE(sheet);
+  const int cell = ReportGridView::rowPixels();
+  for (int slot = 0; slot < 2; ++slot) {
+    SCOPED_TRACE(slot);
+    const DataItem& d = gDataItems[size_t(slot)];
+    const MarkerGrid& grid = gMarkerGrids[size_t(slot)][0];
+    const int32_t top = d.Row + d.Table0Row;
+    const bool m50 = d.Model == kReportModelM50;
+    // The column of the label of the table's first row on the sheet.
+    int32_t labelColumn = 0;
+    for (const SheetBlock& b : sheet->blocks)
+      if (b.value.row == top && b.columns == 4 && !b.value.isNumber && b.value.text == grid.Text(0, m50 ? 1 : 0))
+        labelColumn = b.value.column;
+    ASSERT_GT(labelColumn, d.Column);
+    form->ShowPreviewPages((top - 1) / form->work.rowsPerPage + 1);
+    const ReportGridView* v = form->MK[size_t(slot)][0];
+    ASSERT_TRUE(v->isVisibleTo(form));
+    const int labelLeft = v->x() + (m50 ? qRound(grid.ColWidth(0) * double(cell) / kCellTwips) : 0);
+    // On the screen the label starts within a cell of where the sheet has it (the
+    // grid's group column is 400 twips, the sheet's two columns 420).
+    EXPECT_LE(std::abs(labelLeft - labelColumn * cell), cell / 2)
+        << "label at " << labelLeft << " px, sheet column " << labelColumn;
+    EXPECT_EQ(v->x(), (m50 ? d.Column : labelColumn) * cell);
+    EXPECT_LE(v->x() + v->width(), (d.Column + d.Width) * cell);
+  }
+}
+
 // A table longer than a page shows on every page it crosses: a page in its middle shows
 // its rows from the first row of the page to the last and nothing else, in one view that
 // holds that page's rows only.

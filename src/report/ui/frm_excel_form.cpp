@@ -526,6 +526,9 @@ void frmExcelForm::PlaceMarkerTable(int i, size_t k) {
   // than what is left of its page runs on over the next pages.
   const int64_t top = int64_t(d.Row) + partRows[k];
   const int32_t rows = heights[k] > 0 ? heights[k] : std::max<int32_t>(d.DefaultTableRows, 1);
+  // The workbook writes an M30 table's labels after the two columns of the M50 group
+  // cell, which it leaves empty; the M30 grid has no group column and stands there too.
+  const int32_t indent = d.Model == kReportModelM50 ? 0 : kMarkerGroupColumns;
   std::array<ReportGridView*, 2> views = {MK[size_t(i)][k], MKNext[size_t(i)][k]};
   size_t used = 0;
   for (int side = 1; side <= 2; ++side) {
@@ -535,7 +538,7 @@ void frmExcelForm::PlaceMarkerTable(int i, size_t k) {
     if (first > last) continue;
     ReportGridView* view = views[used++];
     view->setRowRange(int32_t(first - top), int32_t(last - first + 1));
-    PlaceBox(view, side, d.Column, int32_t(first), d.Width, int32_t(last - first + 1));
+    PlaceBox(view, side, d.Column + indent, int32_t(first), d.Width - indent, int32_t(last - first + 1));
     view->resize(std::clamp(view->contentWidth() + 1, 20, view->width()), view->height());
   }
 }
