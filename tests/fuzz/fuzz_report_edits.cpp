@@ -262,6 +262,16 @@ void Drop(ReportWorkState& w, Bytes& in, bool photo) {
   }
 }
 
+// The markers of an M30 scan from two bytes: half of the values give up to 255 markers,
+// a quarter up to 16383, a quarter 16384 to 32767 (0xFFFF the longest table a reader
+// takes). A sheet of long tables takes seconds to build under the sanitizers; most scans
+// are short.
+int16_t M30Markers(int32_t v) {
+  if ((v & 0x8000) == 0) return int16_t(v & 0xFF);
+  if ((v & 0x4000) == 0) return int16_t(v & 0x3FFF);
+  return int16_t(16384 + (v & 0x3FFF));
+}
+
 // What a delivery's marker grid fill leaves in the record: an M30 scan one table of up to
 // 32767 markers, an M50 scan one table of up to 99 markers per group; an M50 scan without
 // markers no table at all (the counts stay as they were).
@@ -270,7 +280,7 @@ void Deliver(DataItem& d, bool m50, const int32_t counts[3]) {
   d.Model = 0;
   if (!m50) {
     d.Model = kReportModelM30;
-    d.Table0Markers = int16_t(counts[0] % 32768);
+    d.Table0Markers = M30Markers(counts[0]);
     d.Table1Markers = d.Table2Markers = 0;
     return;
   }
