@@ -12,7 +12,8 @@
 // the image was composed at.
 //
 // Input: sheet at delivery, sheet at the save (each one byte: A4L, A4W, A3W, or an
-// unknown text), image width and height (two bytes each), pixel format, the number of
+// unknown text), image width (two bytes, the top bit for widths past 1024) and height
+// (two bytes), pixel format, the number of
 // colours (two bytes, up to 6000), then the bytes that pattern the pixels.
 #include <QByteArray>
 #include <QImage>
@@ -211,7 +212,11 @@ SheetPicture SavedPicture(const ReportPictures& pictures, const QString& sheet) 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes in(data, size);
   const QString delivered = SheetOf(in.u8()), saved = SheetOf(in.u8());
-  const int width = 1 + in.u16() % kWidest, height = 1 + in.u16() % kTallest;
+  // Half the widths up to 1024 pixels, the other half up to the widest: an image that
+  // wide takes seconds under the sanitizers.
+  const int32_t widthBytes = in.u16();
+  const int width = 1 + (widthBytes & 0x7FFF) % ((widthBytes & 0x8000) != 0 ? kWidest : 1024);
+  const int height = 1 + in.u16() % kTallest;
   static const QImage::Format kFormats[] = {QImage::Format_RGB32, QImage::Format_RGB888, QImage::Format_ARGB32};
   const QImage::Format format = kFormats[in.u8() % 3];
   const int colours = 1 + in.u16() % kMostColours;
