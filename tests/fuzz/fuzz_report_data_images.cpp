@@ -224,8 +224,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::unordered_set<QRgb> own = Colours(original, 4096);
   const bool fewColours = own.size() <= 4096;
 
-  // The delivery.
+  // The delivery, into a report laid out on its sheet.
   gSheet = delivered;
+  ReportWorkState layout;
+  ApplySheetGeometry(layout, delivered);
   ReportPictures pictures;
   pictures.dataImages[0] = original;
   EncodeReportDataImage(pictures, 0);
@@ -280,7 +282,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Placed by the composed size: within the box of the item's image rows, the aspect of
   // the composed image.
-  const std::array<float, 2> box = ReportDataImageBox(gSheet, gDataItems[0].ImageRows);
+  const QString paper = LargestBoxPixels(saved) ? saved : QStringLiteral("A4L");  // the window's fallback
+  const std::array<float, 2> box = ReportDataImageBox(paper, gDataItems[0].ImageRows);
   if (!LargestBoxPixels(saved) && !kUnknownSheetKeepsAsTheWindow) return 0;
   if (p.widthPt < 0 || p.heightPt < 0 || (box[0] > 0 && (p.widthPt > std::ceil(box[0]) || p.heightPt > std::ceil(box[1]))) ||
       std::abs(double(p.widthPt) * height - double(p.heightPt) * width) > double(std::max(width, height)))

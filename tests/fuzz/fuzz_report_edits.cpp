@@ -147,6 +147,14 @@ void Check(const ReportWorkState& w, const char* after) {
   }
 }
 
+// The page-break mode the save lays the sheet out in.
+int16_t SavedPageBreak() { return gPageBreak; }
+
+// A sheet is fitted to exactly the pages of its print area; one of more pages than this
+// may also be printed unfitted (fitToPagesTall 0), as LibreOffice shrinks a sheet fitted
+// to more than 1000 pages tall.
+constexpr int32_t kFittedPagesAtMost = 1000;
+
 // Whether the workbook of a report on an unknown sheet text must be paged as the window
 // pages it (on the sheet the window falls back to); when false, such a workbook may also
 // come without any page set-up.
@@ -187,15 +195,15 @@ void CheckStacked() {
 // page more than those need.
 void CheckSheet(ReportWorkState& w, const ReportPictures& pictures) {
   PaginateReport(w);
-  const int32_t windowRows = gPageBreak != 2 ? w.pageCount * w.rowsPerPage : 0;
+  const int32_t windowRows = SavedPageBreak() != 2 ? w.pageCount * w.rowsPerPage : 0;
   WorkbookError error;
   const std::optional<SheetContent> sheet = ReportWorkbookSheet(pictures, &error, {}, windowRows);
-  if (gPageBreak == 2) CheckStacked();
+  if (SavedPageBreak() == 2) CheckStacked();
   // The records hold the rows the save wrote (the stacked ones without page breaks).
   const int32_t last = LastRowOfItems();
   if (std::getenv("TQ_FUZZ_TRACE"))
     std::fprintf(stderr, "sheet %s, mode %d, %d markers a line: items to row %d, %d window pages; %s\n",
-                 qPrintable(gSheet), gPageBreak, gMarkersPerLine, last, w.pageCount,
+                 qPrintable(gSheet), SavedPageBreak(), gMarkersPerLine, last, w.pageCount,
                  sheet ? qPrintable(QStringLiteral("written, %1 blocks, %2 pictures, print rows %3")
                                         .arg(sheet->blocks.size()).arg(sheet->pictures.size()).arg(sheet->printRows))
                        : qPrintable(QStringLiteral("refused: ") + error.description));
@@ -234,7 +242,8 @@ void CheckSheet(ReportWorkState& w, const ReportPictures& pictures) {
           p.column + int32_t(std::ceil(p.widthPt / columnPt)) - 1);
   }
   const int32_t pages = (std::max({lowest, windowRows, 1}) + rowsPerPage - 1) / rowsPerPage;
-  if (sheet->printRows != pages * rowsPerPage || sheet->fitToPagesTall != pages || sheet->printColumns != cellsAcross)
+  const bool fitted = sheet->fitToPagesTall == pages || (pages > kFittedPagesAtMost && sheet->fitToPagesTall == 0);
+  if (sheet->printRows != pages * rowsPerPage || !fitted || sheet->printColumns != cellsAcross)
     Fail("save", QStringLiteral("print area A1:%1 rows %2, %3 pages tall, where %4 pages of %5 rows and %6 columns hold "
                                 "the sheet to row %7 and the window's %8 rows")
                      .arg(sheet->printColumns).arg(sheet->printRows).arg(sheet->fitToPagesTall).arg(pages)
