@@ -5,7 +5,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -43,10 +45,6 @@ std::optional<QSize> DataPicturePixels(const QString& sheet) {
 // A measurement image has a few hundred colours (its colour map, the anti-aliased text of
 // its scales, its markers); one of more than this many is only shrunk.
 constexpr qsizetype kOwnColoursAtMost = 4096;
-// Searches for the nearest own colour (colours met x own colours) beyond which a shrunk
-// image keeps the colours that shrinking gave it.
-constexpr int64_t kColourSearchesAtMost = int64_t(1) << 27;
-
 // The colours of image (opaque), or none when it has more than kOwnColoursAtMost.
 std::optional<std::vector<QRgb>> OwnColours(const QImage& image) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
@@ -67,31 +65,76 @@ std::optional<std::vector<QRgb>> OwnColours(const QImage& image) {
   return colours;
 }
 
-// image with each pixel turned into the nearest (in RGB) of colours; empty when that
-// would take more than kColourSearchesAtMost searches.
-std::optional<QImage> InColours(const QImage& image, const std::vector<QRgb>& colours) {
+// The nearest (in RGB) of a set of colours, ties to the smallest colour value (so the
+// same in every run). The colours are sorted into a grid of 16 x 16 x 16 cells; a search
+// looks at the cells in rings around the cell of the colour sought and stops once a ring
+// further out cannot hold a nearer colour, so an image of thousands of colours shrunk into
+// hundreds of thousands of new ones is matched in a few cells a colour. Where the rings
+// would look at more cells than there are colours (a few colours far apart), it goes
+// through the colours once instead.
+class NearestColour {
+ public:
+  explicit NearestColour(const std::vector<QRgb>& colours) : colours_(colours) {
+    for (const QRgb c : colours_) cells_[size_t(Cell(qRed(c) >> 4, qGreen(c) >> 4, qBlue(c) >> 4))].push_back(c);
+  }
+
+  QRgb operator()(QRgb c) const {
+    const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+    const int cr = r >> 4, cg = g >> 4, cb = b >> 4;
+    Best best{c};
+    size_t looked = 0;
+    for (int ring = 0; ring < 16; ++ring) {
+      if (looked > colours_.size()) return Through(colours_, c);
+      for (int i = std::max(cr - ring, 0); i <= std::min(cr + ring, 15); ++i)
+        for (int j = std::max(cg - ring, 0); j <= std::min(cg + ring, 15); ++j)
+          for (int k = std::max(cb - ring, 0); k <= std::min(cb + ring, 15); ++k) {
+            if (std::max({std::abs(i - cr), std::abs(j - cg), std::abs(k - cb)}) != ring) continue;
+            ++looked;
+            for (const QRgb o : cells_[size_t(Cell(i, j, k))]) best.take(o, c);
+          }
+      // A colour in a cell of a ring further out differs from c by more than 16 x ring
+      // in one component.
+      const int further = 16 * ring + 1;
+      if (best.distance < further * further) break;
+    }
+    return best.colour;
+  }
+
+ private:
+  struct Best {
+    QRgb colour;
+    int distance = std::numeric_limits<int>::max();
+    void take(QRgb o, QRgb c) {
+      const int dr = qRed(o) - qRed(c), dg = qGreen(o) - qGreen(c), db = qBlue(o) - qBlue(c);
+      const int d = dr * dr + dg * dg + db * db;
+      if (d < distance || (d == distance && o < colour)) {
+        distance = d;
+        colour = o;
+      }
+    }
+  };
+  static QRgb Through(const std::vector<QRgb>& colours, QRgb c) {
+    Best best{c};
+    for (const QRgb o : colours) best.take(o, c);
+    return best.colour;
+  }
+  static int Cell(int r, int g, int b) { return (r << 8) | (g << 4) | b; }
+
+  std::vector<QRgb> colours_;
+  std::array<std::vector<QRgb>, 4096> cells_;
+};
+
+// image with each pixel turned into the nearest (in RGB) of colours.
+QImage InColours(const QImage& image, const std::vector<QRgb>& colours) {
   QImage out = image.convertToFormat(QImage::Format_RGB32);
+  const NearestColour nearestOf(colours);
   QHash<QRgb, QRgb> nearest;
-  const int64_t mostMet = kColourSearchesAtMost / int64_t(std::max<size_t>(colours.size(), 1));
   for (int y = 0; y < out.height(); ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
     for (int x = 0; x < out.width(); ++x) {
       const QRgb c = line[x] | 0xFF000000u;
       auto it = nearest.constFind(c);
-      if (it == nearest.cend()) {
-        if (nearest.size() >= mostMet) return std::nullopt;
-        QRgb best = c;
-        int bestDistance = std::numeric_limits<int>::max();
-        for (const QRgb o : colours) {
-          const int r = qRed(o) - qRed(c), g = qGreen(o) - qGreen(c), b = qBlue(o) - qBlue(c);
-          const int distance = r * r + g * g + b * b;
-          if (distance < bestDistance) {
-            bestDistance = distance;
-            best = o;
-          }
-        }
-        it = nearest.insert(c, best);
-      }
+      if (it == nearest.cend()) it = nearest.insert(c, nearestOf(c));
       line[x] = *it;
     }
   }
@@ -118,9 +161,7 @@ QImage ShrinkDataImage(const QImage& image, const QString& sheet) {
   const QImage shrunk = ShrinkToFit(image, *most);
   if (shrunk.size() == image.size()) return image;
   const std::optional<std::vector<QRgb>> own = OwnColours(image);
-  if (!own) return shrunk;
-  std::optional<QImage> kept = InColours(shrunk, *own);
-  return kept ? std::move(*kept) : shrunk;
+  return own ? InColours(shrunk, *own) : shrunk;
 }
 
 class SheetBuilder {

@@ -236,8 +236,9 @@ class PackageWriter {
 };
 
 // Copies an earlier picture's PNG out of the earlier package, after checking that its
-// entry is the stored one that was written there.
-bool CopyStored(QFile& earlier, const StoredPng& s, PackageWriter& out) {
+// entry is the stored one that was written there; false also when the bytes copied are
+// not those (their CRC-32 another), with *damaged set.
+bool CopyStored(QFile& earlier, const StoredPng& s, PackageWriter& out, bool* damaged) {
   char h[kLocalHeaderSize];
   if (!earlier.seek(s.headerOffset) || earlier.read(h, kLocalHeaderSize) != kLocalHeaderSize) return false;
   if (Get32(h) != kLocalHeaderSignature || Get16(h + 8) != kMethodStored || Get32(h + 14) != s.crc ||
@@ -246,12 +247,15 @@ bool CopyStored(QFile& earlier, const StoredPng& s, PackageWriter& out) {
   if (!earlier.seek(s.headerOffset + kLocalHeaderSize + Get16(h + 26) + Get16(h + 28))) return false;
   static constexpr qint64 kChunk = 1 << 20;
   QByteArray buffer(qsizetype(std::min<int64_t>(kChunk, std::max<int64_t>(s.size, 1))), Qt::Uninitialized);
+  uLong crc = crc32(0, nullptr, 0);
   for (int64_t left = s.size; left > 0;) {
     const qint64 n = std::min<int64_t>(left, buffer.size());
     if (earlier.read(buffer.data(), n) != n || !out.write(buffer.constData(), n)) return false;
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.constData()), uInt(n));
     left -= n;
   }
-  return true;
+  *damaged = uint32_t(crc) != s.crc;
+  return !*damaged;
 }
 
 // The PNG signature and the header of an 8-bit RGB picture of width x height.
@@ -353,9 +357,11 @@ std::optional<WorkbookError> PackagePictures(const QString& skeleton, const QStr
       s.size = p.stored->size;
       s.crc = p.stored->crc;
       if (!w.begin(e, kMethodStored, s.crc, uint32_t(s.size), uint32_t(s.size))) return failed();
-      if (!CopyStored(old, *p.stored, w))
+      if (bool damaged = false; !CopyStored(old, *p.stored, w, &damaged)) {
+        if (damaged) return PackageError(QStringLiteral("A picture of the workbook is damaged: ") + earlier);
         return w.error().isEmpty() ? PackageError(QStringLiteral("The workbook could not be opened: ") + earlier)
                                    : failed();
+      }
     }
     where[size_t(index)] = s;
     done[size_t(index)] = true;

@@ -45,7 +45,8 @@ QByteArray PlaceholderJpeg(int32_t width, int32_t height, int32_t index);
 // PlaceholderJpeg stand-ins) as `target`, every stand-in replaced by its picture, stored. Pictures
 // without bytes in memory are copied from `earlier`. placed receives where each picture
 // lies in target. An error when a file cannot be read or written, a stand-in or an
-// earlier picture is not where it should be, or the package would outgrow 4 GB.
+// earlier picture is not where it should be or its bytes are not those written there (their
+// CRC-32 another), or the package would outgrow 4 GB.
 std::optional<WorkbookError> PackagePictures(const QString& skeleton, const QString& earlier, const QString& target,
                                              const std::vector<PackagePicture>& pictures,
                                              std::vector<StoredPng>* placed);

@@ -8,21 +8,38 @@
 // counted, and a photo row or a part of a data item that fits a page below its first row
 // stays on one page.
 //
+// Each input ends with the worksheet the save would write (see CheckSheet): refused
+// exactly when an item runs past the last row of a worksheet, otherwise everything lies
+// on the paper's columns and inside the worksheet, and the print area is whole pages, at
+// least the window's pages (in modes 0 and 1), holding every block and picture and no
+// page more; without page breaks the bands are stacked one empty row apart.
+//
 // Input: the bytes of ReportLayout.ini up to the first NUL byte, then the edits, each
-// one byte of kind followed by its arguments (see Apply). Missing bytes read as 0.
+// one byte of kind followed by its arguments (see Apply). Missing bytes read as 0. A line
+// "MarkersPerLine=n" (1..99) in the layout bytes, which the layout file ignores, sets the
+// markers in one line of a marker table after the load: with few markers a line, the
+// tables of the longest scans reach past the last row of a worksheet.
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <optional>
 
 #include "report/handoff.h"
 #include "report/layout_engine.h"
 #include "report/layout_file.h"
 #include "report/page_model.h"
 #include "report/pagination.h"
+#include "report/report_workbook.h"
+#include "workbooks/xlsx_sheet.h"
 
 namespace {
 
@@ -130,6 +147,102 @@ void Check(const ReportWorkState& w, const char* after) {
   }
 }
 
+// The page-break mode the save lays the sheet out in.
+int16_t SavedPageBreak() { return gReportPageBreak; }
+
+// A sheet is fitted to exactly the pages of its print area; one of more pages than this
+// is printed unfitted (fitToPagesTall 0), as LibreOffice shrinks a sheet fitted to more
+// than 1000 pages tall.
+constexpr int32_t kFittedPagesAtMost = 1000;
+
+// The last sheet row an item of the report stands on as the records place it (1 for an
+// empty report): a shown header item's row, the last row of a used photo or data item.
+int32_t LastRowOfItems() {
+  int32_t last = 1;
+  for (const HeaderItem& h : gHeaderItems)
+    if (h.Show == 1) last = std::max<int32_t>(last, h.Row);
+  for (const PhotoItem& p : gPhotoItems)
+    if (p.Used == 1) last = std::max<int32_t>(last, p.Row + p.ItemHeight - 1);
+  for (const DataItem& d : gDataItems)
+    if (d.Used == 1) last = std::max<int32_t>(last, d.Row + d.ItemHeight - 1);
+  return last;
+}
+
+// Without page breaks the save stacks the bands from the first data item on, each after
+// the one above it and one empty row.
+void CheckStacked() {
+  int32_t below = 0;  // the first row below the band before, once a data item was met
+  for (int b = 1; b <= kBandCount; ++b) {
+    int32_t top = 0, bottom = 0;
+    if (!BandRows(b, top, bottom)) break;
+    if (below == 0 && !IsDataBandValue(gBandTable[size_t(b)][1])) continue;
+    if (below != 0 && top != below + 1)
+      Fail("stacking", QStringLiteral("band %1 starts on row %2, not one row below row %3").arg(b).arg(top).arg(below - 1));
+    below = bottom;
+  }
+}
+
+// The worksheet the save writes of the report as it stands, built as the save builds it
+// (paginated, with the window's pages as its least rows except without page breaks).
+// A report whose items run past the worksheet's last row is refused with its cause, any
+// other one is written inside the worksheet and on the paper's columns, with a print area
+// of whole pages that holds every block, every picture and the window's pages, and no
+// page more than those need.
+void CheckSheet(ReportWorkState& w, const ReportPictures& pictures) {
+  PaginateReport(w);
+  const int32_t windowRows = SavedPageBreak() != 2 ? w.pageCount * w.rowsPerPage : 0;
+  WorkbookError error;
+  const std::optional<SheetContent> sheet = ReportWorkbookSheet(pictures, &error, {}, windowRows);
+  if (SavedPageBreak() == 2) CheckStacked();
+  // The records hold the rows the save wrote (the stacked ones without page breaks).
+  const int32_t last = LastRowOfItems();
+  if (std::getenv("TQ_FUZZ_TRACE"))
+    std::fprintf(stderr, "sheet %s, mode %d, %d markers a line: items to row %d, %d window pages; %s\n",
+                 qPrintable(gReportSheet), SavedPageBreak(), gMarkersPerLine, last, w.pageCount,
+                 sheet ? qPrintable(QStringLiteral("written, %1 blocks, %2 pictures, print rows %3")
+                                        .arg(sheet->blocks.size()).arg(sheet->pictures.size()).arg(sheet->printRows))
+                       : qPrintable(QStringLiteral("refused: ") + error.description));
+  if (!sheet) {
+    if (last <= kReportLastRow)
+      Fail("save", QStringLiteral("refused a report ending on row %1: %2").arg(last).arg(error.description));
+    if (error.number != 1004 || !error.description.contains(QString::number(last)))
+      Fail("save", QStringLiteral("refused a report ending on row %1 with %2 %3")
+                       .arg(last).arg(error.number).arg(error.description));
+    return;
+  }
+  if (last > kReportLastRow) Fail("save", QStringLiteral("wrote a report ending on row %1").arg(last));
+  // The pages are those of the window's sheet, also the one it falls back to for an
+  // unknown sheet text.
+  const int32_t rowsPerPage = w.rowsPerPage, cellsAcross = w.cellsAcross;
+  // What the blocks and pictures reach: rows and columns.
+  int32_t lowest = 1, rightmost = 1;
+  const auto reach = [&](const char* what, int32_t row, int32_t column, int32_t bottom, int32_t right) {
+    if (row < 1 || column < 1 || bottom < row || right < column)
+      Fail("save", QStringLiteral("%1 at row %2, column %3").arg(what).arg(row).arg(column));
+    if (bottom > last || bottom > kReportLastRow)
+      Fail("save", QStringLiteral("%1 at row %2 reaches row %3, below the last item row %4").arg(what).arg(row).arg(bottom).arg(last));
+    if (right > cellsAcross)
+      Fail("save", QStringLiteral("%1 at row %2 reaches column %3, past the paper's %4").arg(what).arg(row).arg(right).arg(cellsAcross));
+    lowest = std::max(lowest, bottom);
+    rightmost = std::max(rightmost, right);
+  };
+  for (const SheetBlock& b : sheet->blocks)
+    reach("a block", b.value.row, b.value.column, b.value.row + b.rows - 1, b.value.column + b.columns - 1);
+  const double columnPt = SheetColumnPoints(2);
+  for (const SheetPicture& p : sheet->pictures) {
+    if (p.widthPt <= 0 || p.heightPt <= 0) Fail("save", QStringLiteral("a picture of no size at row %1").arg(p.firstRow));
+    reach("a picture", p.firstRow, p.column, p.firstRow + int32_t(std::ceil(p.heightPt / 13.5)) - 1,
+          p.column + int32_t(std::ceil(p.widthPt / columnPt)) - 1);
+  }
+  const int32_t pages = (std::max({lowest, windowRows, 1}) + rowsPerPage - 1) / rowsPerPage;
+  const bool fitted = sheet->fitToPagesTall == (pages > kFittedPagesAtMost ? 0 : pages);
+  if (sheet->printRows != pages * rowsPerPage || !fitted || sheet->printColumns != cellsAcross)
+    Fail("save", QStringLiteral("print area A1:%1 rows %2, %3 pages tall, where %4 pages of %5 rows and %6 columns hold "
+                                "the sheet to row %7 and the window's %8 rows")
+                     .arg(sheet->printColumns).arg(sheet->printRows).arg(sheet->fitToPagesTall).arg(pages)
+                     .arg(rowsPerPage).arg(cellsAcross).arg(lowest).arg(windowRows));
+}
+
 // A mouse position on the two pages shown from a page: x, y in window twips.
 void Drop(ReportWorkState& w, Bytes& in, bool photo) {
   const int16_t slot = int16_t(in.u8() % (photo ? kPhotoSlots : kDataSlots));
@@ -151,6 +264,16 @@ void Drop(ReportWorkState& w, Bytes& in, bool photo) {
   }
 }
 
+// The markers of an M30 scan from two bytes: half of the values give up to 255 markers,
+// a quarter up to 16383, a quarter 16384 to 32767 (0xFFFF the longest table a reader
+// takes). A sheet of long tables takes seconds to build under the sanitizers; most scans
+// are short.
+int16_t M30Markers(int32_t v) {
+  if ((v & 0x8000) == 0) return int16_t(v & 0xFF);
+  if ((v & 0x4000) == 0) return int16_t(v & 0x3FFF);
+  return int16_t(16384 + (v & 0x3FFF));
+}
+
 // What a delivery's marker grid fill leaves in the record: an M30 scan one table of up to
 // 32767 markers, an M50 scan one table of up to 99 markers per group; an M50 scan without
 // markers no table at all (the counts stay as they were).
@@ -159,7 +282,7 @@ void Deliver(DataItem& d, bool m50, const int32_t counts[3]) {
   d.Model = 0;
   if (!m50) {
     d.Model = kReportModelM30;
-    d.Table0Markers = int16_t(counts[0] % 32768);
+    d.Table0Markers = M30Markers(counts[0]);
     d.Table1Markers = d.Table2Markers = 0;
     return;
   }
@@ -174,7 +297,17 @@ void Deliver(DataItem& d, bool m50, const int32_t counts[3]) {
   d.Table2Markers = groups[2];
 }
 
-void Apply(ReportWorkState& w, Bytes& in) {
+// The picture a delivery puts into the slot's holder: a small image of a few colours, as
+// the delivery keeps it for the workbook (EncodeReportDataImage).
+void DeliverImage(ReportPictures& pictures, int16_t slot, const int32_t counts[3]) {
+  QImage image(8 + counts[1] % 200, 4 + counts[2] % 60, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb((x * 16) & 0xFF, (y * 8) & 0xFF, counts[0] & 0xFF));
+  pictures.dataImages[size_t(slot)] = image;
+  EncodeReportDataImage(pictures, slot);
+}
+
+void Apply(ReportWorkState& w, ReportPictures& pictures, Bytes& in) {
   switch (in.u8() % 11) {
     case 0: {  // add: kind, reference (-1 none)
       const int16_t kind = int16_t(in.u8() & 1);
@@ -247,6 +380,7 @@ void Apply(ReportWorkState& w, Bytes& in) {
       // A data window delivers only into a slot of the report that asked for it.
       if (!SlotStillAsks(RequestSlot(slot))) return;
       Deliver(gDataItems[size_t(slot)], m50, counts);
+      DeliverImage(pictures, slot, counts);
       gSlotState[size_t(slot)] = 2;
       TakeInDeliveredSlots(w);
       return Check(w, "delivery");
@@ -257,6 +391,9 @@ void Apply(ReportWorkState& w, Bytes& in) {
       return Check(w, "page breaks");
   }
 }
+
+// Edits taken from one input; the rest of it is left.
+constexpr int kMostEdits = 1000;
 
 }  // namespace
 
@@ -275,10 +412,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadReportLayout(path);  // a value it refuses leaves the defaults
   ReportWorkState w;
   LoadReportModel(w);
+  if (const void* at = memmem(data, layoutSize, "MarkersPerLine=", 15)) {
+    const char* digits = static_cast<const char*>(at) + 15;
+    const size_t left = layoutSize - size_t(digits - reinterpret_cast<const char*>(data));
+    int perLine = 0;
+    for (size_t i = 0; i < left && i < 2 && digits[i] >= '0' && digits[i] <= '9'; ++i) perLine = perLine * 10 + (digits[i] - '0');
+    if (perLine >= 1) gMarkersPerLine = int16_t(perLine);
+  }
   PaginateReport(w);  // as the window shows it after its load
   Check(w, "load");
+  // The window's holders: photos in half the photo slots, data images as delivered.
+  ReportPictures pictures;
+  for (int i = 0; i < kPhotoSlots; i += 2) {
+    pictures.photos[size_t(i)] = QImage(12 + i, 9, QImage::Format_RGB32);
+    pictures.photos[size_t(i)].fill(qRgb(20 * i, 90, 200));
+  }
   const size_t edits = layoutSize < size ? layoutSize + 1 : size;
   Bytes in(data + edits, size - edits);
-  for (int n = 0; n < 400 && !in.done(); ++n) Apply(w, in);
+  for (int n = 0; n < kMostEdits && !in.done(); ++n) Apply(w, pictures, in);
+  CheckSheet(w, pictures);
   return 0;
 }

@@ -7,9 +7,12 @@
 // pictures copied out of it, the package comes out the same byte for byte; written with
 // one picture copied out of it and the other one new in memory (a workbook appended to),
 // each picture lies where the step says. Stand-in offsets of any value into the earlier
-// file fail cleanly.
+// file fail cleanly, and where they find a stored entry there its bytes are copied whole.
+// The pictures are those the workbooks hold: a PNG of unfiltered rows and a JPEG photo.
 //
-// Input: the skeleton package (a zip as libxlsxwriter writes it).
+// Input: the skeleton package (a zip as libxlsxwriter writes it, with the stand-ins
+// PlaceholderPng and PlaceholderJpeg). When the step refuses it, its first 32 bytes also
+// give two offsets, sizes and CRCs of pictures to copy out of it.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -24,6 +27,9 @@
 #include <optional>
 #include <vector>
 
+#include <QImage>
+
+#include "report/report_photo.h"
 #include "workbooks/xlsx_package.h"
 #include "workbooks/xlsx_sheet.h"
 
@@ -167,6 +173,59 @@ void CheckWritten(const char* what, const QByteArray& zip, bool skeletonSound, c
   }
 }
 
+// The step with both pictures copied out of the skeleton itself, at the offsets, sizes
+// and CRCs of the input's first 32 bytes: it fails cleanly, or each picture is the whole
+// stored entry found at its offset.
+void CopyFromOffsetsInTheFile(const uint8_t* data, size_t size, const QString& skeleton, const QString& third) {
+    // Stored pictures at offsets taken from the input, in the skeleton as the earlier file.
+  std::vector<tq::PackagePicture> wild(2);
+  for (size_t i = 0; i < wild.size(); ++i) {
+    tq::StoredPng s;
+    if (size >= 16 * (i + 1)) {
+      std::memcpy(&s.headerOffset, data + 16 * i, 8);
+      std::memcpy(&s.size, data + 16 * i + 8, 4);
+      std::memcpy(&s.crc, data + 16 * i + 12, 4);
+      s.size &= 0xFFFFFF;
+    }
+    wild[i].stored = s;
+  }
+  std::vector<tq::StoredPng> wildPlaced;
+  if (tq::PackagePictures(skeleton, skeleton, third, wild, &wildPlaced)) return;
+  // Copied: each picture is the stored entry at its offset in the skeleton, whole.
+  const QByteArray earlier(reinterpret_cast<const char*>(data), qsizetype(size));
+  QByteArray copies[2];
+  for (size_t i = 0; i < wild.size(); ++i) {
+    const tq::StoredPng& s = *wild[i].stored;
+    if (s.headerOffset < 0 || s.headerOffset + 30 > earlier.size()) Fail("copied from outside the earlier file");
+    const qsizetype from = qsizetype(s.headerOffset) + 30 + Get16(earlier, s.headerOffset + 26) +
+                           Get16(earlier, s.headerOffset + 28);
+    if (Get32(earlier, s.headerOffset) != 0x04034b50 || Get16(earlier, s.headerOffset + 8) != 0 || Get32(earlier, s.headerOffset + 14) != s.crc ||
+        Get32(earlier, s.headerOffset + 18) != uint32_t(s.size) || from + s.size > earlier.size())
+      Fail("copied an entry that is not the stored picture asked for");
+    copies[i] = earlier.mid(from, qsizetype(s.size));
+  }
+  const QByteArray* copied[2] = {&copies[0], &copies[1]};
+  CheckWritten("package of copied pictures:", ReadAll(third), false, copied, wildPlaced);
+}
+
+// A measurement picture as a delivery stores it, and a photo as the workbook stores a
+// JPEG file's.
+QByteArray WriterPng() {
+  QImage image(40, 12, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 6, y * 20, (x ^ y) * 8));
+  return tq::UnfilteredPng(image);
+}
+QByteArray WriterJpeg() {
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(qRgb(180, 120, 60));
+  tq::PhotoSource source;
+  source.jpeg = true;
+  const std::optional<tq::SheetPicture> p = tq::ReportPhotoPicture(image, source, 48, 36);
+  if (!p || p->format != tq::PictureFormat::Jpeg || !p->png.startsWith("\xFF\xD8")) Fail("no JPEG of a photo");
+  return p->png;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -178,24 +237,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString appended = dir.filePath(QStringLiteral("appended.xlsx"));
   if (!WriteAll(skeleton, data, size)) return 0;
 
-  // Two pictures in memory (not PNGs: the step stores whatever bytes it is given).
-  const std::vector<tq::PackagePicture> pictures = {{QByteArray("first picture"), std::nullopt},
-                                                    {QByteArray(3000, 'x'), std::nullopt}};
+  // Two pictures in memory, as the workbooks encode them: a photo and a measurement (the
+  // order of the stand-ins of a report of one photo and one data item).
+  static const std::vector<tq::PackagePicture> pictures = {{WriterJpeg(), std::nullopt}, {WriterPng(), std::nullopt}};
   std::vector<tq::StoredPng> placed;
   if (tq::PackagePictures(skeleton, QString(), first, pictures, &placed)) {
-    // Stored pictures at offsets taken from the input, in the skeleton as the earlier file.
-    std::vector<tq::PackagePicture> wild(2);
-    for (size_t i = 0; i < wild.size(); ++i) {
-      tq::StoredPng s;
-      if (size >= 16 * (i + 1)) {
-        std::memcpy(&s.headerOffset, data + 16 * i, 8);
-        std::memcpy(&s.size, data + 16 * i + 8, 4);
-        std::memcpy(&s.crc, data + 16 * i + 12, 4);
-        s.size &= 0xFFFFFF;
-      }
-      wild[i].stored = s;
-    }
-    (void)tq::PackagePictures(skeleton, skeleton, third, wild, nullptr);
+    CopyFromOffsetsInTheFile(data, size, skeleton, third);
     return 0;
   }
   if (placed.size() != pictures.size()) __builtin_trap();
@@ -231,5 +278,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fail("append:", error->description);
   const QByteArray* both[2] = {&pictures[0].png, &added};
   CheckWritten("appended package:", ReadAll(appended), skeletonSound, both, mixedPlaced);
+  CopyFromOffsetsInTheFile(data, size, skeleton, third);
   return 0;
 }

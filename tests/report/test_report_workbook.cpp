@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <vector>
 
 #include "report/layout_engine.h"
 #include "report/pagination.h"
@@ -656,6 +659,82 @@ TEST_F(ReportWorkbook, AReportPrintsOnThePaperItWasLaidOutOn) {
     EXPECT_EQ(pixels(x->pictures[4]).width(), c.widePixels);
     const auto placed = [](const XlsxPicture& p) { return std::make_tuple(p.fromRow, p.fromColumn, p.cx, p.cy); };
     for (size_t i = 0; i < x->pictures.size(); ++i) EXPECT_EQ(placed(x->pictures[i]), placed(r->pictures[i])) << i;
+  }
+}
+
+// A data image of at most 4096 colours is kept shrunk in its own colours, each pixel the
+// nearest of them (ties to the smallest value) to what shrinking gave it, also when
+// shrinking blends its colours into hundreds of thousands of new ones: a scan of a few
+// hundred colours, an image of 4096 colours in noise, and a few colours far apart.
+TEST_F(ReportWorkbook, AShrunkDataImageTakesTheNearestOfItsOwnColours) {
+  const auto pattern = [](int width, int height, int colours, uint32_t seed, bool noise) {
+    std::vector<QRgb> palette;
+    for (int i = 0; i < colours; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      palette.push_back(qRgb(int(seed >> 24), int(seed >> 16) & 0xFF, int(seed >> 8) & 0xFF));
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        const int k = noise ? int(seed >> 8) : (x / 7 + (y % 61) * 13);
+        image.setPixel(x, y, palette[size_t(k % colours)]);
+      }
+    return image;
+  };
+  const struct {
+    const char* what;
+    const char* sheet;
+    QImage image;
+  } cases[] = {
+      {"a scan of 300 colours", "A4L", pattern(4000, 300, 300, 7, false)},
+      {"4096 colours in noise", "A4L", pattern(4000, 200, 4096, 11, true)},
+      {"runs of 1450 colours", "A3W", pattern(8372, 300, 1450, 3, false)},
+      {"three colours far apart", "A4W", pattern(6000, 200, 3, 5, true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gSheet = QString::fromLatin1(c.sheet);
+    ReportPictures pictures;
+    pictures.dataImages[0] = c.image;
+    EncodeReportDataImage(pictures, 0);
+    const std::array<float, 2> box = ReportDataImageLargestBox(gSheet);
+    const QImage shrunk = ShrinkToFit(c.image, PrintPixelBox(box[0], box[1])).convertToFormat(QImage::Format_RGB32);
+    const QImage kept = pictures.dataImages[0].convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(kept.size(), shrunk.size());
+    ASSERT_LT(kept.width(), c.image.width());
+    std::vector<QRgb> own;
+    for (int y = 0; y < c.image.height(); ++y)
+      for (int x = 0; x < c.image.width(); ++x) own.push_back(c.image.pixel(x, y));
+    std::sort(own.begin(), own.end());
+    own.erase(std::unique(own.begin(), own.end()), own.end());
+    ASSERT_LE(own.size(), 4096u);
+    QHash<QRgb, QRgb> nearest;
+    int wrong = 0;
+    for (int y = 0; y < shrunk.height(); ++y)
+      for (int x = 0; x < shrunk.width(); ++x) {
+        const QRgb s = shrunk.pixel(x, y);
+        if (!nearest.contains(s)) {
+          QRgb best = 0;
+          int bestDistance = std::numeric_limits<int>::max();
+          for (const QRgb o : own) {
+            const int r = qRed(o) - qRed(s), g = qGreen(o) - qGreen(s), b = qBlue(o) - qBlue(s);
+            if (r * r + g * g + b * b < bestDistance) {
+              bestDistance = r * r + g * g + b * b;
+              best = o;
+            }
+          }
+          nearest.insert(s, best);
+        }
+        if (kept.pixel(x, y) != nearest.value(s) && wrong++ < 3) {
+          ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << kept.pixel(x, y) << " for "
+                        << nearest.value(s);
+        }
+      }
+    EXPECT_EQ(wrong, 0);
+    // The stored picture is the one kept.
+    ASSERT_TRUE(pictures.dataPictures[0].picture);
+    EXPECT_EQ(QImage::fromData(pictures.dataPictures[0].picture->png, "PNG").convertToFormat(QImage::Format_RGB32), kept);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -183,6 +184,33 @@ TEST_F(BatchWorkbook, EarlierPicturesAreCopiedAsStoredByLaterSaves) {
   EXPECT_EQ(x->pictures.size(), 3u);
   EXPECT_EQ(x->mediaCount, 3);
   EXPECT_EQ(x->cells["B133"], "C");
+}
+
+// A picture whose bytes in the workbook changed since the run saved it (its entry and its
+// CRC-32 as written, a byte of the picture another) is not copied into the next save: the
+// save fails naming the damage, and the workbook stays as it was.
+TEST_F(BatchWorkbook, APictureDamagedInTheWorkbookSinceItsSaveIsNotCopied) {
+  Measurement m = MakeWorkbookMeasurement(false, 400);
+  ASSERT_EQ(AppendImageWorkbookM30(base("A"), m, MakePicture(300, 200), list, 1, 400, 1, true, false), 0);
+  const auto one = ReadXlsxPart(gExcelBookPath, QStringLiteral("xl/media/image1.png"));
+  ASSERT_TRUE(one);
+  QFile book(gExcelBookPath);
+  ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+  QByteArray bytes = book.readAll();
+  book.close();
+  const qsizetype at = bytes.indexOf(one->bytes);
+  ASSERT_GE(at, 0);
+  bytes[at + one->bytes.size() / 2] = char(bytes[at + one->bytes.size() / 2] ^ 0x40);
+  ASSERT_TRUE(book.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  book.write(bytes);
+  book.close();
+
+  EXPECT_EQ(AppendImageWorkbookM30(base("B"), m, MakePicture(120, 90), list, 1, 400, 1, false, false), 1);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("damaged"))) << qPrintable(messages.shown()[0].text);
+  ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+  EXPECT_EQ(book.readAll(), bytes);
+  EXPECT_EQ(QFileInfo(gExcelBookPath).dir().entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 // Each block keeps its own model's font: an M50 block with the settings' Excel font, then
