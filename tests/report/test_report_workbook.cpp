@@ -694,11 +694,11 @@ TEST_F(ReportWorkbook, AShrunkDataImageTakesTheNearestOfItsOwnColours) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    gSheet = QString::fromLatin1(c.sheet);
+    gSheet = gReportSheet = QString::fromLatin1(c.sheet);
     ReportPictures pictures;
     pictures.dataImages[0] = c.image;
     EncodeReportDataImage(pictures, 0);
-    const std::array<float, 2> box = ReportDataImageLargestBox(gSheet);
+    const std::array<float, 2> box = ReportDataImageLargestBox(gReportSheet);
     const QImage shrunk = ShrinkToFit(c.image, PrintPixelBox(box[0], box[1])).convertToFormat(QImage::Format_RGB32);
     const QImage kept = pictures.dataImages[0].convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(kept.size(), shrunk.size());
