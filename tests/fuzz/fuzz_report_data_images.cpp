@@ -28,6 +28,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "report_fuzz_input.h"
 #include "report/layout_engine.h"
 #include "report/layout_file.h"
 #include "report/page_model.h"
@@ -48,27 +49,8 @@ constexpr int kMostColours = 6000;
 // A picture whose PNG is made a second time to compare its bytes has at most these pixels.
 constexpr int64_t kSecondEncodingPixels = 1 << 20;
 
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  uint8_t u8() { return pos_ < size_ ? data_[pos_++] : 0; }
-  int32_t u16() {
-    const int32_t lo = u8();
-    return lo | (int32_t(u8()) << 8);
-  }
-  const uint8_t* rest() const { return data_ + std::min(pos_, size_); }
-  size_t restSize() const { return size_ - std::min(pos_, size_); }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
-
-[[noreturn]] void Fail(const char* what, const QString& detail) {
-  std::fprintf(stderr, "%s: %s\n", what, qPrintable(detail));
-  __builtin_trap();
-}
+using fuzz::Bytes;
+using fuzz::Fail;
 
 QString SheetOf(uint8_t code) {
   switch (code % 4) {

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "report_fuzz_input.h"
 #include "report/handoff.h"
 #include "report/layout_engine.h"
 #include "report/layout_file.h"
@@ -45,27 +46,8 @@ namespace {
 
 using namespace tq;
 
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool done() const { return pos_ >= size_; }
-  uint8_t u8() { return pos_ < size_ ? data_[pos_++] : 0; }
-  int16_t i8() { return int16_t(int8_t(u8())); }
-  int32_t u16() {
-    const int32_t lo = u8();
-    return lo | (int32_t(u8()) << 8);
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
-
-[[noreturn]] void Fail(const char* what, const QString& detail) {
-  std::fprintf(stderr, "%s: %s\n", what, qPrintable(detail));
-  __builtin_trap();
-}
+using fuzz::Bytes;
+using fuzz::Fail;
 
 // The rows of a band: its top and the first row below it; false for an empty band.
 bool BandRows(int b, int32_t& top, int32_t& bottom) {
