@@ -70,6 +70,12 @@ IniDocument DocumentWithSettings(IniDocument document) {
   return document;
 }
 
+// The format window's paper option of a sheet text: 0 "A4L" (and any text it does not
+// know), 1 "A4W", 2 "A3W".
+int SheetOptionOf(const QString& sheet) {
+  return sheet == QLatin1String("A4W") ? 1 : sheet == QLatin1String("A3W") ? 2 : 0;
+}
+
 }  // namespace
 
 QString ReportLayoutPath(const QString& systemDataDir) {
@@ -167,7 +173,7 @@ ReportCounts ConsistentReportCounts(ReportCounts requested, bool reportOpen) {
 FormatChoice CurrentFormatChoice() {
   FormatChoice c;
   c.counts = {gPhotoNum, gDataNum};
-  c.sheetOption = gSheet == QLatin1String("A4W") ? 1 : gSheet == QLatin1String("A3W") ? 2 : 0;
+  c.sheetOption = SheetOptionOf(gSheet);
   c.pageBreakOption = gPageBreak >= 0 && gPageBreak <= 2 ? gPageBreak : -1;
   return c;
 }
@@ -190,7 +196,7 @@ QString OpenReportKeepsItsPaperText() {
   if (storedSheet == gReportSheet && ReportPageBreakOf(gPageBreak) == ReportPageBreakOf(gReportPageBreak))
     return QString();
   const LanguageTexts& t = gLanguageTexts;
-  const int sheetOption = gReportSheet == QLatin1String("A4W") ? 1 : gReportSheet == QLatin1String("A3W") ? 2 : 0;
+  const int sheetOption = SheetOptionOf(gReportSheet);
   static const char* const kSheets[3] = {"A4縦", "A4横", "A3横"};
   static const char* const kBreaks[3] = {"通常", "1ページに1データ", "なし"};
   const auto caption = [](const QString& loaded, const char* builtIn) {
