@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QSessionManager>
 
 #include "program/frame_startup.h"
 #include "program/open_paths.h"
@@ -54,7 +55,19 @@ int main(int argc, char** argv) {
   // Ended from outside (a signal, the end of the desktop session): close as the user
   // closing the frame would (save prompts included).
   tq::InstallQuitSignalHandler([&frame] { frame.close(); });
-  const tq::QuitEventFilter sessionEnd([&frame] { return frame.isVisible(); }, [&frame] { frame.close(); });
+  const tq::QuitEventFilter sessionEnd([&frame] { return frame.isVisible(); }, [&frame] { frame.closeAsTheSessionEnds(); });
+  // Before a logout the session manager asks every program to save its work: where it lets
+  // the program ask, each window with changes asks its save question, and a Cancel (or a
+  // program that is busy) stops the logout.
+  QObject::connect(
+      &app, &QGuiApplication::commitDataRequest, &frame,
+      [&frame](QSessionManager& manager) {
+        if (!manager.allowsInteraction()) return;
+        const bool mayEnd = frame.AskBeforeSessionEnds();
+        manager.release();
+        if (!mayEnd) manager.cancel();
+      },
+      Qt::DirectConnection);
   tq::StartTestDriverFromEnvironment();
   if (!frame.Startup(tq::PathsFromArguments(arguments))) return 1;
   return app.exec();

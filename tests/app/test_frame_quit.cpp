@@ -6,13 +6,17 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +237,147 @@ TEST_F(FrameQuitTest, TheEndOfTheSessionTakesTheRoadOfTheQuitSignal) {
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, MessageText(32));
   EXPECT_EQ(boxes.shown()[0].title, path);
+}
+
+// Questions shown as real modal windows, each answered Yes a moment after it opened unless
+// something closed it first (as a second quit request that does not join the first would:
+// that close is the question's Cancel). onShown runs once the question's loop runs.
+class ModalQuestions : public MessagePresenter {
+ public:
+  ModalQuestions() : previous_(InstallMessagePresenter(this)) {}
+  ~ModalQuestions() override { InstallMessagePresenter(previous_); }
+  MsgAnswer present(const MessageRequest& request) override {
+    shown.push_back(request);
+    QDialog box;
+    box.setModal(true);
+    QTimer::singleShot(0, &box, [this] {
+      if (onShown) onShown();
+    });
+    QTimer::singleShot(300, &box, &QDialog::accept);
+    return box.exec() == QDialog::Accepted ? MsgAnswer::Yes : MsgAnswer::Cancel;
+  }
+  std::vector<MessageRequest> shown;
+  std::function<void()> onShown;
+
+ private:
+  MessagePresenter* previous_;
+};
+
+// A window whose note was changed and handed over, as the editor's Save does.
+FrmMain* ChangeNote(FrmMain* w, const QString& note) {
+  w->dataInfo.Note = note;
+  w->modified = -1;
+  return w;
+}
+
+QString SavedNote(const QString& path) {
+  Measurement saved;
+  return ReadWqdFile(path, saved) ? saved.dataInfo.Note : QStringLiteral("<unreadable>");
+}
+
+// A request that comes while the save question of another is open joins it: the question
+// stays, its Yes saves, and the program ends once.
+TEST_F(FrameQuitTest, ASecondRequestJoinsTheQuitUnderWay) {
+  ModalQuestions questions;
+  const QString path = files.wqd(QStringLiteral("J.WQD"));
+  ASSERT_TRUE(makeFrame().Startup({path}));
+  ChangeNote(window(0), QStringLiteral("joined"));
+  auto quit = [f = QPointer<FrmMDI>(frame.get())] {
+    if (f) f->close();
+  };
+  bool underWay = false;
+  questions.onShown = [&] {
+    underWay = QuitUnderWay();
+    RequestQuit(quit);
+  };
+  RequestQuit(quit);
+  EXPECT_TRUE(waitUntil([&] { return !frame->isVisible(); }));
+  EXPECT_TRUE(underWay);
+  ASSERT_EQ(questions.shown.size(), 1u);
+  EXPECT_EQ(questions.shown[0].text, MessageText(32));
+  EXPECT_EQ(SavedNote(path), QStringLiteral("joined"));
+  EXPECT_FALSE(QuitUnderWay());
+}
+
+// SIGHUP (a closed terminal) is a quit request as SIGTERM is; SIGTERM followed at once by
+// SIGHUP (a login session's scope stopping) asks once: Yes writes the note.
+TEST_F(FrameQuitTest, HangUpAndTerminateAskBeforeTheProgramEnds) {
+  static std::function<void()> onSignal;
+  InstallQuitSignalHandler([] {
+    if (onSignal) onSignal();
+  });
+  struct Case {
+    const char* name;
+    std::vector<int> raised;
+  } cases[] = {{"H.WQD", {SIGHUP}}, {"TH.WQD", {SIGTERM, SIGHUP}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModalQuestions questions;
+    const QString path = files.wqd(QString::fromLatin1(c.name));
+    ASSERT_TRUE(makeFrame().Startup({path}));
+    onSignal = [f = QPointer<FrmMDI>(frame.get())] {
+      if (f) f->close();
+    };
+    ChangeNote(window(0), QString::fromLatin1(c.name));
+    for (int sig : c.raised) ::raise(sig);
+    EXPECT_TRUE(waitUntil([&] { return !frame->isVisible(); }));
+    ASSERT_EQ(questions.shown.size(), 1u);
+    EXPECT_EQ(questions.shown[0].title, path);
+    EXPECT_EQ(SavedNote(path), QString::fromLatin1(c.name));
+    onSignal = nullptr;
+  }
+}
+
+// The session manager's save step before a logout: a window with changes asks as the
+// frame's close does but stays open. Cancel (or a program busy with a load or a command)
+// stops the logout; Yes saves; after No the session's end closes the window without asking
+// again, unless it was changed after the answer.
+TEST_F(FrameQuitTest, TheSessionSaveStepAsksAndItsCancelStopsTheLogout) {
+  struct Case {
+    const char* name;
+    MsgAnswer answer;
+    bool busy;
+    bool changedAfter;
+    bool mayEnd;
+    QString note;  // in the file once the session has ended
+  } cases[] = {
+      {"C.WQD", MsgAnswer::Cancel, false, false, false, QString()},
+      {"B.WQD", MsgAnswer::Yes, true, false, false, QString()},
+      {"Y.WQD", MsgAnswer::Yes, false, false, true, QStringLiteral("typed")},
+      {"N.WQD", MsgAnswer::No, false, false, true, QString()},
+      {"M.WQD", MsgAnswer::No, false, true, true, QStringLiteral("typed later")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedMessages boxes;
+    const QString path = files.wqd(QString::fromLatin1(c.name));
+    const QString before = SavedNote(path);
+    ASSERT_TRUE(makeFrame().Startup({path}));
+    FrmMain* w = ChangeNote(window(0), QStringLiteral("typed"));
+    boxes.answerNext(c.answer);
+    std::optional<QuitHold> busy;
+    if (c.busy) busy.emplace();
+    EXPECT_EQ(frame->AskBeforeSessionEnds(), c.mayEnd);
+    busy.reset();
+    EXPECT_EQ(boxes.shown().size(), c.busy ? 0u : 1u);
+    ASSERT_EQ(frame->dataSubWindows().size(), 1);  // the save step closes nothing
+    EXPECT_EQ(w->modified != 0, c.answer != MsgAnswer::Yes || c.busy);
+    if (!c.mayEnd) {
+      EXPECT_EQ(SavedNote(path), before);
+      continue;
+    }
+    // The session ends.
+    boxes.clear();
+    if (c.changedAfter) ChangeNote(w, QStringLiteral("typed later"));
+    boxes.answerNext(MsgAnswer::Yes);
+    const QuitEventFilter sessionEnd([this] { return frame->isVisible(); },
+                                     [this] { frame->closeAsTheSessionEnds(); });
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    EXPECT_TRUE(waitUntil([&] { return !frame->isVisible(); }));
+    EXPECT_EQ(boxes.shown().size(), c.changedAfter ? 1u : 0u);
+    EXPECT_EQ(SavedNote(path), c.note.isEmpty() ? before : c.note);
+  }
 }
 
 // Texts the editor was filled with count as unchanged, also where a field's bytes decode

@@ -340,9 +340,40 @@ void FrmMDI::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) FrameActivate();
 }
 
+bool FrmMDI::AskBeforeSessionEnds() {
+  givenUpAtSessionSave_.clear();
+  if (QuitHeld() || QuitUnderWay() || QuitWaiting()) {
+    LogEvent(QStringLiteral("frame"), QStringLiteral("session save refused"));
+    return false;
+  }
+  LogEvent(QStringLiteral("frame"), QStringLiteral("session save"));
+  for (QMdiSubWindow* sub : dataSubWindows()) {
+    const QPointer<FrmMain> w = qobject_cast<FrmMain*>(sub->widget());
+    if (!w->modified) continue;
+    if (!w->AskToSaveChanges()) {
+      givenUpAtSessionSave_.clear();
+      return false;
+    }
+    if (w && w->modified) givenUpAtSessionSave_.emplace_back(w, w->modified.sets());
+  }
+  return true;
+}
+
+void FrmMDI::closeAsTheSessionEnds() {
+  sessionEnding_ = true;
+  close();
+  sessionEnding_ = false;
+  givenUpAtSessionSave_.clear();
+}
+
 bool FrmMDI::closeEveryWindow() {
   for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
-    QPointer<QMdiSubWindow> guard(sub);
+    if (sessionEnding_) {
+      // Answered No at the save step and untouched since: closing it is that No.
+      auto* w = qobject_cast<FrmMain*>(sub->widget());
+      for (const auto& [given, sets] : givenUpAtSessionSave_)
+        if (w && given == w && w->modified.sets() == sets) w->modified = 0;
+    }
     if (!sub->close()) return false;
   }
   if (Frm_ProgressBar::exists()) Frm_ProgressBar::instance()->close();

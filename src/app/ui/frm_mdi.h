@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "program/frame_state.h"
 #include "program/open_queue.h"
@@ -62,6 +64,16 @@ class FrmMDI : public QMainWindow, public FrameServices {
   // The open step for one path: a new data window in the next slot, or false.
   bool OpenStep(const QString& path);
 
+  // The session manager's save step (before a logout): every data window with changes asks
+  // its save question as the frame's close does, but stays open. False when the user
+  // cancelled, a save failed, or the program is busy (a load, a detection, a command or a
+  // quit under way, which cannot be asked over): the session must not end now.
+  bool AskBeforeSessionEnds();
+  // The end of the desktop session: closes as close() does, except that a window whose
+  // changes the user gave up at the save step, and which has not changed since, is not
+  // asked again.
+  void closeAsTheSessionEnds();
+
   QMdiArea* mdiArea() const { return mdiArea_; }
   bool splashWasShown() const { return splashShown_; }
   // Every data window's sub-window, in the order they were created.
@@ -91,6 +103,9 @@ class FrmMDI : public QMainWindow, public FrameServices {
   OpenQueue queue_;
   QPointer<FrmMain> activeWindow_;
   bool splashShown_ = false;
+  // Windows answered No at the session's save step, with their changes' count then.
+  std::vector<std::pair<QPointer<FrmMain>, uint32_t>> givenUpAtSessionSave_;
+  bool sessionEnding_ = false;
 };
 
 }  // namespace tq

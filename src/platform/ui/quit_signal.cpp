@@ -34,15 +34,39 @@ QuitEventFilter::~QuitEventFilter() {
   if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
 }
 
+namespace {
+int gQuitHolds = 0;
+std::function<void()> gWaitingQuit;
+bool gQuitUnderWay = false;
+
+// Runs a request to end the program outside modal windows; until it has run, it is the
+// request under way.
+void RunQuit(std::function<void()> work) {
+  gQuitUnderWay = true;
+  RunOutsideModalWindows([work = std::move(work)] {
+    work();
+    gQuitUnderWay = false;
+  });
+}
+}  // namespace
+
+void RequestQuit(const std::function<void()>& onQuit) {
+  // One already under way (its modal windows closing, its save questions open, a save
+  // of theirs running) or waiting for a hold to end takes this one in: closing its
+  // question now would be its Cancel.
+  if (gQuitUnderWay || gWaitingQuit) return;
+  RunQuit(onQuit);
+}
+
+bool QuitUnderWay() { return gQuitUnderWay; }
+
 bool QuitEventFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Quit || watched != QCoreApplication::instance() || !programOpen_()) return false;
-  RunOutsideModalWindows(onQuit_);
+  RequestQuit(onQuit_);
   return true;
 }
 
 namespace {
-int gQuitHolds = 0;
-std::function<void()> gWaitingQuit;
 
 // Carries out the waiting request from the event loop: the hold ended deep inside the
 // work that held it (a load, a detection), which must return before windows close.
@@ -51,7 +75,7 @@ void RunWaitingQuitSoon() {
     if (!gWaitingQuit || gQuitHolds > 0) return;  // a new hold's end runs it
     std::function<void()> work = std::move(gWaitingQuit);
     gWaitingQuit = nullptr;
-    RunOutsideModalWindows(std::move(work));
+    RunQuit(std::move(work));
   });
 }
 }  // namespace
@@ -88,7 +112,7 @@ void InstallQuitSignalHandler(std::function<void()> onQuit) {
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [onQuit = std::move(onQuit)] {
     char b = 0;
     [[maybe_unused]] const ssize_t n = ::read(gSignalFds[1], &b, 1);
-    RunOutsideModalWindows(onQuit);
+    RequestQuit(onQuit);
   });
   struct sigaction sa {};
   sa.sa_handler = OnSignal;
@@ -96,6 +120,9 @@ void InstallQuitSignalHandler(std::function<void()> onQuit) {
   sa.sa_flags = SA_RESTART;
   ::sigaction(SIGTERM, &sa, nullptr);
   ::sigaction(SIGINT, &sa, nullptr);
+  // The terminal that started the program closed, or the login session's scope stops
+  // (SIGTERM, then SIGHUP at once): the same request, never an end without questions.
+  ::sigaction(SIGHUP, &sa, nullptr);
 }
 #else
 void InstallQuitSignalHandler(std::function<void()>) {}

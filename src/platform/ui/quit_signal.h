@@ -1,6 +1,6 @@
 #pragma once
-// A request to end the program from outside (SIGTERM or SIGINT, as a desktop session or
-// a terminal sends it) becomes a call on the event loop, so the program closes its
+// A request to end the program from outside (SIGTERM, SIGINT or SIGHUP, as a desktop
+// session, a login session's end or a terminal sends it) becomes a call on the event loop, so the program closes its
 // windows the way the user closing the frame would.
 //
 // While the program cannot close (a data window loads its file or runs a detection, a
@@ -13,16 +13,25 @@
 
 namespace tq {
 
-// Installs the handlers; onQuit runs on the event loop once per signal. It runs from the
-// program's own loop, never inside an open modal window's: the modal window (a dialog, a
-// message box) is closed first, as its Esc would close it, and onQuit waits until it has
-// gone, so that no window is deleted under the command that opened the dialog.
+// Installs the handlers (SIGTERM, SIGINT and SIGHUP); onQuit runs on the event loop once
+// per signal, through RequestQuit. It runs from the program's own loop, never inside an
+// open modal window's: the modal window (a dialog, a message box) is closed first, as its
+// Esc would close it, and onQuit waits until it has gone, so that no window is deleted
+// under the command that opened the dialog.
 void InstallQuitSignalHandler(std::function<void()> onQuit);
+
+// A request to end the program: onQuit runs outside modal windows (see
+// RunOutsideModalWindows). A request that comes while another is under way (its modal
+// windows closing, its save questions open) or waits for a hold to end joins that one and
+// is dropped: closing the question the first one opened would cancel both.
+void RequestQuit(const std::function<void()>& onQuit);
+bool QuitUnderWay();
 
 // The end of the desktop session reaches the program as the application's Quit event
 // (the session manager's "die"), which Qt answers by closing every window at once, modal
 // windows first and from inside their own loops. While it lives and programOpen() holds,
-// this filter takes such an event off that road and runs onQuit as the quit signal does.
+// this filter takes such an event off that road and runs onQuit through RequestQuit, as
+// the quit signal does.
 // The Quit event that follows the close of the last window passes as ever.
 class QuitEventFilter : public QObject {
  public:

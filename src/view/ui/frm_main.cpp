@@ -338,22 +338,22 @@ bool FrmMain::QueryUnloadAndUnload() {
     delete jpegForm.data();
   }
   // Form.Unload.
-  const bool mayClose = ConfirmCloseDataWindow(modified != 0, fileType, fileName[0], [this](SaveRoad road) {
-    if (road == SaveRoad::SaveAs) {
-      bool cancelled = false;
-      if (SaveAs(&cancelled)) return SaveOutcome::Saved;
-      return cancelled ? SaveOutcome::Cancelled : SaveOutcome::Failed;
-    }
-    bool cancelled = false;
-    if (SaveInPlace(&cancelled)) return SaveOutcome::Saved;
-    return cancelled ? SaveOutcome::Cancelled : SaveOutcome::Failed;
-  });
+  const bool mayClose = AskToSaveChanges();
   if (!mayClose) return false;
   ReleasePictures();
   ClearOwnDataWindowSlot();
   unloaded_ = true;
   LogEvent(QStringLiteral("closed"), fileName[0]);
   return true;
+}
+
+bool FrmMain::AskToSaveChanges() {
+  return ConfirmCloseDataWindow(modified != 0, fileType, fileName[0], [this](SaveRoad road) {
+    bool cancelled = false;
+    const bool saved = road == SaveRoad::SaveAs ? SaveAs(&cancelled) : SaveInPlace(&cancelled);
+    if (saved) return SaveOutcome::Saved;
+    return cancelled ? SaveOutcome::Cancelled : SaveOutcome::Failed;
+  });
 }
 
 // A window opened for a report slot carries the slot number in its Tag: it clears the

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "program/modified_flag.h"
 #include "program/open_progress.h"
 #include "markers/marker_store.h"
 #include "measurement/measurement.h"
@@ -233,6 +234,10 @@ class FrmMain : public QWidget, public LoadObserver {
   // Asks for a path and writes the model's writable format there (a WQD save first asks
   // about the note, as SaveInPlace). Cancelled: false with *cancelled set.
   bool SaveAs(bool* cancelled = nullptr);
+  // The save question a close asks of a window with changes (Yes saves, No leaves the
+  // changes unsaved), without closing it: false when the user cancelled or the save failed
+  // (its message shown), so the window must stay.
+  bool AskToSaveChanges();
 
   // --- The measurement and its names as the rest of the program uses them ------------
   Measurement measurement;
@@ -262,7 +267,7 @@ class FrmMain : public QWidget, public LoadObserver {
   int16_t resizing = 0;
   int32_t scrollValue = 1;
   int32_t cursorX = 1, cursorY = 1;
-  int16_t modified = 0;
+  ModifiedFlag modified;
   int16_t showAScope = 1, showMarkerList = 1, showCursorInfo = 1, showPermittivity = 1, showGpsPosition = 1,
           showMarkerInfo = 1, showTire = 1, showSpeed = 1;
   int16_t polarityMode = 0;
