@@ -194,6 +194,7 @@ frmNote::frmNote(QWidget* owner)
   });
   for (int i = 0; i < 2; ++i) {
     Command1[size_t(i)] = new QPushButton(gLanguageTexts.SaveCap[size_t(i)], this);
+    Command1[size_t(i)]->setObjectName(QStringLiteral("frmNote_Command1_%1").arg(i));
     Command1[size_t(i)]->setGeometry(fm.rect(120 + i * 1800, 4680, 1575, 495));
     connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1Click(i); });
   }
