@@ -3,72 +3,37 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
+#include <memory>
+#include <vector>
+
 namespace tq {
 
 namespace {
 
 constexpr const char* kCodePageName = "Windows-31J";
 
-// The converter marks a character it cannot map with the pair FC FC, which is no
-// character of the code page; it is turned into the default character here.
-QByteArray ReplaceSubstitutions(QByteArray bytes) {
-  if (!bytes.contains("\xFC\xFC")) return bytes;
-  QByteArray out;
-  out.reserve(bytes.size());
-  for (qsizetype i = 0; i < bytes.size();) {
-    const auto b = static_cast<uint8_t>(bytes[i]);
-    if (IsAnsiLeadByte(b) && i + 1 < bytes.size()) {
-      if (b == 0xFC && static_cast<uint8_t>(bytes[i + 1]) == 0xFC) {
-        out.append(kAnsiDefaultChar);
-      } else {
-        out.append(bytes[i]);
-        out.append(bytes[i + 1]);
-      }
-      i += 2;
-    } else {
-      out.append(bytes[i]);
-      ++i;
-    }
-  }
-  return out;
-}
+bool IsAnsiTrailByte(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
-bool HasLoneSurrogate(QStringView text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c.isHighSurrogate()) {
-      if (i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-        ++i;
-        continue;
-      }
-      return true;
-    }
-    if (c.isLowSurrogate()) return true;
-  }
-  return false;
-}
+bool IsHalfWidthKatakanaByte(uint8_t b) { return b >= 0xA1 && b <= 0xDF; }
+constexpr char16_t kHalfWidthKatakanaBase = 0xFF61;  // the character of byte A1
 
-QString ReplaceLoneSurrogates(QStringView text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      out.append(c);
-      out.append(text[++i]);
-    } else if (c.isSurrogate()) {
-      out.append(QLatin1Char(kAnsiDefaultChar));
-    } else {
-      out.append(c);
-    }
-  }
-  return out;
-}
+// The single bytes the code page leaves undefined, each kept as a character of its own
+// (the characters the system code page of Windows gives them), so a text read and
+// written back keeps them.
+struct KeptByte {
+  uint8_t byte;
+  char16_t ch;
+};
+constexpr KeptByte kKeptBytes[] = {
+    {0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3},
+};
 
-bool IsAscii(QStringView text) {
-  for (QChar c : text)
-    if (c.unicode() >= 0x80) return false;
-  return true;
+// The character of a byte of kKeptBytes (80, A0, FD, FE, FF: every byte left over).
+char16_t KeptByteChar(uint8_t b) {
+  for (const KeptByte& k : kKeptBytes)
+    if (k.byte == b) return k.ch;
+  return char16_t(kAnsiDefaultChar);
 }
 
 // The characters of the JIS mapping that the code page holds under another code point,
@@ -93,6 +58,113 @@ char16_t OwnFormOf(char16_t c) {
   return c;
 }
 
+// Both directions of the code page beyond ASCII, built once. The converter is asked for
+// each double-byte pair alone (so no byte's meaning depends on its neighbours), and, for
+// a character that several pairs give, for the pair it writes. The converter's answers
+// for ASCII bytes are not used: it exchanges 1A, 1C and 7F among themselves.
+struct CodePageTables {
+  // The character of the pair lead << 8 | trail; 0 for a pair the code page leaves
+  // undefined and for every code that is no lead byte with a trail byte.
+  std::array<char16_t, 0x10000> pairChar{};
+  // The bytes of each non-ASCII character the code page holds, its JIS form included:
+  // a single byte (below 0x100) or a pair (lead << 8 | trail); 0 when it holds none.
+  std::array<uint16_t, 0x10000> charCode{};
+};
+
+// Every valid pair (lead << 8 | trail) of the code page, in order.
+std::vector<uint16_t> AllPairs() {
+  std::vector<uint16_t> pairs;
+  for (int lead = 0x81; lead <= 0xFC; ++lead)
+    for (int trail = 0x40; trail <= 0xFC; ++trail)
+      if (IsAnsiLeadByte(uint8_t(lead)) && IsAnsiTrailByte(uint8_t(trail)))
+        pairs.push_back(uint16_t(lead << 8 | trail));
+  return pairs;
+}
+
+QByteArray LineFeed(const QByteArray&) { return QByteArrayLiteral("\n"); }
+QString LineFeed(const QString&) { return QStringLiteral("\n"); }
+
+// What the converter makes of each item alone. The items go through it in one call,
+// each followed by a line feed, which is part of no character on either side: the
+// converter never takes it into a neighbour, so it splits the answer item by item. Should
+// the answer split into any other number of parts, each item goes through by itself.
+template <typename Out, typename In, typename Converter>
+std::vector<Out> ConvertEach(Converter& converter, const std::vector<In>& items) {
+  In all;
+  for (const In& item : items) all += item + LineFeed(item);
+  const Out whole = converter(all);
+  const Out lineFeed = LineFeed(whole);
+  std::vector<Out> answers;
+  answers.reserve(items.size());
+  for (qsizetype start = 0, end; (end = whole.indexOf(lineFeed, start)) >= 0; start = end + 1)
+    answers.push_back(whole.sliced(start, end - start));
+  if (answers.size() != items.size()) {
+    answers.clear();
+    for (const In& item : items) answers.push_back(converter(item));
+  }
+  return answers;
+}
+
+std::unique_ptr<CodePageTables> BuildTables() {
+  auto t = std::make_unique<CodePageTables>();
+  const std::vector<uint16_t> pairs = AllPairs();
+  std::vector<QByteArray> pairBytes;
+  pairBytes.reserve(pairs.size());
+  for (uint16_t p : pairs) {
+    const char bytes[2] = {char(p >> 8), char(p & 0xFF)};
+    pairBytes.emplace_back(bytes, 2);
+  }
+  QStringDecoder decoder(kCodePageName, QStringConverter::Flag::Stateless);
+  const std::vector<QString> chars = ConvertEach<QString>(decoder, pairBytes);
+  std::vector<QString> several;  // the characters of several pairs, each once
+  std::array<bool, 0x10000> inSeveral{};
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    // Anything but one character beyond ASCII marks a pair the converter does not map
+    // (it gives U+FFFD or U+001A for those).
+    const QString& s = chars[i];
+    if (s.size() != 1 || s[0].unicode() < 0x80 || s[0].isSurrogate() || s[0] == QChar(0xFFFD)) continue;
+    const char16_t c = s[0].unicode();
+    t->pairChar[pairs[i]] = c;
+    if (t->charCode[c] == 0) {
+      t->charCode[c] = pairs[i];
+    } else if (!inSeveral[c]) {
+      inSeveral[c] = true;
+      several.push_back(s);
+    }
+  }
+  // A character of several pairs is written as the converter writes it.
+  QStringEncoder encoder(kCodePageName, QStringConverter::Flag::Stateless);
+  const std::vector<QByteArray> written = ConvertEach<QByteArray>(encoder, several);
+  for (size_t i = 0; i < several.size(); ++i) {
+    const QByteArray& b = written[i];
+    if (b.size() != 2) continue;
+    const uint16_t code = uint16_t(uint8_t(b[0]) << 8 | uint8_t(b[1]));
+    const char16_t c = several[i][0].unicode();
+    if (t->pairChar[code] == c) t->charCode[c] = code;
+  }
+  for (int b = 0xA1; b <= 0xDF; ++b) t->charCode[kHalfWidthKatakanaBase + (b - 0xA1)] = uint16_t(b);
+  for (const KeptByte& k : kKeptBytes) t->charCode[k.ch] = k.byte;
+  for (const OwnForm& f : kOwnForms) t->charCode[f.jis] = t->charCode[f.own];
+  return t;
+}
+
+const CodePageTables& Tables() {
+  static const std::unique_ptr<CodePageTables> tables = BuildTables();
+  return *tables;
+}
+
+bool IsAscii(QStringView text) {
+  for (QChar c : text)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+bool IsAscii(QByteArrayView bytes) {
+  for (char c : bytes)
+    if (static_cast<uint8_t>(c) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 QString AnsiOwnForm(QStringView text) {
@@ -104,40 +176,71 @@ QString AnsiOwnForm(QStringView text) {
 
 QByteArray AnsiEncode(QStringView text) {
   if (IsAscii(text)) return text.toLatin1();
-  QStringEncoder encoder(kCodePageName, QStringConverter::Flag::Stateless);
-  QString own = AnsiOwnForm(text);
-  if (HasLoneSurrogate(own)) own = ReplaceLoneSurrogates(own);
-  return ReplaceSubstitutions(QByteArray(encoder.encode(own)));
+  const CodePageTables& t = Tables();
+  QByteArray out;
+  out.reserve(text.size() * 2);
+  for (qsizetype i = 0; i < text.size();) {
+    const QChar c = text[i];
+    const qsizetype len = CharLengthAt(text, i);
+    i += len;
+    if (c.unicode() < 0x80) {
+      out.append(char(c.unicode()));
+      continue;
+    }
+    const uint16_t code = c.isSurrogate() ? 0 : t.charCode[c.unicode()];
+    if (code == 0) {
+      out.append(kAnsiDefaultChar);
+    } else if (code < 0x100) {
+      out.append(char(code));
+    } else {
+      out.append(char(code >> 8));
+      out.append(char(code & 0xFF));
+    }
+  }
+  return out;
 }
 
 QString AnsiDecode(QByteArrayView bytes) {
-  bool ascii = true;
-  for (char c : bytes)
-    if (static_cast<uint8_t>(c) >= 0x80) {
-      ascii = false;
-      break;
+  if (IsAscii(bytes)) return QString::fromLatin1(bytes);
+  const CodePageTables& t = Tables();
+  QString text(bytes.size(), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  qsizetype n = 0;
+  for (qsizetype i = 0; i < bytes.size();) {
+    const auto b = static_cast<uint8_t>(bytes[i++]);
+    if (b < 0x80) {
+      out[n++] = b;
+    } else if (IsHalfWidthKatakanaByte(b)) {
+      out[n++] = char16_t(kHalfWidthKatakanaBase + (b - 0xA1));
+    } else if (IsAnsiLeadByte(b)) {
+      // A lead byte without a trail byte stands alone; a byte after it that is no trail
+      // byte is read again as one of its own.
+      const uint8_t trail = i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0;
+      if (!IsAnsiTrailByte(trail)) {
+        out[n++] = kAnsiDefaultChar;
+        continue;
+      }
+      ++i;
+      const char16_t c = t.pairChar[b << 8 | trail];
+      out[n++] = c != 0 ? c : char16_t(kAnsiDefaultChar);
+    } else {
+      out[n++] = KeptByteChar(b);
     }
-  if (ascii) return QString::fromLatin1(bytes);
-
-  // A lead byte at the very end has no trail byte: the decoder would hold it back.
-  qsizetype whole = AnsiWholeCharPrefix(bytes, bytes.size());
-  QStringDecoder decoder(kCodePageName, QStringConverter::Flag::Stateless);
-  QString text = decoder.decode(bytes.first(whole));
-  if (whole < bytes.size()) text.append(QLatin1Char(kAnsiDefaultChar));
+  }
+  text.truncate(n);
   return text;
 }
 
 QString AnsiUnheldChars(QStringView text) {
   if (IsAscii(text)) return QString();
-  // Most texts come back whole; only then is each character tried by itself.
-  if (!HasLoneSurrogate(text) && AnsiDecode(AnsiEncode(text)) == AnsiOwnForm(text)) return QString();
+  const CodePageTables& t = Tables();
   QString unheld;
   for (qsizetype i = 0; i < text.size();) {
     const QStringView c = text.sliced(i, CharLengthAt(text, i));
     i += c.size();
-    if (c.size() == 1 && c[0].unicode() < 0x80) continue;
+    if (c[0].unicode() < 0x80) continue;
     // The code page holds nothing beyond the basic plane, and no lone surrogate.
-    const bool held = !c[0].isSurrogate() && AnsiDecode(AnsiEncode(c)) == AnsiOwnForm(c);
+    const bool held = !c[0].isSurrogate() && t.charCode[c[0].unicode()] != 0;
     if (!held && !unheld.contains(c)) unheld.append(c);
   }
   return unheld;

@@ -31,6 +31,11 @@ TEST(TextRoutines, TruncateToAnsiBytesKeepsWholeCharacters) {
       {"aあいう", 7, "aあいう"},
       {"ｱｲｳｴ", 3, "ｱｲｳ"},       // half-width katakana are single bytes
       {"é12", 2, "?1"},          // a character the code page lacks reads as "?"
+      // Control characters stay themselves whether the kept part is ASCII or not.
+      {"A\x7F" "あ", 2, "A\x7F"},
+      {"A\x1A\x1C\x7F" "あ", 5, "A\x1A\x1C\x7F"},
+      {"ｱ\x7F\x1A" "あい", 5, "ｱ\x7F\x1A" "あ"},
+      {"\x7F" "あ\x1C", 3, "\x7F" "あ"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TruncateToAnsiBytes(U(c.text), c.maxBytes), U(c.expected)) << c.text << " " << c.maxBytes;

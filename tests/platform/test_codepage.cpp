@@ -40,6 +40,72 @@ TEST(Codepage, DecodesAndKeepsTrailingLeadByte) {
   EXPECT_EQ(AnsiDecode(AnsiEncode(text)), text);
 }
 
+// Every byte 00-7F is its own character, next to Japanese as much as alone; the bytes the
+// code page leaves undefined are kept; a broken pair reads as the default character.
+TEST(Codepage, ControlAndUndefinedBytesMeanOneCharacterEverywhere) {
+  struct Case {
+    QByteArray bytes;
+    QString text;
+    bool writtenBack;  // the text encodes to exactly these bytes again
+  } cases[] = {
+      {"\xB1\x1A\x1C\x7F" "A", U("ｱ") + QChar(0x1A) + QChar(0x1C) + QChar(0x7F) + U("A"), true},
+      {"\x1A\x1C\x7F", QString(QChar(0x1A)) + QChar(0x1C) + QChar(0x7F), true},
+      {"\x82\xA0\x7F\x93\x53\x1A\x1C", U("あ") + QChar(0x7F) + U("鉄") + QChar(0x1A) + QChar(0x1C), true},
+      {"\x7F\x82\xA0", QString(QChar(0x7F)) + U("あ"), true},
+      {QByteArray("\x00\x01\x82\xA0\x1F", 5), QString(QChar(0)) + QChar(1) + U("あ") + QChar(0x1F), true},
+      {"\x80\xA0\xFD\xFE\xFF", U("\u0080\uF8F0\uF8F1\uF8F2\uF8F3"), true},  // kept as Windows keeps them
+      {"\x82\xA0\x80" "A\xFF", U("あ\u0080A\uF8F3"), true},
+      {"\x82\xA0\x82", U("あ?"), false},                   // lead byte at the end
+      {"\x82\x7F\x82\xA0", U("?") + QChar(0x7F) + U("あ"), false},  // 7F is no trail byte
+      {"\x81\x1A" "A", U("?") + QChar(0x1A) + U("A"), false},
+      {"\x85\x40\x82\xA0", U("?あ"), false},               // a pair the code page leaves undefined
+      {"\xEF\xFC\x1C", U("?") + QChar(0x1C), false},
+  };
+  for (const Case& c : cases) {
+    const QString hex = QString::fromLatin1(c.bytes.toHex(' '));
+    EXPECT_EQ(AnsiDecode(c.bytes), c.text) << hex.toStdString();
+    if (c.writtenBack) {
+      EXPECT_EQ(AnsiEncode(c.text).toHex(' '), c.bytes.toHex(' ')) << hex.toStdString();
+      EXPECT_EQ(AnsiByteCount(c.text), c.bytes.size()) << hex.toStdString();
+      EXPECT_EQ(AnsiUnheldChars(c.text), QString()) << hex.toStdString();
+    }
+  }
+}
+
+// No byte changes its meaning by the bytes around it, and none but a lead byte left alone
+// is written back as another byte.
+TEST(Codepage, EverySingleByteReadsAloneAsInAnyText) {
+  const QByteArray neighbours[] = {"A", "\xB1", "\x82\xA0", "\x93\x53" "A"};
+  for (int b = 0; b < 256; ++b) {
+    const QByteArray one(1, char(b));
+    const QString alone = AnsiDecode(one);
+    ASSERT_EQ(alone.size(), 1) << b;
+    EXPECT_EQ(AnsiEncode(alone), IsAnsiLeadByte(uint8_t(b)) ? QByteArray("?") : one) << b;
+    if (IsAnsiLeadByte(uint8_t(b))) continue;
+    for (const QByteArray& n : neighbours) {
+      EXPECT_EQ(AnsiDecode(n + one + n), AnsiDecode(n) + alone + AnsiDecode(n)) << b;
+      EXPECT_EQ(AnsiEncode(AnsiDecode(n) + alone), n + one) << b;
+    }
+  }
+}
+
+// For every character of the basic plane: it is named unheld exactly when it does not come
+// back in its own form, it then becomes one default character, and the count is the size.
+TEST(Codepage, EveryCharacterIsHeldOrWrittenAsTheDefaultChar) {
+  const QString before = U("あ");
+  for (int u = 0; u < 0x10000; ++u) {
+    const QString c{QChar(char16_t(u))};
+    const QString text = before + c;
+    const QByteArray bytes = AnsiEncode(text);
+    ASSERT_EQ(AnsiByteCount(text), bytes.size()) << u;
+    const bool comesBack = AnsiDecode(bytes) == AnsiOwnForm(text);
+    ASSERT_EQ(AnsiUnheldChars(text), comesBack ? QString() : c) << u;
+    if (!comesBack) {
+      ASSERT_EQ(bytes, QByteArray("\x82\xA0?")) << u;
+    }
+  }
+}
+
 // What the code page cannot give back: each character once, whole, as it first appears.
 TEST(Codepage, NamesTheCharactersItCannotHold) {
   const QString lone = QString(QChar(0xDC00));

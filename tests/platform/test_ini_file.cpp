@@ -75,6 +75,22 @@ TEST_F(IniFileTest, ValuesAreCutAt254BytesOnWholeCharacters) {
   EXPECT_EQ(IniReadString(path_, "S", "None", QString(300, QLatin1Char('d'))), QString(254, QLatin1Char('d')));
 }
 
+// Control characters in a value read as themselves, beside Japanese or not, also where a
+// long value is cut; written back they are the same bytes.
+TEST_F(IniFileTest, ControlCharactersInValuesKeepTheirMeaning) {
+  const QString ctl = QString(QChar(0x1A)) + QChar(0x1C) + QChar(0x7F);
+  write("[S]\r\nNote=\xB1\x1A\x1C\x7F" "A\r\nAscii=a\x7F" "b\r\nLong=" + QByteArray(253, 'x') +
+        "\x7F\x82\xA0\r\n");
+  EXPECT_EQ(IniReadString(path_, "S", "Note", ""), QString::fromUtf8("ｱ") + ctl + QLatin1Char('A'));
+  EXPECT_EQ(IniReadString(path_, "S", "Ascii", ""), QString::fromUtf8("a\x7F" "b"));
+  EXPECT_EQ(IniReadString(path_, "S", "Long", ""), QString(253, QLatin1Char('x')) + QChar(0x7F));
+
+  const QString value = QString::fromUtf8("測") + ctl + QString::fromUtf8("ｱ");
+  EXPECT_TRUE(IniWriteString(path_, "T", "Note", value));
+  EXPECT_TRUE(contents().endsWith("[T]\r\nNote=\x91\xAA\x1A\x1C\x7F\xB1\r\n"));
+  EXPECT_EQ(IniReadString(path_, "T", "Note", ""), value);
+}
+
 TEST_F(IniFileTest, WritesReplaceOrAddAndKeepOtherLines) {
   write(
       "; settings\r\n"
