@@ -47,12 +47,7 @@ start_program
 wait_for "^closed	splash$" 30 || fail "the splash did not close"
 lay_out_and_save "$quit"
 sleep 0.5
-kill -TERM "$prog_pid"
-for ((i = 0; i < 600; i++)); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$prog_pid" 2>/dev/null && fail "the program did not end"
-wait "$prog_pid" && status=0 || status=$?
-pids=()
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+stop_program "$prog_pid" 60
 order="$(grep -E "^(dialog|saved|message|frame)	|^closed	report$" "$work/events.log" | cut -f1,2 | tr '\t\n' ' ;')"
 [[ "$order" == "frame shown;dialog "*";frame close waits;saved $quit;message 保存しました。;closed report;frame closed;" ]] ||
   fail "the request, the save, its message and the closes came as: $order"
