@@ -11,21 +11,7 @@
 # Set E2E_SHOTS=DIR to keep pictures of the report window.
 source "$(dirname "$0")/lib/program.bash"
 source "$(dirname "$0")/lib/driver.bash"
-
-# A BMP picture of w x h pixels in one colour (24 bits, rows padded to 4 bytes).
-bmp() {
-  local out="$1" w="$2" h="$3" row pad size
-  row=$((w * 3)); pad=$(((4 - row % 4) % 4)); size=$(((row + pad) * h))
-  le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
-  {
-    printf 'BM'; le32 $((54 + size)); le32 0; le32 54
-    le32 40; le32 "$w"; le32 "$h"; printf '\x01\x00\x18\x00'; le32 0; le32 "$size"; le32 2835; le32 2835; le32 0; le32 0
-    for ((y = 0; y < h; y++)); do
-      for ((x = 0; x < w; x++)); do printf '\xc8\x78\x28'; done
-      for ((p = 0; p < pad; p++)); do printf '\x00'; done
-    done
-  } > "$out"
-}
+source "$(dirname "$0")/lib/pictures.bash"
 
 command -v unzip >/dev/null || fail "unzip is not installed"
 "$bin/make-samples" "$work/samples" --traces 300 >/dev/null

@@ -15,6 +15,7 @@
 #include "export/jpeg_file.h"
 #include "export/ui/frm_main_export.h"
 #include "platform/messages.h"
+#include "platform/ui/quit_signal.h"
 #include "view/coordinates.h"
 #include "view/ui/frm_main.h"
 #include "view/view_text.h"
@@ -194,6 +195,9 @@ void frmJpeg::Command2Click(int index) {
     Unload();
     return;
   }
+  // The program does not end under the export: a request to end it that comes while the
+  // save lets events run (after its workbook) waits until the export is over.
+  const QuitHold hold;
   gExcelOneSheet = false;
   if (rangeStart >= rangeEnd) {
     ShowMessage(MessageText(29), MessageTitle(), MsgIcon::Exclamation);

@@ -32,6 +32,7 @@
 #include "platform/regular_file.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/progress_window.h"
+#include "platform/ui/quit_signal.h"
 #include "platform/wait_cursor.h"
 #include "report/layout_engine.h"
 #include "report/marker_grid.h"
@@ -116,6 +117,13 @@ class WriterProgress {
 // The report window's message when its save failed, in the language of the settings.
 QString ReportSaveFailedText() {
   return Japanese() ? QStringLiteral("エクセル保存に失敗しました") : QStringLiteral("The report workbook could not be saved.");
+}
+
+// Why nothing was written: the window went while the save let events run, and its marker
+// tables with it.
+QString ReportClosedDuringSaveText() {
+  return Japanese() ? QStringLiteral("保存中に報告書のウィンドウが閉じられました。")
+                    : QStringLiteral("The report window was closed during the save.");
 }
 
 // Round to the nearest whole, halves to even.
@@ -379,15 +387,21 @@ void frmExcelForm::closeEvent(QCloseEvent* event) {
 }
 
 void frmExcelForm::Command1Click(int index) {
+  // The program does not end under a command of this window: a request to end it that
+  // comes while the save lets events run waits until the command is over.
+  const QuitHold hold;
   switch (index) {
     case 0: {
+      // Nothing of the window is touched once it has gone (the save and the message boxes
+      // let events run).
+      const QPointer<frmExcelForm> self(this);
       QString why;
       const int16_t result = SaveExcelReport(&why);
       if (result == 0) {
         ShowMessage(MessageText(3), QString(), MsgIcon::Information);
-        CloseWindow(this);
+        if (self) CloseWindow(self);
       } else if (result != 1) {
-        ShowPreviewPages(work.currentPage);  // the save paginated the report
+        if (self) self->ShowPreviewPages(self->work.currentPage);  // the save paginated the report
         ShowMessage(ReportSaveFailedText() + (why.isEmpty() ? QString() : QStringLiteral("\r\r") + why), QString(),
                     MsgIcon::Critical);
       }
@@ -423,7 +437,14 @@ int16_t frmExcelForm::SaveExcelReport(QString* why) {
     return -1;
   }
   WaitCursor wait;
+  const QPointer<frmExcelForm> self(this);
   const WriterProgress progress(this);
+  // The progress window let events run: a window closed meanwhile lost its marker tables
+  // as it unloaded, and writes nothing rather than a report without them.
+  if (!self || self->unloaded_) {
+    if (why) *why = ReportClosedDuringSaveText();
+    return -1;
+  }
   if (const auto error = tq::SaveExcelReport(work, pictures, name, progress.steps())) {
     if (why) *why = error->description;
     return -1;

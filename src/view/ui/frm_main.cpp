@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "program/frame_close.h"
 #include "program/frame_startup.h"
@@ -417,6 +418,7 @@ void SetPrintMenuCommand(int index, FileMenuCommand command) {
 bool HasPrintMenuCommand(int index) { return PrintMenuCommands().count(index) != 0; }
 
 void FrmMain::Menu21_0Click(int index) {
+  const QuitHold hold;  // as under the File menu's commands
   const auto it = PrintMenuCommands().find(index);
   if (it != PrintMenuCommands().end()) it->second(*this);
 }
@@ -429,6 +431,11 @@ void SetFileMenuCommand(int index, FileMenuCommand command) {
 bool HasFileMenuCommand(int index) { return FileMenuCommands().count(index) != 0; }
 
 void FrmMain::menu2Click(int index) {
+  // Close and Exit end windows themselves. Under every other command the program does
+  // not end: a request to end it that comes while the command lets events run (its
+  // progress, the clipboard, a dialog of its own) waits until the command is over.
+  std::optional<QuitHold> hold;
+  if (index != 8 && index != 11) hold.emplace();
   switch (index) {
     case 1:
       if (gMdiFrame) gMdiFrame->fileMenu(1);

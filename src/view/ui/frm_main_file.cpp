@@ -16,6 +16,7 @@
 #include "measurement/header_texts.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/ui/quit_signal.h"
 #include "systemdata/language_texts.h"
 #include "systemdata/system_tables.h"
 #include "view/ui/frm_main.h"
@@ -89,6 +90,7 @@ bool FrmMain::SaveAs(bool* cancelled) {
 
 void FrmMain::MenuExportCsvClick(int index) {
   if (index != 0) return;
+  const QuitHold hold;  // as under the File menu's commands
   FileDialogRequest req;
   req.kind = FileDialogRequest::Save;
   req.owner = this;

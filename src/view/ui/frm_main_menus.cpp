@@ -15,6 +15,7 @@
 #include "systemdata/language_texts.h"
 #include "platform/messages.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/ui/quit_signal.h"
 #include "platform/wait_cursor.h"
 #include "view/bmode_image.h"
 #include "view/coordinates.h"
@@ -195,6 +196,9 @@ void FrmMain::Menu16_0Click(int index) { ViewMenuClick(int(ViewMenu::DistanceUni
 void FrmMain::Menu16_1Click(int index) { ViewMenuClick(int(ViewMenu::DepthUnit), index); }
 
 void FrmMain::Menu5Click(int index) {
+  // Applied to every window, the value lets events run between the windows: a request to
+  // end the program waits until every window has it.
+  const QuitHold hold;
   std::optional<PermittivityDialogModel::Button> button;
   int16_t value = 0;
   if (index == 8) {
