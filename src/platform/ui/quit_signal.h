@@ -4,8 +4,9 @@
 // windows the way the user closing the frame would.
 //
 // While the program cannot close (a data window loads its file or runs a detection, a
-// list of opens or a batch run is under way) a request to end it is not dropped: it waits
-// for the end of that span and is carried out then.
+// list of opens or a batch run is under way, a command of a window is still running: a
+// save, an export, a copy, a print) a request to end it is not dropped: it waits for the
+// end of that span and is carried out then.
 
 #include <QObject>
 
