@@ -32,6 +32,12 @@ bool LoadReportModel(ReportWorkState& w) {
   const bool known = ApplySheetGeometry(w, gSheet);
   gReportPageBreak = ReportPageBreakOf(gPageBreak);
 
+  // Counts chosen for this report while the one before it was open.
+  if (gNextPhotoNum >= 0 && gNextDataNum >= 0) {
+    gPhotoNum = gNextPhotoNum;
+    gDataNum = gNextDataNum;
+  }
+  gNextPhotoNum = gNextDataNum = -1;
   // Counts outside their range (the file is not validated) are held to the slots there are.
   gPhotoNum = std::clamp<int16_t>(gPhotoNum, 0, kPhotoSlots);
   gDataNum = std::clamp<int16_t>(gDataNum, 0, kDataSlots);

@@ -20,7 +20,8 @@ constexpr int16_t kReportData = 1;  // any value but 0
 // The report window's load, headless: the sheet geometry of gSheet and the page-break
 // mode of gPageBreak, which the report keeps (gReportSheet, gReportPageBreak), fresh
 // photo and data slots from the layout settings (the first gPhotoNum photo and gDataNum data slots in
-// use), slot states 0, empty marker grids, currentPage 1 and the initial layout. False
+// use, after the counts chosen for it while the report before was open, gNextPhotoNum and
+// gNextDataNum, are taken into them), slot states 0, empty marker grids, currentPage 1 and the initial layout. False
 // when gSheet names no sheet ("A4L" geometry is used then).
 bool LoadReportModel(ReportWorkState& w);
 // The report window's unload: the marker counts of every data item become 0.

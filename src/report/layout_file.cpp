@@ -28,14 +28,15 @@ struct LayoutKey {
   QString* text = nullptr;
 };
 
-// Every key in file order.
-std::vector<LayoutKey> LayoutKeys() {
+// Every key in file order; the two counts fill *counts when it is given, else gPhotoNum
+// and gDataNum.
+std::vector<LayoutKey> LayoutKeys(ReportCounts* counts = nullptr) {
   const QString common = QStringLiteral("Common"), header = QStringLiteral("Header");
   const QString photo = QStringLiteral("Photo"), data = QStringLiteral("Data");
   std::vector<LayoutKey> keys = {
       {common, QStringLiteral("Sheet"), QStringLiteral("A4W"), nullptr, &gSheet},
-      {common, QStringLiteral("PhotoNum"), QStringLiteral("2"), &gPhotoNum},
-      {common, QStringLiteral("DataNum"), QStringLiteral("10"), &gDataNum},
+      {common, QStringLiteral("PhotoNum"), QStringLiteral("2"), counts ? &counts->photoNum : &gPhotoNum},
+      {common, QStringLiteral("DataNum"), QStringLiteral("10"), counts ? &counts->dataNum : &gDataNum},
       {common, QStringLiteral("PageBreak"), QStringLiteral("0"), &gPageBreak},
   };
   for (int i = 0; i < kHeaderItemCount; ++i) {
@@ -65,7 +66,9 @@ void Fail(ReportLayoutFailure* failure, const QString& description, int32_t numb
 }
 
 IniDocument DocumentWithSettings(IniDocument document) {
-  for (const LayoutKey& k : LayoutKeys())
+  // The counts written are those the next report starts with.
+  ReportCounts next = NextReportCounts();
+  for (const LayoutKey& k : LayoutKeys(&next))
     document.setValue(k.section, k.key, k.text ? *k.text : QString::number(*k.number));
   return document;
 }
@@ -76,6 +79,9 @@ int SheetOptionOf(const QString& sheet) {
   return sheet == QLatin1String("A4W") ? 1 : sheet == QLatin1String("A3W") ? 2 : 0;
 }
 
+// The counts of the settings are the next report's again.
+void ForgetNextReportCounts() { gNextPhotoNum = gNextDataNum = -1; }
+
 }  // namespace
 
 QString ReportLayoutPath(const QString& systemDataDir) {
@@ -83,6 +89,7 @@ QString ReportLayoutPath(const QString& systemDataDir) {
 }
 
 void SetReportLayoutDefaults() {
+  ForgetNextReportCounts();
   for (const LayoutKey& k : LayoutKeys()) {
     if (k.text) *k.text = k.defaultValue;
     else *k.number = int16_t(k.defaultValue.toInt());
@@ -90,6 +97,7 @@ void SetReportLayoutDefaults() {
 }
 
 int16_t ReadReportLayout(const QString& path, ReportLayoutFailure* failure) {
+  ForgetNextReportCounts();
   IniDocument document;
   QString refused;
   // A missing file reads as an empty one: every key its default. So does one that is
@@ -159,20 +167,14 @@ void InstallReportLayoutReader() {
   });
 }
 
-ReportCounts ConsistentReportCounts(ReportCounts requested, bool reportOpen) {
-  if (reportOpen) {
-    ReportCounts used;
-    for (const PhotoItem& p : gPhotoItems) used.photoNum += p.Used == 1 ? 1 : 0;
-    for (const DataItem& d : gDataItems) used.dataNum += d.Used == 1 ? 1 : 0;
-    return used;
-  }
-  return {std::clamp<int16_t>(requested.photoNum, 0, kPhotoSlots),
-          std::clamp<int16_t>(requested.dataNum, 1, kDataSlots)};
+ReportCounts NextReportCounts() {
+  if (gNextPhotoNum >= 0 && gNextDataNum >= 0) return {gNextPhotoNum, gNextDataNum};
+  return {gPhotoNum, gDataNum};
 }
 
 FormatChoice CurrentFormatChoice() {
   FormatChoice c;
-  c.counts = {gPhotoNum, gDataNum};
+  c.counts = NextReportCounts();
   c.sheetOption = SheetOptionOf(gSheet);
   c.pageBreakOption = gPageBreak >= 0 && gPageBreak <= 2 ? gPageBreak : -1;
   return c;
@@ -180,9 +182,17 @@ FormatChoice CurrentFormatChoice() {
 
 int16_t StoreFormatChoice(const FormatChoice& choice, bool reportOpen, const QString& path,
                           ReportLayoutFailure* failure) {
-  const ReportCounts counts = ConsistentReportCounts(choice.counts, reportOpen);
-  gPhotoNum = counts.photoNum;
-  gDataNum = counts.dataNum;
+  const int16_t photos = std::clamp<int16_t>(choice.counts.photoNum, 0, kPhotoSlots);
+  const int16_t data = std::clamp<int16_t>(choice.counts.dataNum, 1, kDataSlots);
+  if (reportOpen) {
+    // The open report keeps its slots, and gPhotoNum and gDataNum count them.
+    gNextPhotoNum = photos;
+    gNextDataNum = data;
+  } else {
+    ForgetNextReportCounts();
+    gPhotoNum = photos;
+    gDataNum = data;
+  }
   gSheet = choice.sheetOption == 0   ? QStringLiteral("A4L")
            : choice.sheetOption == 1 ? QStringLiteral("A4W")
                                      : QStringLiteral("A3W");
@@ -190,10 +200,13 @@ int16_t StoreFormatChoice(const FormatChoice& choice, bool reportOpen, const QSt
   return WriteReportLayout(path, failure);
 }
 
-QString OpenReportKeepsItsPaperText() {
+QString OpenReportKeepsItsLayoutText() {
   const std::optional<SheetGeometry> stored = SheetGeometryOf(gSheet);
   const QString storedSheet = stored ? QLatin1String(stored->sheet) : QStringLiteral("A4L");
-  if (storedSheet == gReportSheet && ReportPageBreakOf(gPageBreak) == ReportPageBreakOf(gReportPageBreak))
+  // While the report is open gPhotoNum and gDataNum count its items.
+  const ReportCounts open{gPhotoNum, gDataNum};
+  if (storedSheet == gReportSheet && ReportPageBreakOf(gPageBreak) == ReportPageBreakOf(gReportPageBreak) &&
+      NextReportCounts() == open)
     return QString();
   const LanguageTexts& t = gLanguageTexts;
   const int sheetOption = SheetOptionOf(gReportSheet);
@@ -206,13 +219,19 @@ QString OpenReportKeepsItsPaperText() {
   const int16_t kept = ReportPageBreakOf(gReportPageBreak);
   const QString breaks = caption(t.PageBreak[size_t(1 + kept)], kBreaks[kept]);
   if (gDefaultSettings.Language == QLatin1String("JP")) {
-    return QStringLiteral("開いているレポートは、用紙「%1」、ページ区切り「%2」のままです。"
+    return QStringLiteral("開いているレポートは、用紙「%1」、ページ区切り「%2」、"
+                          "測定データ数「%3」、写真数「%4」のままです。"
                           "新しい設定は次に開くレポートから使われます。")
-        .arg(paper, breaks);
+        .arg(paper, breaks, QString::number(open.dataNum), QString::number(open.photoNum));
   }
-  return QStringLiteral("The open report keeps its paper (%1) and page breaks (%2). "
+  const auto items = [](int n, const char* one, const char* many) {
+    return n == 0   ? QStringLiteral("no %1").arg(QLatin1String(many))
+           : n == 1 ? QStringLiteral("1 %1").arg(QLatin1String(one))
+                    : QStringLiteral("%1 %2").arg(n).arg(QLatin1String(many));
+  };
+  return QStringLiteral("The open report keeps its paper (%1), page breaks (%2) and its %3 and %4. "
                         "The new settings apply to the next report.")
-      .arg(paper, breaks);
+      .arg(paper, breaks, items(open.dataNum, "data item", "data items"), items(open.photoNum, "photo", "photos"));
 }
 
 }  // namespace tq

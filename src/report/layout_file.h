@@ -22,7 +22,8 @@ struct ReportLayoutFailure {
 
 // Every layout setting at its default: "A4W", 2 photos, 10 data items, normal page
 // breaks, all header fields shown at half width, photo title and remark, portrait,
-// data No., title, marker tables and remark, small images.
+// data No., title, marker tables and remark, small images; no counts wait for the next
+// report.
 void SetReportLayoutDefaults();
 
 // Reads every setting from the file at path; a missing file, section or key gives the
@@ -30,11 +31,13 @@ void SetReportLayoutDefaults();
 // key the default and the read goes on; so does every key of a file the profile loader
 // refuses (not a regular file, too large). -1 on success, 0 when a value or the file was
 // bad (with *failure filled: every bad key, one a line, and the first error's number);
-// the file itself is left as it is.
+// the file itself is left as it is. The counts read are the next report's: no counts
+// chosen earlier wait any more.
 int16_t ReadReportLayout(const QString& path, ReportLayoutFailure* failure = nullptr);
 
 // Writes every setting to the file at path (one write, through a temporary file, keeping
-// the file's other lines). -1 on success, 0 when the file could not be written (the old
+// the file's other lines), the counts as the next report starts with them
+// (NextReportCounts). -1 on success, 0 when the file could not be written (the old
 // file is then unchanged and *failure says why); the caller reports it and carries on.
 int16_t WriteReportLayout(const QString& path, ReportLayoutFailure* failure = nullptr);
 
@@ -45,15 +48,15 @@ QByteArray DefaultReportLayoutBytes();
 // its box and start-up goes on with the defaults of what could not be read.
 void InstallReportLayoutReader();
 
-// The format dialog's counts for an open report window: the photo and data counts it
-// stores must match the slots in use, since the open window keeps its slots. With a
-// report open (reportOpen) the requested counts are replaced by the used-slot counts;
-// otherwise they are kept, clamped to 0..10 and 1..30.
+// Photo and data item counts.
 struct ReportCounts {
   int16_t photoNum = 0;
   int16_t dataNum = 0;
+  bool operator==(const ReportCounts&) const = default;
 };
-ReportCounts ConsistentReportCounts(ReportCounts requested, bool reportOpen);
+// The counts the next report starts with: those the format dialog chose for it while a
+// report was open (gNextPhotoNum, gNextDataNum), else gPhotoNum and gDataNum.
+ReportCounts NextReportCounts();
 
 // The format dialog's choices: the counts of its scroll bars and its selected sheet and
 // page-break options (0..2; -1 when none is selected).
@@ -62,22 +65,26 @@ struct FormatChoice {
   int sheetOption = 0;      // 0 "A4L", 1 "A4W", 2 "A3W"
   int pageBreakOption = 0;  // 0 normal, 1 one data item per page, 2 none
 };
-// The options the dialog selects for the settings: the sheet's option (0 for a text that
-// names no sheet) and the page-break option (-1 for a value outside 0..2).
+// What the dialog shows for the settings: the next report's counts, the sheet's option
+// (0 for a text that names no sheet) and the page-break option (-1 for a value outside
+// 0..2).
 FormatChoice CurrentFormatChoice();
-// The dialog's OK: stores the counts (those of the open report's slots while one is
-// open), the sheet ("A3W" for any option but 0 and 1) and the page break (0 when none is
-// selected), then writes the file at path. As WriteReportLayout: -1 written, 0 not (the
-// settings stay stored; *failure says why).
+// The dialog's OK: stores the counts (held to 0..10 photos and 1..30 data items), the
+// sheet ("A3W" for any option but 0 and 1) and the page break (0 when none is selected),
+// then writes the file at path. While a report is open (reportOpen) the counts are stored
+// for the next report only (gNextPhotoNum, gNextDataNum): the open report keeps its slots
+// and their counts. As WriteReportLayout: -1 written, 0 not (the settings stay stored;
+// *failure says why).
 int16_t StoreFormatChoice(const FormatChoice& choice, bool reportOpen, const QString& path,
                           ReportLayoutFailure* failure = nullptr);
 
 // The format dialog's OK while a report window is open: the open report keeps the paper
-// and the page breaks it was laid out on (gReportSheet, gReportPageBreak), and the
-// settings stored now apply to the next report. When the stored sheet or page breaks
-// differ from the open report's, the text that tells the user so, naming the open
-// report's paper and page breaks as the format dialog captions them, in the language of
-// the settings; else empty.
-QString OpenReportKeepsItsPaperText();
+// and the page breaks it was laid out on (gReportSheet, gReportPageBreak) and its items
+// (gPhotoNum, gDataNum), and the settings stored now apply to the next report. When the
+// stored sheet, page breaks or next report's counts differ from the open report's, the
+// text that tells the user so, naming the open report's paper and page breaks as the
+// format dialog captions them and its counts of data items and photos, in the language
+// of the settings; else empty.
+QString OpenReportKeepsItsLayoutText();
 
 }  // namespace tq

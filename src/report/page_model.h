@@ -207,6 +207,12 @@ extern int16_t gReportPicking;
 extern QString gSheet;       // "A4L", "A4W", "A3W"
 extern int16_t gPhotoNum;    // photos in use, 0..10
 extern int16_t gDataNum;     // data items in use, 1..30
+// The photo and data counts the format window chose for the next report while a report
+// was open, which keeps its own in gPhotoNum and gDataNum (its adds and deletes change
+// them); -1 while no such choice waits. The layout file stores them and the next
+// report's load takes them.
+extern int16_t gNextPhotoNum;
+extern int16_t gNextDataNum;
 extern int16_t gPageBreak;   // 0 normal, 1 one data item per page, 2 no page breaks
 extern int16_t gPTitle;      // photo title shown when 1
 extern int16_t gPText1;      // photo remark shown when 1

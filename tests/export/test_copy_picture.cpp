@@ -56,7 +56,9 @@ TEST_F(CopyPictureTest, SizesAndCopiedColumns) {
     const int lastShown = std::min(c.columns, c.range >= 3 ? c.traces / 2 : c.traces) - 1;
     EXPECT_EQ(r->image.pixel(50 + lastShown, 100), ColumnColour(lastShown));
     // Outside the W ranges the last column of the picture stays background.
-    if (c.range < 3) EXPECT_EQ(r->image.pixel(c.width - 1, 100), kWhite);
+    if (c.range < 3) {
+      EXPECT_EQ(r->image.pixel(c.width - 1, 100), kWhite);
+    }
     // Frame lines under the band and above the text, each without its end point.
     EXPECT_EQ(r->image.pixel(c.width - 2, 20), kBlack);
     EXPECT_EQ(r->image.pixel(c.width - 1, cy), kWhite);

@@ -45,7 +45,9 @@ TEST(BModeEdit, ItemsSelectTheirProcessingModes) {
   const int modes[] = {-1, -1, -1, -1, 0, 1, 5, 2, 3, 4, 6, -1, -1};
   for (int item = 0; item < 13; ++item) {
     EXPECT_EQ(ProcessingModeOfItem(item), modes[item]) << item;
-    if (modes[item] >= 0) EXPECT_EQ(ItemOfProcessingMode(modes[item]), item);
+    if (modes[item] >= 0) {
+      EXPECT_EQ(ItemOfProcessingMode(modes[item]), item);
+    }
   }
 }
 
@@ -176,7 +178,9 @@ TEST(BModeEdit, BackCalculationDepthIsInCentimetresOrInches) {
     SCOPED_TRACE(c.answer);
     const auto depth = BackCalculationDepthCm(QString::fromLatin1(c.answer), QString::fromLatin1(c.unit));
     ASSERT_EQ(depth.has_value(), c.depth.has_value());
-    if (depth) EXPECT_DOUBLE_EQ(*depth, *c.depth);
+    if (depth) {
+      EXPECT_DOUBLE_EQ(*depth, *c.depth);
+    }
   }
 }
 

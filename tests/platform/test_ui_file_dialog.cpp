@@ -199,7 +199,9 @@ TEST(FileDialogAdapter, ShowsAFolderOfSpecialFilesWithoutOpeningOne) {
       ASSERT_GE(photo, 0);
       EXPECT_EQ(types[photo], CommentOf("application/octet-stream"));
     }
-    if (c.kind == FileDialogRequest::Save) EXPECT_EQ(dialog->selectedFiles().value(0), folder.path("report.xlsx"));
+    if (c.kind == FileDialogRequest::Save) {
+      EXPECT_EQ(dialog->selectedFiles().value(0), folder.path("report.xlsx"));
+    }
   }
 }
 

@@ -222,23 +222,42 @@ TEST_F(LayoutFileTest, FormatDialogChoices) {
   EXPECT_EQ(gPhotoNum, 4);
 }
 
-TEST_F(ReportModelTest, FormatDialogCountsFollowTheOpenReport) {
+TEST_F(LayoutFileTest, CountsChosenOverAnOpenReportAreTheNextReports) {
   gPhotoNum = 2;
   gDataNum = 10;
   LoadReportModel(w);
   AddReportItem(w, kReportPhoto, 1);
   DeleteReportItem(w, kReportData, 4);
   DeleteReportItem(w, kReportData, 5);
-  // With the report open the counts are those of its slots, whatever the scroll bars say.
-  const ReportCounts open = ConsistentReportCounts({7, 25}, true);
-  EXPECT_EQ(open.photoNum, 3);
-  EXPECT_EQ(open.dataNum, 8);
+  // With the report open it keeps its slots and counts; the chosen counts are the next
+  // report's, in the file and in the format dialog.
+  EXPECT_EQ(StoreFormatChoice({{7, 25}, 1, 0}, true, path), -1);
   EXPECT_EQ(gPhotoNum, 3);
   EXPECT_EQ(gDataNum, 8);
-  // Without one, the requested counts within their ranges.
-  const ReportCounts closed = ConsistentReportCounts({12, 0}, false);
-  EXPECT_EQ(closed.photoNum, 10);
-  EXPECT_EQ(closed.dataNum, 1);
+  EXPECT_EQ(BandTableFault(), QString());
+  EXPECT_TRUE(FileBytes().contains("PhotoNum=7\r\nDataNum=25\r\n")) << FileBytes().constData();
+  EXPECT_EQ(CurrentFormatChoice().counts, (ReportCounts{7, 25}));
+  // An edit of the open report counts its items, and leaves the choice alone.
+  AddReportItem(w, kReportData, 0);
+  EXPECT_EQ(gDataNum, 9);
+  EXPECT_EQ(NextReportCounts(), (ReportCounts{7, 25}));
+  // The next report starts with them.
+  UnloadReportModel();
+  LoadReportModel(w);
+  EXPECT_EQ(gPhotoNum, 7);
+  EXPECT_EQ(gDataNum, 25);
+  EXPECT_EQ(CurrentFormatChoice().counts, (ReportCounts{7, 25}));
+
+  // Without an open report the counts are stored at once, within their ranges.
+  EXPECT_EQ(StoreFormatChoice({{12, 0}, 1, 0}, false, path), -1);
+  EXPECT_EQ(gPhotoNum, 10);
+  EXPECT_EQ(gDataNum, 1);
+  EXPECT_TRUE(FileBytes().contains("PhotoNum=10\r\nDataNum=1\r\n"));
+  // A choice waiting for the next report is gone once the file is read again.
+  EXPECT_EQ(StoreFormatChoice({{4, 5}, 1, 0}, true, path), -1);
+  EXPECT_EQ(ReadReportLayout(path), -1);
+  EXPECT_EQ(NextReportCounts(), (ReportCounts{4, 5}));
+  EXPECT_EQ(gNextPhotoNum, -1);
 }
 
 }  // namespace

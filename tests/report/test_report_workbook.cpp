@@ -758,7 +758,9 @@ TEST_F(ReportWorkbook, TheDataTitleStandsWhereTheWindowShowsIt) {
       const int row = int(d.Row + d.TitleRow), column = d.Column + d.TitleColumn;
       ASSERT_TRUE(got.count({row, column})) << "no title at row " << row << " column " << column;
       EXPECT_EQ(got.at({row, column}).columns, 24);
-      if (no == 0) EXPECT_FALSE(got.count({row, d.Column + 6})) << "a title 6 columns right of the item";
+      if (no == 0) {
+        EXPECT_FALSE(got.count({row, d.Column + 6})) << "a title 6 columns right of the item";
+      }
     }
   }
 }

@@ -108,8 +108,12 @@ TEST_F(SlotDeliveryTest, DeliveryForASlotFreedSinceTheRequestIsDropped) {
     const SlotRequest request = RequestSlot(2);
     gSlotState[2] = 1;  // opened by a drop
     if (c.deleteSlot) DeleteReportItem(w, kReportData, 2);
-    if (c.addAgain) ASSERT_EQ(AddReportItem(w, kReportData, 1), 2);
-    if (c.reload) ASSERT_TRUE(LoadReportModel(w));
+    if (c.addAgain) {
+      ASSERT_EQ(AddReportItem(w, kReportData, 1), 2);
+    }
+    if (c.reload) {
+      ASSERT_TRUE(LoadReportModel(w));
+    }
     ReportPictures pictures;
     const std::optional<DeliveryTexts> t = DeliverToRequestedSlot(request, loaded->source(), pictures);
     EXPECT_EQ(t.has_value(), c.delivered);

@@ -146,8 +146,8 @@ TEST_F(ReportDialogs, FailedLayoutWriteIsReportedAndTheProgramGoesOn) {
 }
 
 // The format window over an open report stores its choices for the next report: the open
-// one keeps its slots, its paper and its page breaks (the user is told when the choices
-// differ), and the next report window is laid out on what was stored.
+// one keeps its slots and their counts, its paper and its page breaks (the user is told
+// when the choices differ), and the next report window is laid out on what was stored.
 TEST_F(ReportDialogs, FormatWindowKeepsTheCountsPaperAndPageBreaksOfAnOpenReport) {
   frmExcelForm* form = Open();
   ASSERT_EQ(gPhotoNum, 2);
@@ -168,7 +168,12 @@ TEST_F(ReportDialogs, FormatWindowKeepsTheCountsPaperAndPageBreaksOfAnOpenReport
   int used = 0;
   for (const PhotoItem& p : gPhotoItems) used += p.Used;
   EXPECT_EQ(used, gPhotoNum);
-  ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("開いているレポートは、用紙「A4横」、ページ区切り「通常」のままです。"
+  // The file holds the counts chosen, for the next report.
+  QFile file(LayoutPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("PhotoNum=6\r\nDataNum=1\r\n"));
+  ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("開いているレポートは、用紙「A4横」、ページ区切り「通常」、"
+                                                      "測定データ数「10」、写真数「2」のままです。"
                                                       "新しい設定は次に開くレポートから使われます。")});
   EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Information);
   // The window and its pagination (run again by the data dialog's OK) stay those of A4
@@ -179,22 +184,39 @@ TEST_F(ReportDialogs, FormatWindowKeepsTheCountsPaperAndPageBreaksOfAnOpenReport
   EXPECT_EQ(form->canvas->size(), pages);
   EXPECT_EQ(gDataItems[1].Row, itemRow);
 
-  // Choices that match the open report need no word; in English the box names the paper
-  // and page breaks as the format window captions them.
+  // Shown again, the window offers the counts chosen for the next report. Choices that
+  // match the open report need no word; in English the box names the paper and page
+  // breaks as the format window captions them.
   UseLanguage("EN");
   boxes.clear();
   format = ShowExcelFormSetup(&area);
+  EXPECT_EQ(format->PhotoNumScale->value(), 6);
+  EXPECT_EQ(format->DataNumScale->value(), 1);
+  format->PhotoNumScale->setValue(2);
+  format->DataNumScale->setValue(10);
   format->wideSize.select(1);
   format->PageBreak.select(0);
   format->OkCancel[0]->click();
   Settle();
   EXPECT_TRUE(boxes.shown().empty());
+  // Counts that differ alone are told.
+  const QString keeps = QStringLiteral(
+      "The open report keeps its paper (A4 landscape), page breaks (Normal) and its 10 data items and 2 photos. "
+      "The new settings apply to the next report.");
+  format = ShowExcelFormSetup(&area);
+  format->PhotoNumScale->setValue(3);
+  format->DataNumScale->setValue(4);
+  format->OkCancel[0]->click();
+  Settle();
+  EXPECT_EQ(boxes.texts(), QStringList{keeps});
+  boxes.clear();
   format = ShowExcelFormSetup(&area);
   format->PageBreak.select(2);
   format->OkCancel[0]->click();
   Settle();
-  EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The open report keeps its paper (A4 landscape) and page breaks "
-                                                      "(Normal). The new settings apply to the next report.")});
+  EXPECT_EQ(boxes.texts(), QStringList{keeps});
+  EXPECT_EQ(gPhotoNum, 2);
+  EXPECT_EQ(gDataNum, 10);
   UseLanguage("JP");
 
   // The next report takes what was stored.
@@ -205,6 +227,11 @@ TEST_F(ReportDialogs, FormatWindowKeepsTheCountsPaperAndPageBreaksOfAnOpenReport
   EXPECT_EQ(Open()->work.sheet, QStringLiteral("A3W"));
   EXPECT_EQ(gReportSheet, QStringLiteral("A3W"));
   EXPECT_EQ(gReportPageBreak, 2);
+  EXPECT_EQ(gPhotoNum, 3);
+  EXPECT_EQ(gDataNum, 4);
+  used = 0;
+  for (const DataItem& d : gDataItems) used += d.Used;
+  EXPECT_EQ(used, 4);
 }
 
 TEST_F(ReportDialogs, ItemDialogsRaiseTheirFlagsAndTheReportTakesTheSettings) {

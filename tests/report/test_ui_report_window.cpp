@@ -201,8 +201,11 @@ TEST_F(ReportWindowTest, MarkerTableRowsShowOnThePageTheWorkbookPrintsThemOn) {
     // The page shown on the left, then on the right.
     for (const int left : {page, page - 1}) {
       form->ShowPreviewPages(left);
-      for (const ReportGridView* v : form->MK[0])
-        if (v->isVisibleTo(form)) EXPECT_LE(v->y() + v->height(), form->canvas->height());
+      for (const ReportGridView* v : form->MK[0]) {
+        if (v->isVisibleTo(form)) {
+          EXPECT_LE(v->y() + v->height(), form->canvas->height());
+        }
+      }
       int32_t shown = 0;
       for (int32_t row = (page - 1) * n + 1; row <= page * n; ++row)
         if (TableRowShownAt(*form, 0, row).view) ++shown;
@@ -300,9 +303,11 @@ TEST_F(ReportWindowTest, ATableOverSeveralWholePagesFillsThePagesInItsMiddle) {
     EXPECT_EQ(v->rowCount(), n);
     EXPECT_EQ(v->height(), n * ReportGridView::rowPixels());
   }
-  for (QWidget* w : form->canvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (w->isVisibleTo(form) && w != form->PLine)
+  for (QWidget* w : form->canvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->isVisibleTo(form) && w != form->PLine) {
       EXPECT_TRUE(w == form->MK[0][0] || w == form->MKNext[0][0]) << w->objectName().toStdString();
+    }
+  }
 }
 
 // An M50 group label shows in its narrow cell as it reads, whatever the blanks after it

@@ -29,7 +29,7 @@ std::vector<int> UnderlineRows(QLabel* label, double share) {
 }
 
 TEST_F(DataWindowLook, TheGpsLocationIsAnUnderlinedBlueLinkInsideItsLabel) {
-  for (const QString language : {QStringLiteral("JP"), QStringLiteral("EN")}) {
+  for (const QString& language : {QStringLiteral("JP"), QStringLiteral("EN")}) {
     gDefaultSettings.Language = language;
     FrmMain* w = Open(int(windows.size()), 60);
     ASSERT_TRUE(w->lbl_Location->isVisible()) << language.toStdString();

@@ -105,7 +105,7 @@ TEST_F(ViewMenus, WindowCaption) {
   EXPECT_TRUE(fails([](Measurement& f) { f.dataInfo.ViewRange = 6; }));
   EXPECT_TRUE(fails([](Measurement& f) { f.dataInfo.TireOp = 3; }));
   m = TitleMeasurement();
-  for (const QString date : {QString(), QString("yesterday"), QString("2024/13/45"), QString("測定日不明")}) {
+  for (const QString& date : {QString(), QString("yesterday"), QString("2024/13/45"), QString("測定日不明")}) {
     m.dataInfo.Date = date;
     EXPECT_TRUE(SetTitleText(m, "A")->startsWith("A  [DATACAP/2 : " + date + "]  [DATACAP/3 : 12]"));
   }

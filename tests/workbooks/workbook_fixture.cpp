@@ -147,7 +147,9 @@ SheetValues ReadSheetValues(const XlsxContent& x) {
     }
   }
   for (auto it = x.cells.cbegin(); it != x.cells.cend(); ++it) {
-    const auto [row, column] = CellOfRef(it.key());
+    // Plain variables: clang before 16 cannot capture structured bindings in a lambda.
+    const std::pair<int, int> cell = CellOfRef(it.key());
+    const int row = cell.first, column = cell.second;
     const bool hidden = std::any_of(merges.begin(), merges.end(), [&](const Range& r) {
       return r.holds(row, column) && (row != r.top || column != r.left);
     });

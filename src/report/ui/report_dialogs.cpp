@@ -149,6 +149,8 @@ frmExcelFormSetup::frmExcelFormSetup(QWidget* parent) : ReportDialog(parent) {
   setObjectName(QStringLiteral("frmExcelFormSetup"));
   const LanguageTexts& t = gLanguageTexts;
   setWindowTitle(Caption(t.SetLogo1[0], "フォーマット選択"));
+  // The settings the next report starts with.
+  const FormatChoice current = CurrentFormatChoice();
   const int leftX = 240, rightX = 3360;
   auto countFrame = [&](QGroupBox*& frame, QLabel*& label, QScrollBar*& scale, int x, const QString& caption,
                         const QString& text, int lo, int hi, int value) {
@@ -164,9 +166,9 @@ frmExcelFormSetup::frmExcelFormSetup(QWidget* parent) : ReportDialog(parent) {
     connect(scale, &QScrollBar::valueChanged, label, [label, text](int v) { label->setText(text + QString::number(v)); });
   };
   countFrame(DataNumFrm, DataNum, DataNumScale, leftX, Caption(t.SetLogo1[1], "計測データ数"),
-             Caption(t.SetLogo1[2], "測定データ数："), 1, kDataSlots, gDataNum);
+             Caption(t.SetLogo1[2], "測定データ数："), 1, kDataSlots, current.counts.dataNum);
   countFrame(PhotoNumFrm, PhotoNum, PhotoNumScale, rightX, Caption(t.SetLogo1[3], "写真数"),
-             Caption(t.SetLogo1[4], "写真数："), 0, kPhotoSlots, gPhotoNum);
+             Caption(t.SetLogo1[4], "写真数："), 0, kPhotoSlots, current.counts.photoNum);
   DataNumScale->setObjectName(QStringLiteral("DataNumScale"));
   PhotoNumScale->setObjectName(QStringLiteral("PhotoNumScale"));
   wideSize = addOptions(Caption(t.SetLogo1[5], "エクセル横幅"), leftX, 1240, 2755, 1440,
@@ -182,36 +184,29 @@ frmExcelFormSetup::frmExcelFormSetup(QWidget* parent) : ReportDialog(parent) {
     wideSize.options[i]->setObjectName(QStringLiteral("wideSize_%1").arg(i));
     PageBreak.options[i]->setObjectName(QStringLiteral("PageBreak_%1").arg(i));
   }
-  wideSize.select(0);
-  if (gSheet == QStringLiteral("A4L")) wideSize.select(0);
-  else if (gSheet == QStringLiteral("A4W")) wideSize.select(1);
-  else if (gSheet == QStringLiteral("A3W")) wideSize.select(2);
+  wideSize.select(current.sheetOption);
   // A page-break value outside 0..2 selects none.
   PageBreak.group->setExclusive(false);
   for (QRadioButton* b : PageBreak.options) b->setChecked(false);
   PageBreak.group->setExclusive(true);
-  PageBreak.select(gPageBreak);
+  PageBreak.select(current.pageBreakOption);
   finishLayout(6405, 3300);
 }
 
 void frmExcelFormSetup::okClick() {
-  // The counts stay those of the slots in use while a report window is open.
-  const ReportCounts counts = ConsistentReportCounts(
-      {int16_t(PhotoNumScale->value()), int16_t(DataNumScale->value())}, ExcelForm() != nullptr);
-  gPhotoNum = counts.photoNum;
-  gDataNum = counts.dataNum;
-  const int sheet = wideSize.selected();
-  gSheet = sheet == 0 ? QStringLiteral("A4L") : sheet == 1 ? QStringLiteral("A4W") : QStringLiteral("A3W");
-  const int pageBreak = PageBreak.selected();
-  gPageBreak = int16_t(pageBreak >= 0 ? pageBreak : 0);
+  // While a report window is open, the counts are stored for the next report: the open
+  // one keeps its slots.
+  const FormatChoice choice{{int16_t(PhotoNumScale->value()), int16_t(DataNumScale->value())},
+                            wideSize.selected(),
+                            PageBreak.selected()};
   ReportLayoutFailure failure;
-  if (WriteReportLayout(ReportLayoutPath(SystemDataDir()), &failure) == 0) {
+  if (StoreFormatChoice(choice, ExcelForm() != nullptr, ReportLayoutPath(SystemDataDir()), &failure) == 0) {
     // The settings hold for this run; the user learns that the file kept its old ones.
     ShowMessage(failure.boxText, QString(), MsgIcon::Exclamation);
   }
-  // An open report keeps the paper and page breaks it was laid out on: the user learns
-  // that what was chosen applies to the next report.
-  const QString kept = ExcelForm() ? OpenReportKeepsItsPaperText() : QString();
+  // An open report keeps the paper, page breaks and items it was laid out with: the user
+  // learns that what was chosen applies to the next report.
+  const QString kept = ExcelForm() ? OpenReportKeepsItsLayoutText() : QString();
   QMdiArea* area = ReportArea();
   unloadSelf();
   ShowExcelForm(area);
