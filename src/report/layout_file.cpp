@@ -231,7 +231,7 @@ QString OpenReportKeepsItsLayoutText() {
   };
   return QStringLiteral("The open report keeps its paper (%1), page breaks (%2) and its %3 and %4. "
                         "The new settings apply to the next report.")
-      .arg(paper, breaks, items(open.dataNum, "data item", "data items"), items(open.photoNum, "photo", "photos"));
+      .arg(paper, breaks, items(open.dataNum, "measurement", "measurements"), items(open.photoNum, "photo", "photos"));
 }
 
 }  // namespace tq

@@ -201,7 +201,7 @@ TEST_F(ReportDialogs, FormatWindowKeepsTheCountsPaperAndPageBreaksOfAnOpenReport
   EXPECT_TRUE(boxes.shown().empty());
   // Counts that differ alone are told.
   const QString keeps = QStringLiteral(
-      "The open report keeps its paper (A4 landscape), page breaks (Normal) and its 10 data items and 2 photos. "
+      "The open report keeps its paper (A4 landscape), page breaks (Normal) and its 10 measurements and 2 photos. "
       "The new settings apply to the next report.");
   format = ShowExcelFormSetup(&area);
   format->PhotoNumScale->setValue(3);
