@@ -27,12 +27,19 @@ pids+=($!)
 for ((i = 0; i < 100; i++)); do [ -s "$work/session" ] && break; sleep 0.1; done
 [ -s "$work/session" ] || fail "xsm did not start its session"
 export SESSION_MANAGER="$(cat "$work/session")"
-xsm_window=""
-for ((i = 0; i < 50; i++)); do
-  xsm_window="$(xdotool search --name '^xsm: ' 2>/dev/null | head -n1)" && [ -n "$xsm_window" ] && break
-  sleep 0.1
-done
-[ -n "$xsm_window" ] || fail "no xsm window"
+
+# The id of the first shown window named as the pattern $1, within five seconds, or a
+# failure saying $2.
+shown_window() {
+  local id="" i
+  for ((i = 0; i < 50; i++)); do
+    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)" && [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || fail "$2"
+  echo "$id"
+}
+xsm_window="$(shown_window '^xsm: ' "no xsm window")"
 
 start_program "$scan"
 wait_for "^opened	$scan$" 30 || fail "the scan did not open"
@@ -54,12 +61,7 @@ logout() {
   eval "$geometry"
   x=$((X + WIDTH * 3 / 4)); y=$((Y + HEIGHT * 3 / 4))
   xdotool mousemove "$x" "$y" mousedown 1 sleep 0.5 mousemove "$x" $((y + 20)) sleep 0.3 mouseup 1
-  popup=""
-  for ((i = 0; i < 50; i++)); do
-    popup="$(xdotool search --onlyvisible --name '^Shutdown$' 2>/dev/null | head -n1)" && [ -n "$popup" ] && break
-    sleep 0.1
-  done
-  [ -n "$popup" ] || fail "xsm's shutdown dialog did not open"
+  popup="$(shown_window '^Shutdown$' "xsm's shutdown dialog did not open")"
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$popup")"
   xdotool windowfocus "$popup"
@@ -84,12 +86,7 @@ wait_for "^frame	session save$" 30 || fail "the session's save step did not reac
 answer cancel
 sleep 2
 # xsm lists the program as one that did not save, and keeps the session.
-failure=""
-for ((i = 0; i < 50; i++)); do
-  failure="$(xdotool search --onlyvisible --name '^Save Failure$' 2>/dev/null | head -n1)" && [ -n "$failure" ] && break
-  sleep 0.1
-done
-[ -n "$failure" ] || fail "xsm did not report the cancelled save"
+failure="$(shown_window '^Save Failure$' "xsm did not report the cancelled save")"
 eval "$(xdotool getwindowgeometry --shell "$failure")"
 xdotool mousemove $((X + 15)) $((Y + HEIGHT - 13)) click 1
 sleep 1
