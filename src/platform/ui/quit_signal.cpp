@@ -48,6 +48,17 @@ void RunQuit(std::function<void()> work) {
     gQuitUnderWay = false;
   });
 }
+
+// Carries out the waiting request from the event loop: the hold ended deep inside the
+// work that held it (a load, a detection), which must return before windows close.
+void RunWaitingQuitSoon() {
+  QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    if (!gWaitingQuit || gQuitHolds > 0) return;  // a new hold's end runs it
+    std::function<void()> work = std::move(gWaitingQuit);
+    gWaitingQuit = nullptr;
+    RunQuit(std::move(work));
+  });
+}
 }  // namespace
 
 void RequestQuit(const std::function<void()>& onQuit) {
@@ -65,20 +76,6 @@ bool QuitEventFilter::eventFilter(QObject* watched, QEvent* event) {
   RequestQuit(onQuit_);
   return true;
 }
-
-namespace {
-
-// Carries out the waiting request from the event loop: the hold ended deep inside the
-// work that held it (a load, a detection), which must return before windows close.
-void RunWaitingQuitSoon() {
-  QTimer::singleShot(0, QCoreApplication::instance(), [] {
-    if (!gWaitingQuit || gQuitHolds > 0) return;  // a new hold's end runs it
-    std::function<void()> work = std::move(gWaitingQuit);
-    gWaitingQuit = nullptr;
-    RunQuit(std::move(work));
-  });
-}
-}  // namespace
 
 QuitHold::QuitHold() { ++gQuitHolds; }
 

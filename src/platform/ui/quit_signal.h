@@ -1,7 +1,7 @@
 #pragma once
 // A request to end the program from outside (SIGTERM, SIGINT or SIGHUP, as a desktop
-// session, a login session's end or a terminal sends it) becomes a call on the event loop, so the program closes its
-// windows the way the user closing the frame would.
+// session, a login session's end or a terminal sends it) becomes a call on the event
+// loop, so the program closes its windows the way the user closing the frame would.
 //
 // While the program cannot close (a data window loads its file or runs a detection, a
 // list of opens or a batch run is under way, a command of a window is still running: a
