@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <string>
+
+#include "fuzz/cp932_reference.h"
 #include "platform/codepage.h"
 
 namespace tq {
@@ -87,6 +92,106 @@ TEST(Codepage, EverySingleByteReadsAloneAsInAnyText) {
       EXPECT_EQ(AnsiEncode(AnsiDecode(n) + alone), n + one) << b;
     }
   }
+}
+
+// What a byte that starts no pair reads as: first..last read as the characters from
+// firstChar on. Every other byte is a lead byte.
+struct ByteRule {
+  int first, last;
+  char16_t firstChar;
+};
+constexpr ByteRule kByteRules[] = {
+    {0x00, 0x7F, 0x0000},                                                 // ASCII, control bytes among them
+    {0xA1, 0xDF, 0xFF61},                                                 // half-width katakana
+    {0x80, 0x80, 0x0080}, {0xA0, 0xA0, 0xF8F0}, {0xFD, 0xFF, 0xF8F1},  // undefined, kept
+};
+
+std::optional<char16_t> SingleByteChar(int b) {
+  for (const ByteRule& r : kByteRules)
+    if (b >= r.first && b <= r.last) return char16_t(r.firstChar + (b - r.first));
+  return std::nullopt;
+}
+
+std::string Hex(const QByteArray& bytes) { return bytes.toHex(' ').toStdString(); }
+
+// Every byte alone, at the end of a text and amid Japanese reads by the rules above, and
+// is written back as itself; a lead byte without its trail byte reads as the default
+// character.
+TEST(Codepage, EverySingleByteReadsByTheRules) {
+  const struct {
+    QByteArray bytes;
+    QString text;
+  } neighbours[] = {{"", U("")}, {"A", U("A")}, {"\xB1", U("ｱ")}, {"\x82\xA0", U("あ")}, {"\x93\x53", U("鉄")}};
+  int leadBytes = 0;
+  for (int b = 0; b < 256; ++b) {
+    const QByteArray one(1, char(b));
+    SCOPED_TRACE(Hex(one));
+    const std::optional<char16_t> c = SingleByteChar(b);
+    ASSERT_EQ(!c, IsAnsiLeadByte(uint8_t(b)));
+    if (!c) {
+      ++leadBytes;
+      for (const auto& n : neighbours) EXPECT_EQ(AnsiDecode(n.bytes + one), n.text + U("?"));
+      continue;
+    }
+    const QString text{QChar(*c)};
+    for (const auto& n : neighbours) {
+      EXPECT_EQ(AnsiDecode(n.bytes + one + n.bytes), n.text + text + n.text);
+      EXPECT_EQ(Hex(AnsiEncode(n.text + text + n.text)), Hex(n.bytes + one + n.bytes));
+    }
+    EXPECT_EQ(AnsiUnheldChars(text), QString());
+  }
+  EXPECT_EQ(leadBytes, 0x9F - 0x81 + 1 + 0xFC - 0xE0 + 1);
+}
+
+// Every lead byte with every byte after it, against the C library's reading of the code
+// page: a byte that is no trail byte leaves the lead byte alone (the default character)
+// and reads as a byte of its own; a pair the code page leaves undefined is one default
+// character; a defined pair is its character, written back as the same pair or, for a
+// character that several pairs give, as the pair the C library writes for it.
+TEST(Codepage, EveryLeadAndTrailPairReadsAsTheCodePageDefinesIt) {
+  const cp932ref::PairTable* oracle = cp932ref::PairChars();
+  ASSERT_NE(oracle, nullptr) << "the C library has no CP932 converter";
+  ASSERT_EQ((*oracle)[0x82A0], u'あ');
+  ASSERT_EQ((*oracle)[0x8540], 0);
+  std::array<int, 0x10000> pairsOfChar{};
+  for (char16_t c : *oracle)
+    if (c != 0) ++pairsOfChar[c];
+  int defined = 0, undefined = 0, several = 0;
+  for (int lead = 0; lead < 256; ++lead) {
+    if (!IsAnsiLeadByte(uint8_t(lead))) continue;
+    for (int trail = 0; trail < 256; ++trail) {
+      const char pairBytes[2] = {char(lead), char(trail)};
+      const QByteArray pair(pairBytes, 2);
+      SCOPED_TRACE(Hex(pair));
+      QString text;
+      if (!cp932ref::IsTrailByte(uint8_t(trail))) {
+        const std::optional<char16_t> alone = SingleByteChar(trail);
+        ASSERT_TRUE(alone);  // no lead byte is outside the trail bytes
+        text = U("?") + QChar(*alone);
+      } else if (const char16_t c = (*oracle)[size_t(lead << 8 | trail)]; c == 0) {
+        ++undefined;
+        text = U("?");
+      } else {
+        ++defined;
+        text = QChar(c);
+        const QByteArray written = AnsiEncode(text);
+        if (written != pair) {
+          ++several;
+          EXPECT_GT(pairsOfChar[c], 1) << "written as " << Hex(written);
+          const char utf16[2] = {char(c & 0xFF), char(c >> 8)};
+          const auto canonical = cp932ref::Convert("CP932", "UTF-16LE", QByteArrayView(utf16, 2));
+          ASSERT_TRUE(canonical);
+          EXPECT_EQ(Hex(written), Hex(*canonical));
+        }
+        EXPECT_EQ(AnsiDecode(written), text);
+      }
+      EXPECT_EQ(AnsiDecode(pair), text);
+      EXPECT_EQ(AnsiDecode("A" + pair + "A"), U("A") + text + U("A"));
+    }
+  }
+  EXPECT_GT(defined, 9000);
+  EXPECT_GT(undefined, 1000);
+  EXPECT_GT(several, 300);
 }
 
 // For every character of the basic plane: it is named unheld exactly when it does not come
