@@ -5,10 +5,41 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
+#include "cp932_reference.h"
 #include "platform/codepage.h"
 
 namespace {
+
+// The bytes read one by one by the rules of the code page, the characters of its pairs
+// as the C library reads them: ASCII is itself, A1-DF the half-width katakana, 80, A0 and
+// FD-FF the characters they are kept as; a lead byte with a trail byte is the pair's
+// character, or one default character for a pair left undefined; a lead byte before
+// anything else (or at the end) is one default character, and the byte after it is read
+// on its own.
+QString ReferenceDecode(QByteArrayView bytes, const tq::cp932ref::PairTable& pairs) {
+  QString text;
+  for (qsizetype i = 0; i < bytes.size();) {
+    const auto b = uint8_t(bytes[i++]);
+    char16_t c;
+    if (b < 0x80) {
+      c = b;
+    } else if (b >= 0xA1 && b <= 0xDF) {
+      c = char16_t(0xFF61 + (b - 0xA1));
+    } else if (!tq::cp932ref::IsLeadByte(b)) {
+      c = b == 0x80 ? u'\u0080' : b == 0xA0 ? u'\uF8F0' : char16_t(0xF8F1 + (b - 0xFD));
+    } else if (i < bytes.size() && tq::cp932ref::IsTrailByte(uint8_t(bytes[i]))) {
+      c = pairs[size_t(b << 8 | uint8_t(bytes[i++]))];
+      if (c == 0) c = tq::kAnsiDefaultChar;
+    } else {
+      c = tq::kAnsiDefaultChar;
+    }
+    text.append(QChar(c));
+  }
+  return text;
+}
 
 // Any text: the count is the size of the encoding, and exactly the characters named
 // unheld fail to come back, each as one default character.
@@ -33,11 +64,18 @@ void CheckText(QStringView text) {
   if (!tq::AnsiUnheldChars(held).isEmpty()) __builtin_trap();
 }
 
-// Any bytes: reading never fails, gives only characters the code page holds, and gives
-// the same text read whole or in two parts cut on a whole character; written back, it
-// takes no more bytes and reads the same again.
+// Any bytes: reading gives what the code page's rules give byte by byte, never fails,
+// gives only characters the code page holds, and gives the same text read whole or in two
+// parts cut on a whole character; written back, it takes no more bytes and reads the same
+// again.
 void CheckBytes(QByteArrayView bytes, qsizetype cut) {
   const QString text = tq::AnsiDecode(bytes);
+  static const tq::cp932ref::PairTable* pairs = tq::cp932ref::PairChars();
+  if (!pairs) {
+    std::fputs("the C library has no CP932 converter\n", stderr);
+    std::abort();
+  }
+  if (text != ReferenceDecode(bytes, *pairs)) __builtin_trap();
   if (!tq::AnsiUnheldChars(text).isEmpty()) __builtin_trap();
   const QByteArray again = tq::AnsiEncode(text);
   if (again.size() > bytes.size() || tq::AnsiDecode(again) != text) __builtin_trap();
