@@ -148,8 +148,15 @@ TEST_F(IniFileTest, FailedWriteLeavesOldFileAndReportsIt) {
   EXPECT_EQ(contents(), QByteArray("[A]\r\nk=old\r\n"));
 }
 
+// The bytes of a literal, NULs among them.
+template <size_t N>
+QByteArray Bytes(const char (&literal)[N]) {
+  return QByteArray(literal, N - 1);
+}
+
 // Lines the writer does not own stay as they were, byte for byte, whatever their line
-// breaks; carriage returns before a break (or the file's end) belong to it, so a value
+// breaks and whatever bytes they hold (also those that read as no character of their
+// own); carriage returns before a break (or the file's end) belong to it, so a value
 // just written reads back, also after the text is read again.
 TEST_F(IniFileTest, WritesKeepEveryOtherLineAndReadBack) {
   struct Case {
@@ -163,6 +170,18 @@ TEST_F(IniFileTest, WritesKeepEveryOtherLineAndReadBack) {
       {QByteArray("[A]\r\nk=1"), "A", "j", QByteArray("[A]\r\nk=1\r\nj=v\r\n")},
       {QByteArray("[A]\r\nk=1"), "A", "k", QByteArray("[A]\r\nk=v")},
       {QByteArray("x\ry\n[B\r]\n"), "B", "k", QByteArray("x\ry\n[B\r]\n[B]\nk=v\n")},
+      // Lone lead bytes, a lead byte before a control byte, a pair the code page leaves
+      // undefined.
+      {Bytes("x=\x82\r\n[A]\r\nk=1\r\n;\x81\r\n\x85\x40=\x81\x1A\r\n"), "A", "k",
+       Bytes("x=\x82\r\n[A]\r\nk=v\r\n;\x81\r\n\x85\x40=\x81\x1A\r\n")},
+      // The bytes kept as characters of their own, control bytes and NUL, an unknown line
+      // ending in a lead byte.
+      {Bytes("[A]\r\nk=1\r\nu=\x80\xA0\xFD\xFE\xFF\r\n\x01\x1A\x1C\x7F\x00 \x9F\r\n\r\n[B]\r\n"), "A", "j",
+       Bytes("[A]\r\nk=1\r\nu=\x80\xA0\xFD\xFE\xFF\r\n\x01\x1A\x1C\x7F\x00 \x9F\r\nj=v\r\n\r\n[B]\r\n")},
+      // Line feeds alone; a lead byte before a break, before a carriage return inside a
+      // line, before one that ends the file, at the end.
+      {Bytes("[A]\nk=1\n\xE0\n;\x82\r\x9F\n\xFC"), "B", "x", Bytes("[A]\nk=1\n\xE0\n;\x82\r\x9F\n\xFC\n[B]\nx=v\n")},
+      {Bytes("[\x82]\r\nk=\x82\r\n[A]\r\nk=\x9F" "2\r"), "a", "k", Bytes("[\x82]\r\nk=\x82\r\n[A]\r\nk=v\r")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before.toStdString());
