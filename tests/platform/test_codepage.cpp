@@ -101,9 +101,11 @@ struct ByteRule {
   char16_t firstChar;
 };
 constexpr ByteRule kByteRules[] = {
-    {0x00, 0x7F, 0x0000},                                                 // ASCII, control bytes among them
-    {0xA1, 0xDF, 0xFF61},                                                 // half-width katakana
-    {0x80, 0x80, 0x0080}, {0xA0, 0xA0, 0xF8F0}, {0xFD, 0xFF, 0xF8F1},  // undefined, kept
+    {0x00, 0x7F, 0x0000},  // ASCII, control bytes among them
+    {0xA1, 0xDF, 0xFF61},  // half-width katakana
+    {0x80, 0x80, 0x0080},  // the bytes the code page leaves undefined, kept
+    {0xA0, 0xA0, 0xF8F0},
+    {0xFD, 0xFF, 0xF8F1},
 };
 
 std::optional<char16_t> SingleByteChar(int b) {
