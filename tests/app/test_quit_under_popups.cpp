@@ -22,8 +22,6 @@
 
 #include "app/frame_samples.h"
 #include "app/ui/frm_mdi.h"
-#include "app/ui/program_commands.h"
-#include "export/jpeg_file.h"
 #include "fixtures/wqd_fixture.h"
 #include "platform/messages.h"
 #include "platform/ui/quit_signal.h"
@@ -66,7 +64,6 @@ class QuitUnderPopupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::UseProgramSystemData();
-    InstallProgramCommands();
     gSettingsClosed = 0;
   }
   void TearDown() override {
@@ -74,10 +71,6 @@ class QuitUnderPopupTest : public ::testing::Test {
     frame.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     gDataWindows.clear();
-    for (int i : {4, 5, 9}) SetFileMenuCommand(i, {});
-    for (int i : {0, 1}) SetPrintMenuCommand(i, {});
-    SetReportHandOff({});
-    SetImageWorkbookWriter({});
   }
   // The frame with one M30 scan with markers; its window's list has its first marker
   // selected.

@@ -14,8 +14,8 @@ PopupPresenter& Presenter() {
 }  // namespace
 
 void PopupMenu(QMenu& menu, const QPoint& globalPos) {
-  // The chosen command runs inside the menu's loop; a request to end the program waits
-  // until the caller has it back.
+  // The chosen command runs inside the menu's loop, the caller's handler after it: a
+  // request to end the program waits until this has returned.
   const PopupLoop loop;
   if (Presenter()) {
     Presenter()(menu, globalPos);
