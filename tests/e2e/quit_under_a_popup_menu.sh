@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end: the program asked to end (SIGTERM, SIGHUP) while a pop-up menu of an
-# unchanged data window is open: the picture's, opened by a right click or by Space, and
-# the marker list's, opened by a right click. The pop-up closes, then the window, and the
-# program ends with status 0 instead of going on in the deleted window.
+# unchanged data window is open: the picture's, opened by a right click or by Space, the
+# marker list's, opened by a right click, and the File menu of its bar (Alt+F). The pop-up
+# closes, then the window, and the program ends with status 0 instead of going on in the
+# deleted window.
 #
 # The program's test hooks: see report_builder.sh.
 source "$(dirname "$0")/lib/program.bash"
@@ -21,7 +22,7 @@ point_at() {
   xdotool mousemove $((x + w / 2)) $((y + h / 2))
 }
 
-# $1: how the pop-up opens (click, space or list), $2: the signal.
+# $1: how the pop-up opens (click, space, list or bar), $2: the signal.
 run_case() {
   local how="$1" sig="$2" menu=Menu1_13 i
   : > "$work/driver"
@@ -32,6 +33,7 @@ run_case() {
     click) point_at picb; xdotool click 3 ;;
     space) point_at picb; xdotool click 1; sleep 0.3; xdotool key space ;;
     list) point_at mklist; menu=Menu1_14; xdotool click 3 ;;
+    bar) point_at picb; menu=Menu1_0; xdotool click 1; sleep 0.3; xdotool key alt+f ;;
   esac
   for ((i = 0; i < 30; i++)); do
     drive popup
@@ -43,7 +45,7 @@ run_case() {
   grep -q "^closed	$scan$" "$work/events.log" || fail "$how $sig: the data window was not closed"
 }
 
-for how in click space list; do
+for how in click space list bar; do
   for sig in TERM HUP; do run_case "$how" "$sig"; done
 done
 echo "e2e quit under a pop-up menu: OK"
