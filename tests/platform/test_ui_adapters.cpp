@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include "platform/shell_open.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/quit_signal.h"
 
 namespace tq {
@@ -99,6 +101,41 @@ TEST(QuitSignal, TheRequestWaitsUntilTheModalWindowsHaveClosed) {
   while (!order.contains(QStringLiteral("quit")) && !deadline.hasExpired())
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(order, (QStringList{"asked", "inner closed", "outer closed", "quit"}));
+}
+
+// A request to end the program while pop-up menus are open: they close, a submenu first,
+// and the request runs once the call that showed the menu has returned, also when the
+// command chosen from it lets events run meanwhile (it runs inside the menu's loop).
+TEST(QuitSignal, TheRequestWaitsUntilThePopUpMenuHasReturned) {
+  QStringList order;
+  QMenu menu;
+  menu.addAction(QStringLiteral("first"));
+  QMenu* sub = menu.addMenu(QStringLiteral("more"));
+  sub->addAction(QStringLiteral("inner"));
+  QAction* command = menu.addAction(QStringLiteral("command"));
+  QObject::connect(command, &QAction::triggered, [&] {
+    QDeadlineTimer busy(300);
+    while (!busy.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    order << QStringLiteral("command done");
+  });
+  QTimer::singleShot(0, &menu, [&] {
+    sub->popup(menu.geometry().topRight());
+    RunOutsideModalWindows([&] { order << QStringLiteral("quit"); });
+    order << (sub->isVisible() ? QStringLiteral("submenu open") : QStringLiteral("submenu closed"));
+    command->trigger();
+  });
+  // Whatever happens, the test ends.
+  QTimer::singleShot(3000, &menu, [&] {
+    sub->close();
+    menu.close();
+  });
+  PopupMenu(menu, QPoint(100, 100));
+  order << QStringLiteral("returned");
+  QDeadlineTimer deadline(3000);
+  while (!order.contains(QStringLiteral("quit")) && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(order.join(QStringLiteral(", ")).toStdString(), "submenu closed, command done, returned, quit");
+  EXPECT_FALSE(menu.isVisible());
 }
 
 TEST(ShellAdapter, OnlyWebAddressesAreOpened) {

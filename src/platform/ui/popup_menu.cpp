@@ -2,6 +2,8 @@
 
 #include <QMenu>
 
+#include "platform/ui/quit_signal.h"
+
 namespace tq {
 
 namespace {
@@ -12,6 +14,9 @@ PopupPresenter& Presenter() {
 }  // namespace
 
 void PopupMenu(QMenu& menu, const QPoint& globalPos) {
+  // The chosen command runs inside the menu's loop, the caller's handler after it: a
+  // request to end the program waits until this has returned.
+  const PopupLoop loop;
   if (Presenter()) {
     Presenter()(menu, globalPos);
     return;

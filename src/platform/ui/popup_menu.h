@@ -13,7 +13,8 @@ namespace tq {
 
 using PopupPresenter = std::function<void(QMenu& menu, const QPoint& globalPos)>;
 
-// Shows the menu at globalPos and returns when it has closed.
+// Shows the menu at globalPos and returns when it has closed, the command chosen from it
+// run. A request to end the program closes the menu and waits until this has returned.
 void PopupMenu(QMenu& menu, const QPoint& globalPos);
 
 // Installs a presenter (empty: the real menu). Returns the previous one.

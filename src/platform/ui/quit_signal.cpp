@@ -14,15 +14,28 @@
 
 namespace tq {
 
+namespace {
+int gPopupLoops = 0;
+}  // namespace
+
+PopupLoop::PopupLoop() { ++gPopupLoops; }
+PopupLoop::~PopupLoop() { --gPopupLoops; }
+
 void RunOutsideModalWindows(std::function<void()> work) {
-  if (QWidget* modal = QApplication::activeModalWidget()) {
+  // A pop-up first: it may be open over a modal window (a list of a dialog), and a
+  // submenu over its menu.
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    popup->close();
+  } else if (QWidget* modal = QApplication::activeModalWidget()) {
     if (auto* keeper = dynamic_cast<KeepsTypedTextOnQuit*>(modal)) keeper->keepTypedTextOnQuit();
     modal->close();
-    // Again once the modal window's loop has ended (or to close the next one).
-    QTimer::singleShot(50, QCoreApplication::instance(), [work = std::move(work)] { RunOutsideModalWindows(work); });
+  } else if (gPopupLoops == 0) {
+    work();
     return;
   }
-  work();
+  // Again once the closed window's loop has ended (or to close the next one): the handler
+  // that opened it goes on first.
+  QTimer::singleShot(50, QCoreApplication::instance(), [work = std::move(work)] { RunOutsideModalWindows(work); });
 }
 
 QuitEventFilter::QuitEventFilter(std::function<bool()> programOpen, std::function<void()> onQuit)

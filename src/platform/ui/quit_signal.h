@@ -16,9 +16,9 @@ namespace tq {
 
 // Installs the handlers (SIGTERM, SIGINT and SIGHUP); onQuit runs on the event loop once
 // per signal, through RequestQuit. It runs from the program's own loop, never inside an
-// open modal window's: the modal window (a dialog, a message box) is closed first, as its
-// Esc would close it, and onQuit waits until it has gone, so that no window is deleted
-// under the command that opened the dialog.
+// open modal window's or pop-up menu's: the pop-up menus and modal windows (a dialog, a
+// message box) are closed first, as their Esc would close them, and onQuit waits until
+// they have gone, so that no window is deleted under the handler that opened them.
 void InstallQuitSignalHandler(std::function<void()> onQuit);
 
 // A request to end the program: onQuit runs outside modal windows (see
@@ -59,9 +59,21 @@ class KeepsTypedTextOnQuit {
   ~KeepsTypedTextOnQuit() = default;
 };
 
-// Runs work once no modal window is open, closing the modal windows one by one (each
-// that keeps typed text hands it on first).
+// Runs work once no pop-up menu and no modal window is open and every pop-up menu's loop
+// has returned: closes the pop-ups, then the modal windows, one by one (each that keeps
+// typed text hands it on first).
 void RunOutsideModalWindows(std::function<void()> work);
+
+// The span of a pop-up menu shown with its own event loop (QMenu::exec): the command
+// chosen from it runs inside that loop, and the handler that opened it goes on once it has
+// returned. While one lives, RunOutsideModalWindows waits.
+class PopupLoop {
+ public:
+  PopupLoop();
+  ~PopupLoop();
+  PopupLoop(const PopupLoop&) = delete;
+  PopupLoop& operator=(const PopupLoop&) = delete;
+};
 
 // A span in which the program cannot close: while one lives, QuitHeld() is true.
 class QuitHold {

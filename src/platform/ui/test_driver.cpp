@@ -127,6 +127,11 @@ class TestDriver : public QObject {
       LogEvent(QStringLiteral("menubar"), state);
       return true;
     }
+    if (cmd == QStringLiteral("popup")) {
+      const QWidget* popup = QApplication::activePopupWidget();
+      LogEvent(QStringLiteral("popup"), popup ? popup->objectName() : QStringLiteral("none"));
+      return true;
+    }
     if (cmd == QStringLiteral("trigger")) {
       if (auto* b = FindNamed<QAbstractButton>(a.value(1))) {
         b->click();
@@ -160,6 +165,16 @@ class TestDriver : public QObject {
       return true;
     }
     if (cmd == QStringLiteral("grab")) return w->grab().save(a.value(2));
+    if (cmd == QStringLiteral("place")) {
+      const QPoint at = w->mapToGlobal(QPoint(0, 0));
+      LogEvent(QStringLiteral("place"), QStringLiteral("%1\t%2\t%3\t%4\t%5")
+                                            .arg(a.value(1))
+                                            .arg(at.x())
+                                            .arg(at.y())
+                                            .arg(w->width())
+                                            .arg(w->height()));
+      return true;
+    }
     return false;
   }
 

@@ -11,6 +11,9 @@
 //   grab NAME PATH        saves a picture of the named widget (the whole frame: "frame")
 //   menubar               logs "menubar\t<index of the frame bar's selected menu, -1 for
 //                         none>\t<open|closed>" (whether that menu is open)
+//   place NAME            logs "place\tNAME\t<x>\t<y>\t<width>\t<height>", the widget's
+//                         rectangle on the screen in pixels
+//   popup                 logs "popup\t<object name of the open pop-up menu, none for none>"
 //
 // Names are object names; an action is also found in a menu not shown (a data window's).
 // A command that opens a modal window returns when that window closes; the lines that

@@ -886,7 +886,8 @@ bool frmExcelForm::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
   }
-  // Presses.
+  // Presses. The right button's pop-ups run their own loop: nothing of the window is
+  // touched once they have returned, should it have gone meanwhile.
   for (int16_t i = 0; i < kPhotoSlots; ++i) {
     if (control == Picture1[size_t(i)]) {
       Picture1MouseDown(i, me->button(), me->globalPosition().toPoint());

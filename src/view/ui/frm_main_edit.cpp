@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <cmath>
@@ -56,16 +57,20 @@ class PicbEditFilter : public QObject {
  public:
   explicit PicbEditFilter(FrmMain* w) : QObject(w), w_(w) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // The pop-up of Space and the right button runs its own loop: should the window have
+    // gone meanwhile (this filter and the picture with it), the event ends here.
+    const QPointer<FrmMain> w(w_);
     if (event->type() == QEvent::KeyRelease) {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (!key->isAutoRepeat()) w_->PicbKeyUp(key->key(), ShiftMask(key->modifiers()));
+      if (!key->isAutoRepeat()) w->PicbKeyUp(key->key(), ShiftMask(key->modifiers()));
     } else if (event->type() == QEvent::MouseButtonRelease) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() == Qt::RightButton) {
         const QPoint p = mouse->position().toPoint();
-        w_->PicbMouseUp(2, ShiftMask(mouse->modifiers()), p.x(), p.y());
+        w->PicbMouseUp(2, ShiftMask(mouse->modifiers()), p.x(), p.y());
       }
     }
+    if (!w) return true;
     return QObject::eventFilter(watched, event);
   }
 

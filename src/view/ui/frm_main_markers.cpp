@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 
 #include "systemdata/settings.h"
@@ -37,8 +38,12 @@ class MklistMouse : public QObject {
     } else if (type == QEvent::MouseButtonRelease) {
       const Qt::MouseButton b = static_cast<QMouseEvent*>(event)->button();
       if (b == Qt::LeftButton || b == Qt::RightButton) {
-        // The list selects on the press, so the row is already the current one.
-        w_.MklistMouseUp(b == Qt::LeftButton ? 1 : 2);
+        // The list selects on the press, so the row is already the current one. The
+        // right button's pop-up runs its own loop: should the window have gone meanwhile
+        // (the list and this filter with it), the event ends here.
+        const QPointer<FrmMain> w(&w_);
+        w->MklistMouseUp(b == Qt::LeftButton ? 1 : 2);
+        if (!w) return true;
       }
     }
     return QObject::eventFilter(watched, event);
@@ -244,7 +249,9 @@ void FrmMain::MklistMouseUp(int button) {
                        gLanguageTexts.MarkerList[5]);
     Menu11[0]->setVisible(r != 0);
     for (int i = 1; i <= 3; ++i) Menu11[size_t(i)]->setText(gLanguageTexts.MarkerList[size_t(5 + i)]);
+    const QPointer<FrmMain> self(this);
     PopupMenu(*Menu1[14], QCursor::pos());
+    if (!self) return;
     r = mklist->currentRow();
   }
   if (r > 0) {

@@ -49,11 +49,11 @@ start_xvfb() {
   : > "$work/events.log"
 }
 
-# Ends the program $1 as a quit signal does and fails unless it ends cleanly (status 0)
-# within $2 seconds (10).
+# Ends the program $1 as a quit signal ($3, TERM unless given) does and fails unless it
+# ends cleanly (status 0) within $2 seconds (10).
 stop_program() {
-  local pid="$1" seconds="${2:-10}" i status
-  kill -TERM "$pid"
+  local pid="$1" seconds="${2:-10}" sig="${3:-TERM}" i status
+  kill -s "$sig" "$pid"
   for ((i = 0; i < seconds * 10; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "the program did not end"
   wait "$pid" && status=0 || status=$?
