@@ -12,6 +12,9 @@ source "$(dirname "$0")/lib/driver.bash"
 "$bin/make-samples" "$work/scans" --traces 8000 >/dev/null
 scan="$work/scans/T0001.002"
 start_xvfb 1280x800
+# Each of the load's yields waits a little: the load lasts some seconds, however fast the
+# machine, so the signal sent soon after its start comes while it runs.
+export TQ_TEST_DATA_WINDOW_YIELD_MS=150
 start_program
 wait_for "^closed	splash$" 30 || fail "the splash did not close"
 drive files "$scan"

@@ -43,10 +43,13 @@ stop_program "$prog_pid"
 quit="$work/quit.xlsx"
 : > "$work/driver"
 : > "$work/events.log"
+# The save's progress window waits before it lets events run, so the signal sent as soon
+# as the save dialog has answered comes while the save runs, however fast the machine.
+export TQ_TEST_REPORT_SAVE_YIELD_MS=800
 start_program
 wait_for "^closed	splash$" 30 || fail "the splash did not close"
 lay_out_and_save "$quit"
-sleep 0.5
+wait_for "^dialog	" 120 || fail "the save did not start"
 stop_program "$prog_pid" 60
 order="$(grep -E "^(dialog|saved|message|frame)	|^closed	report$" "$work/events.log" | cut -f1,2 | tr '\t\n' ' ;')"
 [[ "$order" == "frame shown;dialog "*";frame close waits;saved $quit;message 保存しました。;closed report;frame closed;" ]] ||

@@ -32,6 +32,7 @@
 #include "platform/regular_file.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/progress_window.h"
+#include "platform/ui/event_yield.h"
 #include "platform/ui/quit_signal.h"
 #include "platform/wait_cursor.h"
 #include "report/layout_engine.h"
@@ -95,7 +96,7 @@ class WriterProgress {
     else
       bar_->beginCentred(QStringLiteral("Report writing"), QStringLiteral("Please wait."));
     bar_->show();
-    QCoreApplication::processEvents();
+    YieldToEvents(YieldingCommand::ReportSave);
   }
   ~WriterProgress() {
     if (bar_) bar_->hide();

@@ -28,6 +28,7 @@
 #include "systemdata/settings.h"
 #include "platform/event_log.h"
 #include "platform/messages.h"
+#include "platform/ui/event_yield.h"
 #include "platform/ui/quit_signal.h"
 #include "view/ui/form_label.h"
 #include "view/ui/picture_box.h"
@@ -318,7 +319,7 @@ void FrmMain::RefreshTexts() {
 
 void FrmMain::Deactivate() { isActive = 0; }
 
-void FrmMain::yieldToEvents() { QCoreApplication::processEvents(); }
+void FrmMain::yieldToEvents() { YieldToEvents(YieldingCommand::DataWindow); }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
   if (unloaded_) {
