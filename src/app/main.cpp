@@ -56,9 +56,9 @@ int main(int argc, char** argv) {
   // closing the frame would (save prompts included).
   tq::InstallQuitSignalHandler([&frame] { frame.close(); });
   const tq::QuitEventFilter sessionEnd([&frame] { return frame.isVisible(); }, [&frame] { frame.closeAsTheSessionEnds(); });
-  // Before a logout the session manager asks every program to save its work: where it lets
-  // the program ask, each window with changes asks its save question, and a Cancel (or a
-  // program that is busy) stops the logout.
+  // Before a logout, and at a checkpoint of the session, the session manager asks every
+  // program to save its work: where it lets the program ask, each window with changes asks
+  // its save question, and a Cancel (or a program that is busy) stops the logout.
   QObject::connect(
       &app, &QGuiApplication::commitDataRequest, &frame,
       [&frame](QSessionManager& manager) {

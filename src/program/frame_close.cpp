@@ -19,9 +19,23 @@ SaveRoad SaveRoadForFileType(int fileType) {
   }
 }
 
+namespace {
+int gSaveQuestionsOpen = 0;
+
+struct SaveQuestionSpan {
+  SaveQuestionSpan() { ++gSaveQuestionsOpen; }
+  ~SaveQuestionSpan() { --gSaveQuestionsOpen; }
+  SaveQuestionSpan(const SaveQuestionSpan&) = delete;
+  SaveQuestionSpan& operator=(const SaveQuestionSpan&) = delete;
+};
+}  // namespace
+
+bool SaveQuestionOpen() { return gSaveQuestionsOpen > 0; }
+
 bool ConfirmCloseDataWindow(bool modified, int fileType, const QString& path,
                             const std::function<SaveOutcome(SaveRoad)>& save) {
   if (!modified) return true;
+  const SaveQuestionSpan open;
   switch (ShowMessage(MessageText(32), path, MsgIcon::Question, MsgButtons::YesNoCancel)) {
     case MsgAnswer::No:
       return true;

@@ -24,5 +24,8 @@ enum class SaveOutcome { Saved, Failed, Cancelled };
 // a save-as the user cancels keeps the window without a further message.
 bool ConfirmCloseDataWindow(bool modified, int fileType, const QString& path,
                             const std::function<SaveOutcome(SaveRoad)>& save);
+// A window's save question (or the save its Yes chose) is open: until it has been
+// answered, nothing may ask it again.
+bool SaveQuestionOpen();
 
 }  // namespace tq

@@ -12,11 +12,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QSocketNotifier>
+
 #include <algorithm>
 #include <csignal>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +81,19 @@ class FrameQuitTest : public ::testing::Test {
   std::unique_ptr<FrmMDI> frame;
   testing::SampleFiles files;
 };
+
+QString SavedNote(const QString& path) {
+  Measurement saved;
+  return ReadWqdFile(path, saved) ? saved.dataInfo.Note : QStringLiteral("<unreadable>");
+}
+
+// The company name of a ZTX file's comment.
+QString SavedCompany(const QString& path) {
+  Measurement saved;
+  if (!ReadZtxFile(path, saved)) return QStringLiteral("<unreadable>");
+  const auto& field = saved.ztxHeader.CompanyName;
+  return CommentFieldText(QByteArrayView(field.data(), field.size()));
+}
 
 // Nothing is asked while the load runs; once it has ended the frame closes as ever: a
 // modified window asks, Cancel keeps the program (and nothing waits any more), No lets it
@@ -204,15 +224,7 @@ TEST_F(FrameQuitTest, AQuitUnderTheNoteEditorOffersWhatWasTypedForSaving) {
     EXPECT_EQ(boxes.shown()[0].text, MessageText(32));
     EXPECT_EQ(boxes.shown()[0].title, path);
     ASSERT_TRUE(handed.contains(c.typed));
-    Measurement saved;
-    if (c.ztx) {
-      ASSERT_TRUE(ReadZtxFile(path, saved));
-      const auto& field = saved.ztxHeader.CompanyName;
-      EXPECT_EQ(CommentFieldText(QByteArrayView(field.data(), field.size())), handed);
-    } else {
-      ASSERT_TRUE(ReadWqdFile(path, saved));
-      EXPECT_EQ(saved.dataInfo.Note, handed);
-    }
+    EXPECT_EQ(c.ztx ? SavedCompany(path) : SavedNote(path), handed);
   }
 }
 
@@ -270,11 +282,6 @@ FrmMain* ChangeNote(FrmMain* w, const QString& note) {
   return w;
 }
 
-QString SavedNote(const QString& path) {
-  Measurement saved;
-  return ReadWqdFile(path, saved) ? saved.dataInfo.Note : QStringLiteral("<unreadable>");
-}
-
 // A request that comes while the save question of another is open joins it: the question
 // stays, its Yes saves, and the program ends once.
 TEST_F(FrameQuitTest, ASecondRequestJoinsTheQuitUnderWay) {
@@ -328,28 +335,87 @@ TEST_F(FrameQuitTest, HangUpAndTerminateAskBeforeTheProgramEnds) {
   }
 }
 
-// The session manager's save step before a logout: a window with changes asks as the
-// frame's close does but stays open. Cancel (or a program busy with a load or a command)
-// stops the logout; Yes saves; after No the session's end closes the window without asking
-// again, unless it was changed after the answer.
+// A desktop session manager's connection as the program sees it: each message arrives on
+// a socket whose notifier the event loop activates, and the program's answer to it runs in
+// that activation (as Qt runs the save step's signal and the die's Quit event).
+class FakeSessionManager {
+ public:
+  FakeSessionManager() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds_) != 0) ADD_FAILURE() << "no socket pair";
+    notifier_ = std::make_unique<QSocketNotifier>(fds_[1], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+      char b = 0;
+      [[maybe_unused]] const ssize_t n = ::read(fds_[1], &b, 1);
+      if (arrivals_.empty()) return;
+      const std::function<void()> arrival = std::move(arrivals_.front());
+      arrivals_.pop_front();
+      if (arrival) arrival();
+    });
+  }
+  ~FakeSessionManager() {
+    notifier_.reset();
+    ::close(fds_[0]);
+    ::close(fds_[1]);
+  }
+  // The save step: the frame's answer, true when the session may end.
+  bool saveStep(FrmMDI& frame) {
+    bool mayEnd = false;
+    send([&] { mayEnd = frame.AskBeforeSessionEnds(); });
+    return mayEnd;
+  }
+  // What follows a checkpoint's save step: nothing for the program to do.
+  void saveComplete() { send({}); }
+  // The end of the session.
+  void die() {
+    send([] {
+      QEvent quit(QEvent::Quit);
+      QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    });
+  }
+
+ private:
+  // Sends one message and runs the event loop until it has been read.
+  void send(std::function<void()> arrival) {
+    arrivals_.push_back(std::move(arrival));
+    const char b = 1;
+    [[maybe_unused]] const ssize_t n = ::write(fds_[0], &b, 1);
+    QDeadlineTimer deadline(2000);
+    while (!arrivals_.empty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(arrivals_.empty()) << "the message was not read";
+  }
+  int fds_[2] = {-1, -1};
+  std::unique_ptr<QSocketNotifier> notifier_;
+  std::deque<std::function<void()>> arrivals_;
+};
+
+// The session manager's save step (before a logout, or a checkpoint): a window with
+// changes asks as the frame's close does but stays open. Cancel (or a program busy with a
+// load or a command) stops the logout; Yes saves. After No the end of the session that
+// follows at once closes the window without asking again, unless it was changed after the
+// answer; after a checkpoint (its "save complete" comes first) the user went on working,
+// and the end asks again.
 TEST_F(FrameQuitTest, TheSessionSaveStepAsksAndItsCancelStopsTheLogout) {
   struct Case {
     const char* name;
     MsgAnswer answer;
     bool busy;
+    bool checkpoint;
     bool changedAfter;
     bool mayEnd;
+    bool askedAtTheEnd;
     QString note;  // in the file once the session has ended
   } cases[] = {
-      {"C.WQD", MsgAnswer::Cancel, false, false, false, QString()},
-      {"B.WQD", MsgAnswer::Yes, true, false, false, QString()},
-      {"Y.WQD", MsgAnswer::Yes, false, false, true, QStringLiteral("typed")},
-      {"N.WQD", MsgAnswer::No, false, false, true, QString()},
-      {"M.WQD", MsgAnswer::No, false, true, true, QStringLiteral("typed later")},
+      {"C.WQD", MsgAnswer::Cancel, false, false, false, false, false, QString()},
+      {"B.WQD", MsgAnswer::Yes, true, false, false, false, false, QString()},
+      {"Y.WQD", MsgAnswer::Yes, false, false, false, true, false, QStringLiteral("typed")},
+      {"N.WQD", MsgAnswer::No, false, false, false, true, false, QString()},
+      {"M.WQD", MsgAnswer::No, false, false, true, true, true, QStringLiteral("typed later")},
+      {"K.WQD", MsgAnswer::No, false, true, false, true, true, QStringLiteral("typed")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedMessages boxes;
+    FakeSessionManager manager;
     const QString path = files.wqd(QString::fromLatin1(c.name));
     const QString before = SavedNote(path);
     ASSERT_TRUE(makeFrame().Startup({path}));
@@ -357,7 +423,7 @@ TEST_F(FrameQuitTest, TheSessionSaveStepAsksAndItsCancelStopsTheLogout) {
     boxes.answerNext(c.answer);
     std::optional<QuitHold> busy;
     if (c.busy) busy.emplace();
-    EXPECT_EQ(frame->AskBeforeSessionEnds(), c.mayEnd);
+    EXPECT_EQ(manager.saveStep(*frame), c.mayEnd);
     busy.reset();
     EXPECT_EQ(boxes.shown().size(), c.busy ? 0u : 1u);
     ASSERT_EQ(frame->dataSubWindows().size(), 1);  // the save step closes nothing
@@ -366,18 +432,83 @@ TEST_F(FrameQuitTest, TheSessionSaveStepAsksAndItsCancelStopsTheLogout) {
       EXPECT_EQ(SavedNote(path), before);
       continue;
     }
+    if (c.checkpoint) manager.saveComplete();
     // The session ends.
     boxes.clear();
     if (c.changedAfter) ChangeNote(w, QStringLiteral("typed later"));
     boxes.answerNext(MsgAnswer::Yes);
     const QuitEventFilter sessionEnd([this] { return frame->isVisible(); },
                                      [this] { frame->closeAsTheSessionEnds(); });
-    QEvent quit(QEvent::Quit);
-    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    manager.die();
     EXPECT_TRUE(waitUntil([&] { return !frame->isVisible(); }));
-    EXPECT_EQ(boxes.shown().size(), c.changedAfter ? 1u : 0u);
+    EXPECT_EQ(boxes.shown().size(), c.askedAtTheEnd ? 1u : 0u);
     EXPECT_EQ(SavedNote(path), c.note.isEmpty() ? before : c.note);
   }
+}
+
+// A save step while the note or comment editor is open: the typed text goes to the window
+// first, so that the window's question offers it; Yes writes it, Cancel stops the logout
+// with the file as it was. Either way the editor stays open.
+TEST_F(FrameQuitTest, TheSessionSaveStepOffersTheTextOfAnOpenEditor) {
+  struct Case {
+    const char* name;
+    bool ztx;
+    MsgAnswer answer;
+  } cases[] = {{"E1.WQD", false, MsgAnswer::Yes}, {"E2.ZTX", true, MsgAnswer::Yes}, {"E3.WQD", false, MsgAnswer::Cancel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedMessages boxes;
+    FakeSessionManager manager;
+    const QString name = QString::fromLatin1(c.name);
+    const QString path = c.ztx ? files.ztx(name) : files.wqd(name);
+    auto saved = [&] { return c.ztx ? SavedCompany(path) : SavedNote(path); };
+    const QString before = saved();
+    ASSERT_TRUE(makeFrame().Startup({path}));
+    FrmMain* w = window(0);
+    std::optional<bool> mayEnd;
+    QString handed;
+    bool editorStayed = false;
+    QTimer::singleShot(0, frame.get(), [&] {
+      auto* editor = qobject_cast<frmNote*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(editor);
+      QTest::keyClicks(c.ztx ? static_cast<QWidget*>(editor->Text2) : static_cast<QWidget*>(editor->Text1),
+                       QStringLiteral("site B "));
+      handed = c.ztx ? editor->Text2->text() : NoteFromEditor(editor->Text1->toPlainText());
+      boxes.answerNext(c.answer);
+      mayEnd = manager.saveStep(*frame);
+      editorStayed = QApplication::activeModalWidget() == editor;
+      editor->Command1Click(1);  // the editor's Cancel
+    });
+    w->Menu7[2]->trigger();  // returns when the editor has gone
+    EXPECT_TRUE(editorStayed);
+    EXPECT_EQ(mayEnd, c.answer == MsgAnswer::Yes);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, MessageText(32));
+    EXPECT_EQ(saved(), c.answer == MsgAnswer::Yes ? handed : before);
+    w->modified = 0;  // nothing asks as the test's frame goes
+  }
+}
+
+// A save step that comes while a window's own save question is open asks nothing over it
+// and stops the logout: the open question is answered once, and its Yes saves.
+TEST_F(FrameQuitTest, ASessionSaveStepDuringASaveQuestionAsksNothingMore) {
+  ModalQuestions questions;
+  FakeSessionManager manager;
+  const QString path = files.wqd(QStringLiteral("Q.WQD"));
+  ASSERT_TRUE(makeFrame().Startup({path}));
+  ChangeNote(window(0), QStringLiteral("asked once"));
+  std::optional<bool> mayEnd;
+  bool stepSent = false;
+  questions.onShown = [&] {
+    if (stepSent) return;
+    stepSent = true;
+    mayEnd = manager.saveStep(*frame);
+  };
+  frame->dataSubWindows().at(0)->close();
+  EXPECT_EQ(mayEnd, false);
+  EXPECT_EQ(questions.shown.size(), 1u);
+  EXPECT_EQ(SavedNote(path), QStringLiteral("asked once"));
+  EXPECT_TRUE(waitUntil([&] { return frame->dataSubWindows().isEmpty(); }));
 }
 
 // Texts the editor was filled with count as unchanged, also where a field's bytes decode

@@ -16,6 +16,7 @@
 
 #include <exception>
 
+#include "program/frame_close.h"
 #include "program/frame_startup.h"
 #include "systemdata/language_texts.h"
 #include "program/open_paths.h"
@@ -342,11 +343,18 @@ void FrmMDI::changeEvent(QEvent* event) {
 
 bool FrmMDI::AskBeforeSessionEnds() {
   givenUpAtSessionSave_.clear();
-  if (QuitHeld() || QuitUnderWay() || QuitWaiting()) {
+  sessionManager_.saveStepAsks();
+  if (QuitHeld() || QuitUnderWay() || QuitWaiting() || SaveQuestionOpen()) {
     LogEvent(QStringLiteral("frame"), QStringLiteral("session save refused"));
     return false;
   }
   LogEvent(QStringLiteral("frame"), QStringLiteral("session save"));
+  // Text typed in an open editor is offered by its window's question, as at a quit; the
+  // editor stays open, holding what its window now holds.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* keeper = dynamic_cast<KeepsTypedTextOnQuit*>(top);
+    if (keeper && top->isVisible()) keeper->keepTypedTextOnQuit();
+  }
   for (QMdiSubWindow* sub : dataSubWindows()) {
     const QPointer<FrmMain> w = qobject_cast<FrmMain*>(sub->widget());
     if (!w->modified) continue;
@@ -360,6 +368,7 @@ bool FrmMDI::AskBeforeSessionEnds() {
 }
 
 void FrmMDI::closeAsTheSessionEnds() {
+  if (!sessionManager_.endFollowsTheSaveStep()) givenUpAtSessionSave_.clear();
   sessionEnding_ = true;
   close();
   sessionEnding_ = false;

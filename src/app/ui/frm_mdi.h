@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/session_manager_watch.h"
 #include "program/frame_state.h"
 #include "program/open_queue.h"
 
@@ -64,14 +65,18 @@ class FrmMDI : public QMainWindow, public FrameServices {
   // The open step for one path: a new data window in the next slot, or false.
   bool OpenStep(const QString& path);
 
-  // The session manager's save step (before a logout): every data window with changes asks
-  // its save question as the frame's close does, but stays open. False when the user
-  // cancelled, a save failed, or the program is busy (a load, a detection, a command or a
-  // quit under way, which cannot be asked over): the session must not end now.
+  // The session manager's save step (before a logout, or a checkpoint of the session):
+  // an open note or comment editor hands its typed text to its window, then every data
+  // window with changes asks its save question as the frame's close does, and stays open
+  // (the editor too). False when the user cancelled, a save failed, or the program is busy
+  // (a load, a detection, a command or a quit under way, or a save question already open,
+  // none of which can be asked over): the session must not end now.
   bool AskBeforeSessionEnds();
   // The end of the desktop session: closes as close() does, except that a window whose
   // changes the user gave up at the save step, and which has not changed since, is not
-  // asked again.
+  // asked again, as long as this end is the one that step was about (see
+  // SessionManagerWatch): after a checkpoint the user went on working, and a later end
+  // asks again.
   void closeAsTheSessionEnds();
 
   QMdiArea* mdiArea() const { return mdiArea_; }
@@ -106,6 +111,7 @@ class FrmMDI : public QMainWindow, public FrameServices {
   // Windows answered No at the session's save step, with their changes' count then.
   std::vector<std::pair<QPointer<FrmMain>, uint32_t>> givenUpAtSessionSave_;
   bool sessionEnding_ = false;
+  SessionManagerWatch sessionManager_;
 };
 
 }  // namespace tq

@@ -50,7 +50,8 @@ class QuitEventFilter : public QObject {
 // A modal window that holds text the user typed and has not handed on (an editor whose
 // Save was not pressed). Before a request to end the program closes it, it is asked to
 // hand that text to its owner as its Save would, so that the owner's save question
-// offers it instead of the text being lost.
+// offers it instead of the text being lost. The session manager's save step asks the same
+// of it, and leaves it open.
 class KeepsTypedTextOnQuit {
  public:
   virtual void keepTypedTextOnQuit() = 0;

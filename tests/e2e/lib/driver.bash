@@ -55,3 +55,13 @@ start_program() {
   pids+=("$prog_pid")
   wait_for "^frame	shown$" 30 || fail "the frame did not start"
 }
+
+# Opens the note editor of the active data window and types $1 into its note box; the
+# editor stays open (its Save: drive trigger frmNote_Command1_0, then wait_driven trigger
+# FrmMain_Menu7_2).
+type_into_note_editor() {
+  post trigger FrmMain_Menu7_2
+  sleep 1.5
+  xdotool type --delay 20 "$1"
+  sleep 0.3
+}
