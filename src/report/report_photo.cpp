@@ -156,8 +156,8 @@ std::optional<ReadPhoto> ReadReportPhoto(const QString& path, PhotoFailure* fail
 
   // What the decoder allocates: a JPEG shrunk by its decoder in halving steps to no less
   // than the size needed, a true-colour PNG read row by row at the size needed, any other
-  // whole (a decoder that shrinks a picture of few colours keeps those colours, and a
-  // 1-bit picture of one colour comes out a black and white hatch).
+  // whole (a PNG of a palette too: shrunk in its palette, a 1-bit picture comes out in
+  // black and white dots whatever its two colours).
   const bool jpeg = format == "jpeg";
   const QSize needed = FitInto(size, kPhotoLongSidePixels);
   QSize decoded = size;

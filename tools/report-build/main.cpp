@@ -80,12 +80,10 @@ QString InLanguage(const char* japanese, const char* english) {
   return QString::fromUtf8(gDefaultSettings.Language == QLatin1String("JP") ? japanese : english);
 }
 
-QString FileNotFoundText() { return InLanguage("ファイルがありません", "File not found"); }
-
-// Why a photo or measurement file cannot be opened at all: it is missing, or it is no
-// regular file (a FIFO would never answer). Empty when it can be opened.
+// Why a file named on the command line cannot be opened at all: it is missing, or it is
+// no regular file (a FIFO would never answer). Empty when it can be opened.
 QString UnopenableFileCause(const QString& path) {
-  if (!QFileInfo::exists(path)) return FileNotFoundText();
+  if (!QFileInfo::exists(path)) return InLanguage("ファイルがありません", "File not found");
   if (!IsRegularFile(path)) return InLanguage("通常のファイルではありません", "Not a regular file");
   return QString();
 }
@@ -168,12 +166,11 @@ bool Start(const Options& o, QString* message) {
   }
   SetReportLayoutDefaults();
   if (!o.layout.isEmpty()) {
-    // (Anything there but a regular file is refused by the layout's reader, with its cause.)
     ReportLayoutFailure layoutFailure;
-    const bool missing = !QFileInfo::exists(o.layout);
-    if (missing || ReadReportLayout(o.layout, &layoutFailure) == 0) {
+    const QString unopenable = UnopenableFileCause(o.layout);
+    if (!unopenable.isEmpty() || ReadReportLayout(o.layout, &layoutFailure) == 0) {
       *message = InLanguage("レイアウトファイルを読み込めません: ", "The layout file could not be read: ") + o.layout +
-                 QStringLiteral(": ") + (missing ? FileNotFoundText() : layoutFailure.description);
+                 QStringLiteral(": ") + (unopenable.isEmpty() ? layoutFailure.description : unopenable);
       return false;
     }
   }
