@@ -36,14 +36,16 @@ int main(int argc, char** argv) {
   tq::InstallQtInputPresenter();
   tq::InstallProgramCommands();
 
-  const QStringList arguments = QApplication::arguments().mid(1);
+  // Full paths from the start: a window keeps the path it opened, and its dialogs start
+  // in that path's folder.
+  const QStringList arguments = tq::AbsoluteArguments(QApplication::arguments().mid(1), QDir::currentPath());
   tq::SingleInstance instance;
   if (instance.anotherInstanceRunning()) {
     if (arguments.isEmpty()) {
       tq::ShowMessage(tq::AlreadyRunningText(tq::UserLocaleIsJapanese()), tq::ApplicationTitle(),
                       tq::MsgIcon::Exclamation);
     } else {
-      instance.handOver(tq::AbsoluteArguments(arguments, QDir::currentPath()));
+      instance.handOver(arguments);
     }
     return 0;
   }

@@ -1,6 +1,7 @@
 #include "program/open_paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tq {
 
@@ -29,7 +30,17 @@ QStringList PathsFromArguments(const QStringList& arguments) { return arguments;
 QStringList AbsoluteArguments(const QStringList& arguments, const QString& workingDir) {
   QStringList out;
   const QDir dir(workingDir);
-  for (const QString& a : arguments) out << (a.isEmpty() || QDir::isAbsolutePath(a) ? a : dir.absoluteFilePath(a));
+  for (const QString& a : arguments) {
+    if (a.isEmpty() || QDir::isAbsolutePath(a)) {
+      out << a;
+      continue;
+    }
+    // "./" and "../" taken out, unless that would name another file than the system
+    // opens (a symbolic link to a folder before a "..").
+    const QString joined = dir.absoluteFilePath(a);
+    const QString clean = QDir::cleanPath(joined);
+    out << (QFileInfo(clean).canonicalFilePath() == QFileInfo(joined).canonicalFilePath() ? clean : joined);
+  }
   return out;
 }
 

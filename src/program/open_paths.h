@@ -26,8 +26,9 @@ DialogPathsResult PathsFromOpenDialog(const QStringList& chosen, QStringList* pa
 // order, as they stand (an empty argument is an empty path, whose open fails).
 QStringList PathsFromArguments(const QStringList& arguments);
 
-// The arguments of a second start made into full paths against its own working folder,
-// so that the running instance opens the same files.
+// Arguments made into full paths against the working folder of the start they came
+// with, so that a window keeps its file's folder (its save dialogs start there) and a
+// running instance handed them opens the same files. An empty argument stays empty.
 QStringList AbsoluteArguments(const QStringList& arguments, const QString& workingDir);
 
 // The local files of a drop (text/uri-list), in order; other addresses are left out.

@@ -121,8 +121,10 @@ int16_t ReadReportLayout(const QString& path, ReportLayoutFailure* failure) {
     }
     // The key takes its default and the read goes on with the next one.
     *k.number = int16_t(k.defaultValue.toInt());
-    bad << QStringLiteral("ReportLayout.ini [%1] %2=%3: %4 (%5 is used)")
-               .arg(k.section, k.key, text, IntegerSettingError(error), k.defaultValue);
+    const bool japanese = gDefaultSettings.Language == QLatin1String("JP");
+    bad << (japanese ? QStringLiteral("ReportLayout.ini [%1] %2=%3: %4 (%5 を使います)")
+                     : QStringLiteral("ReportLayout.ini [%1] %2=%3: %4 (%5 is used)"))
+               .arg(k.section, k.key, text, IntegerSettingError(error, japanese), k.defaultValue);
     if (firstError == 0) firstError = error;
   }
   if (!bad.isEmpty()) {

@@ -115,7 +115,16 @@ std::optional<ReadPhoto> Fail(PhotoFailure why, PhotoFailure* failure, QString* 
   return std::nullopt;
 }
 
+bool IsPaletted(QImage::Format format) {
+  return format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8;
+}
+
 }  // namespace
+
+QImage TrueColour(const QImage& image) {
+  if (!IsPaletted(image.format())) return image;
+  return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
 
 int32_t PrintPixels(double points) { return int32_t(std::ceil(points * kReportPrintDpi / 72.0 - 1e-6)); }
 
@@ -130,12 +139,14 @@ std::optional<ReadPhoto> ReadReportPhoto(const QString& path, PhotoFailure* fail
   QSize size;
   QByteArray format;
   bool turned = false;
+  bool paletted = false;
   {
     QImageReader header(&file);
     header.setAutoTransform(true);
     size = header.size();
     format = header.format();
     turned = header.transformation() != QImageIOHandler::TransformationNone;
+    paletted = IsPaletted(header.imageFormat());
     if (!size.isValid() || size.isEmpty())
       return Fail(PhotoFailure::NotAPicture, failure, detail, header.errorString());
   }
@@ -144,7 +155,9 @@ std::optional<ReadPhoto> ReadReportPhoto(const QString& path, PhotoFailure* fail
     return Fail(PhotoFailure::TooLarge, failure, detail, sizeWords);
 
   // What the decoder allocates: a JPEG shrunk by its decoder in halving steps to no less
-  // than the size needed, a PNG read row by row at the size needed, any other whole.
+  // than the size needed, a true-colour PNG read row by row at the size needed, any other
+  // whole (a PNG of a palette too: shrunk in its palette, a 1-bit picture comes out in
+  // black and white dots whatever its two colours).
   const bool jpeg = format == "jpeg";
   const QSize needed = FitInto(size, kPhotoLongSidePixels);
   QSize decoded = size;
@@ -153,7 +166,7 @@ std::optional<ReadPhoto> ReadReportPhoto(const QString& path, PhotoFailure* fail
     while (denominator < 8 && std::max(size.width(), size.height()) / (denominator * 2) >= kPhotoLongSidePixels)
       denominator *= 2;
     decoded = QSize(size.width() / denominator, size.height() / denominator);
-  } else if (format == "png") {
+  } else if (format == "png" && !paletted) {
     decoded = needed;
   }
   if (int64_t(decoded.width()) * decoded.height() * 4 > kPhotoDecodeLimitBytes)
@@ -169,7 +182,8 @@ std::optional<ReadPhoto> ReadReportPhoto(const QString& path, PhotoFailure* fail
     const bool damaged = reader.error() == QImageReader::InvalidDataError;
     return Fail(damaged ? PhotoFailure::CutOff : PhotoFailure::NotAPicture, failure, detail, reader.errorString());
   }
-  image = ShrinkToFit(image, QSize(kPhotoLongSidePixels, kPhotoLongSidePixels));
+  // In true colour before it is shrunk, shown or stored, for the same reason.
+  image = ShrinkToFit(TrueColour(image), QSize(kPhotoLongSidePixels, kPhotoLongSidePixels));
 
   ReadPhoto photo;
   photo.source.jpeg = jpeg;

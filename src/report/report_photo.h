@@ -5,10 +5,11 @@
 // could wait on it). The picture's size is read from its header first; a header that
 // claims more than kPhotoMaxPixels, or a decode that would allocate more than
 // kPhotoDecodeLimitBytes, is refused before a pixel is decoded. The picture is decoded
-// scaled (a JPEG shrunk by its decoder, a PNG row by row) to at most kPhotoLongSidePixels
-// a side, the long side of the photo box printed at 300 dpi: enough for the window and
-// the workbook in either direction. It is turned upright by its orientation tag. A JPEG
-// whose data stops before its end marker is refused as cut off.
+// scaled (a JPEG shrunk by its decoder, a true-colour PNG row by row) to at most
+// kPhotoLongSidePixels a side, the long side of the photo box printed at 300 dpi: enough
+// for the window and the workbook in either direction. It is turned upright by its
+// orientation tag and held in true colour (a picture of a palette is read whole and
+// converted). A JPEG whose data stops before its end marker is refused as cut off.
 //
 // Writing: a photo goes into the workbook with no more pixels than its placed box shows
 // at 300 dpi; a JPEG photo as JPEG (the file's own bytes when they are that picture
@@ -56,6 +57,10 @@ QString PhotoFailureText(PhotoFailure failure, bool japanese);
 int32_t PrintPixels(double points);
 // The pixels of a box of widthPt x heightPt points at 300 dpi, at least 1 x 1.
 QSize PrintPixelBox(double widthPt, double heightPt);
+// image in 32-bit colour when it is one of a palette (1 or 8 bits a pixel); any other
+// image as it is. Qt shrinks a 1-bit picture into black and white dots whatever its two
+// colours, so a picture of a palette goes through this before it is shrunk.
+QImage TrueColour(const QImage& image);
 // image shrunk (never enlarged, its aspect kept) to fit into `most` pixels; the image
 // itself when it fits.
 QImage ShrinkToFit(const QImage& image, const QSize& most);

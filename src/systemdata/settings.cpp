@@ -130,8 +130,9 @@ std::optional<int16_t> ParseIntegerSetting(const QString& text, int32_t* error) 
   return int16_t(r);
 }
 
-QString IntegerSettingError(int32_t error) {
-  return error == kReadMessageOverflow ? QStringLiteral("out of range") : QStringLiteral("not a number");
+QString IntegerSettingError(int32_t error, bool japanese) {
+  if (error == kReadMessageOverflow) return japanese ? QStringLiteral("範囲外の値です") : QStringLiteral("out of range");
+  return japanese ? QStringLiteral("数値ではありません") : QStringLiteral("not a number");
 }
 
 namespace {

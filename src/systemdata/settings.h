@@ -109,8 +109,9 @@ enum ReadMessageError : int32_t {
 // (halves to even). Empty text or no number fails with kReadMessageBadNumber, a value
 // beyond 16 bits with kReadMessageOverflow (in *error).
 std::optional<int16_t> ParseIntegerSetting(const QString& text, int32_t* error = nullptr);
-// "not a number" or "out of range", the description of such a failure.
-QString IntegerSettingError(int32_t error);
+// "not a number" or "out of range", the description of such a failure (in Japanese when
+// japanese is set).
+QString IntegerSettingError(int32_t error, bool japanese = false);
 
 // Loads Default.ini into gDefaultSettings and the language text file named by its
 // Language into gLanguageTexts and gMessageTexts. -1 on success, 0 on failure; on

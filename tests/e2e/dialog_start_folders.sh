@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end: where the program's file and folder dialogs start, driven in the real
 # program under Xvfb, started from a working folder that holds no scan (and a home folder
-# of the test's own). Save as and Save JPEG start in the scan's folder, convert all's
+# of the test's own) with the scan's path relative to it: the window keeps the full path.
+# Save as and Save JPEG start in the scan's folder, convert all's
 # folder choice too; convert files, the report's save and its data pick start in the
 # folder last chosen; none starts in the working folder, and nothing is written there.
 #
@@ -31,7 +32,7 @@ starts_at() {
 
 start_xvfb 1600x1000
 cd "$work/cwd"
-start_program "$scans/Z0001.ZTX"
+start_program ../scans/Z0001.ZTX
 wait_for "^opened	$scans/Z0001\.ZTX$" 30 || fail "the scan did not open"
 
 # Save as: the scan's folder with the suggested name (cancelled).

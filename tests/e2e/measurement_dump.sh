@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # measurement-dump on the samples of make-samples: every format reads, the JSON carries
-# its keys, cells outside a matrix are null, usage errors exit 2, failures exit 1, and a
-# WQD read and saved again is byte-identical, also when its date text is no date.
+# its keys, cells outside a matrix are null, usage errors exit 2, failures (a save that
+# writes nothing among them) exit 1, and a WQD read and saved again is byte-identical,
+# also when its date text is no date.
 set -euo pipefail
 bin="$1"
 work="$(mktemp -d)"
@@ -38,6 +39,20 @@ done
 out="$("$bin/measurement-dump" --save-ztx "$work/conv.ztx" "$work/s/B0001.TXD")" || fail "save-ztx"
 grep -qF '"saved": true' <<< "$out" || fail "save-ztx not saved"
 grep -qF '"fileType": 9' <<< "$("$bin/measurement-dump" "$work/conv.ztx")" || fail "TXD saved as ZTX is not type 9"
+
+# A save that writes nothing (no such folder, a format the file cannot be saved in) exits
+# 1, says "saved": false and names the file on stderr.
+for case in "--save-wqd|$work/no-folder/x.wqd|W0001.WQD" "--save-wqd|$work/m50.wqd|Z0001.ZTX" \
+            "--save-ztx|$work/m30.ztx|W0001.WQD"; do
+  IFS='|' read -r option target name <<< "$case"
+  set +e
+  out="$("$bin/measurement-dump" "$option" "$target" "$work/s/$name" 2> "$work/stderr")"; rc=$?
+  set -e
+  [ "$rc" -eq 1 ] || fail "$option $name: exit $rc"
+  grep -qF '"saved": false' <<< "$out" || fail "$option $name: not \"saved\": false"
+  grep -qF "$target" "$work/stderr" || fail "$option $name: stderr does not name $target"
+  [ ! -e "$target" ] || fail "$option $name: $target written"
+done
 
 printf 'x' > "$work/b0001.TXD"
 set +e

@@ -3,7 +3,8 @@
 # measurements of both models go into their slots (slots beyond the layout's counts are
 # added), the JSON carries the laid-out records, the workbook holds the report's cells,
 # merges, pictures and page set-up; a file that cannot be read exits 1 with no file left
-# behind and an older workbook unchanged; usage errors exit 2.
+# behind and an older workbook unchanged, its message naming the cause in one language,
+# on stdout and stderr; usage errors exit 2.
 set -euo pipefail
 bin="$1"
 work="$(mktemp -d)"
@@ -106,10 +107,31 @@ run "$work/no-folder/report.xlsx"
 [ "$rc" -eq 1 ] || fail "no folder: exit $rc"
 has "$out" '"ok": false' "no folder"
 
-# The FIFO layout above is refused at once, by its cause.
-run --layout "$work/fifo.ini" "$work/o/report.xlsx"
-[ "$rc" -eq 1 ] || fail "FIFO layout: exit $rc"
-has "$out" 'not a regular file' "FIFO layout"
+# A message names its cause (a missing file as missing), in the settings' language
+# throughout, and goes to stderr too.
+printf '[Common]\r\nPhotoNum=x\r\n' > "$work/bad.ini"
+message() { sed -n 's/^  "message": "\(.*\)"$/\1/p' <<< "$out"; }
+for case in "en|--data 0=$work/s/missing.ZTX|File not found: $work/s/missing.ZTX" \
+            "ja|--data 0=$work/s/missing.ZTX|ファイルがありません: $work/s/missing.ZTX" \
+            "en|--photo 0=$work/fifo.jpg|Not a regular file: $work/fifo.jpg" \
+            "ja|--photo 0=$work/fifo.jpg|通常のファイルではありません: $work/fifo.jpg" \
+            "en|--photo 0=$work/empty.jpg|The picture could not be read: $work/empty.jpg: The file is empty (0 bytes)." \
+            "ja|--photo 0=$work/empty.jpg|写真を読み込めません: $work/empty.jpg: ファイルが空です (0 バイト)。" \
+            "en|--data 0=$work/bad.jpg|The measurement could not be read: $work/bad.jpg: The file could not be opened." \
+            "ja|--data 0=$work/bad.jpg|測定ファイルを読み込めません: $work/bad.jpg: ファイルを開けませんでした。" \
+            "en|--layout $work/missing.ini|The layout file could not be read: $work/missing.ini: File not found" \
+            "ja|--layout $work/missing.ini|レイアウトファイルを読み込めません: $work/missing.ini: ファイルがありません" \
+            "en|--layout $work/fifo.ini|The layout file could not be read: $work/fifo.ini: Not a regular file" \
+            "ja|--layout $work/fifo.ini|レイアウトファイルを読み込めません: $work/fifo.ini: 通常のファイルではありません" \
+            "en|--layout $work/bad.ini|The layout file could not be read: $work/bad.ini: ReportLayout.ini [Common] PhotoNum=x: not a number (2 is used)" \
+            "ja|--layout $work/bad.ini|レイアウトファイルを読み込めません: $work/bad.ini: ReportLayout.ini [Common] PhotoNum=x: 数値ではありません (2 を使います)"; do
+  IFS='|' read -r language args want <<< "$case"
+  # shellcheck disable=SC2086
+  run --language "$language" $args "$work/o/report.xlsx"
+  [ "$rc" -eq 1 ] || fail "$language '$args': exit $rc"
+  [ "$(message)" = "$want" ] || fail "$language '$args': message \"$(message)\""
+  grep -qxF -- "report-build: $want" "$work/stderr" || fail "$language '$args': stderr \"$(cat "$work/stderr")\""
+done
 
 # A disk that fills up while the workbook is written (the file-size limit stands in for
 # it, for any user): the message names the cause and the older workbook stays as it was.

@@ -144,6 +144,19 @@ TEST(OpenPaths, ArgumentsAreOnePathEachAndASecondStartMakesThemAbsolute) {
             (QStringList{"/a b/c.ZTX", "", "/home/u/rel.WQD"}));
 }
 
+TEST(OpenPaths, RelativeArgumentsBecomeCleanFullPathsNamingTheSameFile) {
+  EXPECT_EQ(AbsoluteArguments({"./s/Z0001.ZTX", "../x.WQD", "s//./t/../B0001.TXD", "/abs/./y"}, "/home/u"),
+            (QStringList{"/home/u/s/Z0001.ZTX", "/home/x.WQD", "/home/u/s/B0001.TXD", "/abs/./y"}));
+  // Through a link to a folder, ".." goes up from the folder linked to: the path keeps
+  // its "..", so that it still names that file.
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("a/b")));
+  QFile file(dir.filePath(QStringLiteral("a/f.ZTX")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("a/b")), dir.filePath(QStringLiteral("link"))));
+  EXPECT_EQ(AbsoluteArguments({"link/../f.ZTX"}, dir.path()), QStringList{dir.filePath("link/../f.ZTX")});
+}
+
 TEST(OpenPaths, DropsTakeLocalFilesOnly) {
   const QList<QUrl> urls = {QUrl::fromLocalFile(QStringLiteral("/d/x.ZTX")), QUrl(QStringLiteral("https://e.org/y.ZTX")),
                             QUrl::fromLocalFile(QStringLiteral("/d/with blank.WQD"))};

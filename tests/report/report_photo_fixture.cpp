@@ -24,6 +24,18 @@ QByteArray Encoded(const QImage& image, const char* format, int quality) {
   return bytes;
 }
 
+QByteArray PalettePicture(int w, int h, QRgb colour, int bits, const char* format) {
+  QImage image(w, h, bits == 1 ? QImage::Format_Mono : QImage::Format_Indexed8);
+  image.setColorTable({colour, qRgb(0, 0, 255)});
+  image.fill(0);
+  const QByteArray bytes = Encoded(image, format);
+  if (qstrcmp(format, "png") == 0) {
+    EXPECT_EQ(int(bytes.at(24)), bits);  // IHDR bit depth
+    EXPECT_EQ(int(bytes.at(25)), 3);     // colour type: palette
+  }
+  return bytes;
+}
+
 QByteArray PngClaiming(QByteArray png, uint32_t w, uint32_t h) {
   qToBigEndian(w, png.data() + 16);
   qToBigEndian(h, png.data() + 20);

@@ -17,6 +17,10 @@ namespace tq::testing {
 // image encoded in format ("png", "jpg", ...) at quality (-1: the writer's default).
 QByteArray Encoded(const QImage& image, const char* format, int quality = -1);
 
+// A w x h picture of one colour in a palette of `bits` (1 or 8) bits a pixel, encoded in
+// format ("png", "bmp"); a PNG is checked to be stored as such.
+QByteArray PalettePicture(int w, int h, QRgb colour, int bits, const char* format);
+
 // png with its header claiming w x h pixels (the header's CRC made to match).
 QByteArray PngClaiming(QByteArray png, uint32_t w, uint32_t h);
 

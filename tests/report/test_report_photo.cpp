@@ -73,6 +73,38 @@ TEST_F(ReportPhotoTest, A48MegapixelPhotoLoadsScaledToWhatTheBoxesNeed) {
   EXPECT_FALSE(p->source.jpeg);
 }
 
+// Qt shrinks a picture of 1 bit a pixel into black and white dots, whatever its palette.
+TEST_F(ReportPhotoTest, APictureOfAPaletteKeepsItsColourWhenReadShrunkAndStored) {
+  const QRgb orange = qRgb(255, 165, 0);
+  struct Case {
+    const char* name;
+    QByteArray file;
+    QSize read;
+  } cases[] = {
+      {"1-bit PNG", PalettePicture(640, 480, orange, 1, "png"), QSize(640, 480)},
+      {"1-bit PNG, shrunk", PalettePicture(3000, 2000, orange, 1, "png"), QSize(kPhotoLongSidePixels, 476)},
+      {"8-bit palette PNG, shrunk", PalettePicture(2000, 1500, orange, 8, "png"), QSize(kPhotoLongSidePixels, 536)},
+      {"1-bit BMP, shrunk", PalettePicture(1600, 1200, orange, 1, "bmp"), QSize(kPhotoLongSidePixels, 536)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<ReadPhoto> photo = ReadReportPhoto(files.bytes(QStringLiteral("p"), c.file));
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->image.size(), c.read);
+    // Shrunk again into a small box, and shrunk into a workbook's box as stored there.
+    const QImage boxed = photo->image.scaled(QSize(99, 77), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const std::optional<SheetPicture> stored = ReportPhotoPicture(photo->image, photo->source, 120, 90);
+    ASSERT_TRUE(stored);
+    const QImage back = QImage::fromData(stored->png);
+    EXPECT_EQ(back.width(), 500);
+    for (const QImage* image : {&photo->image, &boxed, &back})
+      for (const QPoint at : {QPoint(0, 0), QPoint(1, 0), QPoint(image->width() / 2, image->height() / 2),
+                              QPoint(image->width() - 1, image->height() - 1)})
+        EXPECT_EQ(image->pixel(at), orange) << image->width() << " x " << image->height() << " at " << at.x()
+                                            << ", " << at.y();
+  }
+}
+
 TEST_F(ReportPhotoTest, TheOrientationTagTurnsThePhotoAndItsBytesAreNotKept) {
   const QByteArray jpeg = fixtures::CameraJpeg(400, 300, 5);
   const std::optional<ReadPhoto> upright = ReadReportPhoto(files.bytes(QStringLiteral("u.jpg"), jpeg));

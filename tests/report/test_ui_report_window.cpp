@@ -406,6 +406,26 @@ TEST_F(ReportWindowTest, PhotosOfEveryFormatAreShrunkIntoTheirBox) {
   EXPECT_EQ(gPhotoItems[3].PictureLoaded, 0);
 }
 
+TEST_F(ReportWindowTest, APhotoOfAPaletteShowsInTheColourTheWorkbookHolds) {
+  frmExcelForm* form = Open();
+  const QRgb orange = qRgb(255, 165, 0);
+  ASSERT_TRUE(form->LoadPhotoFile(0, files.bytes(QStringLiteral("p.png"), PalettePicture(640, 480, orange, 1, "png"))));
+  Settle();
+  ReportPictureBox* box = form->Picture1[0];
+  ASSERT_TRUE(box->isVisibleTo(form));
+  const QImage shown = box->grab().toImage();
+  const QRect inside(box->contentsRect().topLeft(), box->innerSize());
+  ASSERT_GT(inside.width(), 50);
+  const std::optional<SheetContent> sheet = ReportWorkbookSheet(form->pictures);
+  ASSERT_TRUE(sheet);
+  ASSERT_FALSE(sheet->pictures.empty());
+  const QImage stored = QImage::fromData(sheet->pictures.front().png);
+  ASSERT_FALSE(stored.isNull());
+  EXPECT_EQ(stored.pixel(stored.width() / 2, stored.height() / 2), orange);
+  for (const QPoint at : {inside.topLeft(), inside.topLeft() + QPoint(1, 0), inside.center(), inside.bottomRight()})
+    EXPECT_EQ(shown.pixel(at), orange) << at.x() << ", " << at.y();
+}
+
 TEST_F(ReportWindowTest, ClickOnADataBoxDeliversThroughAPickWindow) {
   gDefaultSettings.Language = QStringLiteral("JP");
   frmExcelForm* form = Open();

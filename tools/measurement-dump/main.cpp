@@ -7,8 +7,8 @@
 // Reads one measurement file with the library's readers and prints what was read as one
 // JSON object: "ok", "stage", "fileType", "traceCapacity", "dataInfo", "markersM30",
 // "markersM50", "cells", "autoGainCurve768" (M50 files) and, after a save, "saved". Exit
-// status 0 when the file was read, 1 when reading failed (the JSON says how), 2 on a
-// usage error.
+// status 0 when the file was read (and saved, when asked), 1 when reading failed (the
+// JSON says how) or a save wrote nothing (stderr names the file), 2 on a usage error.
 //
 // --system-data loads the system tables from DIR first. --set changes a dataInfo field
 // (Gain, Stc, Processing, ProcessingLine, Peak, Er) after the read. --process runs the
@@ -391,12 +391,18 @@ int Run(const Options& o) {
     windowOk = RunWindowOptions(o.file, applySets, !o.sets.empty(), o.window, j);
   }
 
+  bool saved = true;
   if (!o.saveWqd.isEmpty() || !o.saveZtx.isEmpty()) {
-    bool saved = ok;
+    saved = ok;
     if (ok) {
       m.snapshotFileViewSettings();
-      if (!o.saveWqd.isEmpty()) saved = WriteWqdFile(o.saveWqd, m) && saved;
-      if (!o.saveZtx.isEmpty()) saved = WriteZtxFile(o.saveZtx, m) && saved;
+      const auto save = [&saved, &m](const QString& path, bool (*write)(const QString&, Measurement&)) {
+        if (path.isEmpty() || write(path, m)) return;
+        saved = false;
+        std::fprintf(stderr, "measurement-dump: %s: not saved\n", path.toLocal8Bit().constData());
+      };
+      save(o.saveWqd, WriteWqdFile);
+      save(o.saveZtx, WriteZtxFile);
     }
     j.key("saved");
     j.value(saved);
@@ -405,7 +411,7 @@ int Run(const Options& o) {
 
   std::fwrite(j.text().constData(), 1, size_t(j.text().size()), stdout);
   std::fflush(stdout);
-  return ok && windowOk ? 0 : 1;
+  return ok && windowOk && saved ? 0 : 1;
 }
 
 }  // namespace

@@ -14,12 +14,15 @@
 // does).
 //
 // Prints one JSON object: "ok", "sheet" (the paper the report was laid out on),
-// "pageCount", "header", "photos", "data", "bands" and, on failure, "message". Exit status 0 when the workbook was written, 1 when
-// a file could not be read or the workbook could not be written (no file is left behind
-// and an older OUT.xlsx stays as it was), 2 on a usage error. --help prints the usage
-// and exits 0.
+// "pageCount", "header", "photos", "data", "bands" and, on failure, "message". Exit
+// status 0 when the workbook was written, 1 when a file could not be read or the workbook
+// could not be written (no file is left behind and an older OUT.xlsx stays as it was; the
+// message goes to stderr too), 2 on a usage error. A message is in the settings'
+// language (after --language) throughout, the words around its cause as the cause.
+// --help prints the usage and exits 0.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 #include <QStringList>
@@ -70,6 +73,19 @@ constexpr char kUsage[] =
 void Usage(const QString& why) {
   std::fprintf(stderr, "report-build: %s\n", why.toLocal8Bit().constData());
   std::fputs(kUsage, stderr);
+}
+
+// The text of a message in the settings' language.
+QString InLanguage(const char* japanese, const char* english) {
+  return QString::fromUtf8(gDefaultSettings.Language == QLatin1String("JP") ? japanese : english);
+}
+
+// Why a file named on the command line cannot be opened at all: it is missing, or it is
+// no regular file (a FIFO would never answer). Empty when it can be opened.
+QString UnopenableFileCause(const QString& path) {
+  if (!QFileInfo::exists(path)) return InLanguage("ファイルがありません", "File not found");
+  if (!IsRegularFile(path)) return InLanguage("通常のファイルではありません", "Not a regular file");
+  return QString();
 }
 
 std::optional<int> WholeNumber(const QString& text, int lowest, int highest) {
@@ -143,7 +159,7 @@ bool Start(const Options& o, QString* message) {
   if (!o.language.isEmpty() && o.language != gDefaultSettings.LanguageLoaded) {
     QFile file(LanguageFilePath(SystemDataDir(), o.language));
     if (!file.open(QIODevice::ReadOnly) || ReadLanguageTexts(file.readAll(), &failure) == 0) {
-      *message = QStringLiteral("The language file could not be read: ") + file.fileName();
+      *message = InLanguage("言語ファイルを読み込めません: ", "The language file could not be read: ") + file.fileName();
       return false;
     }
     gDefaultSettings.Language = gDefaultSettings.LanguageLoaded = o.language;
@@ -151,9 +167,10 @@ bool Start(const Options& o, QString* message) {
   SetReportLayoutDefaults();
   if (!o.layout.isEmpty()) {
     ReportLayoutFailure layoutFailure;
-    if (!QFile::exists(o.layout) || ReadReportLayout(o.layout, &layoutFailure) == 0) {
-      *message = QStringLiteral("The layout file could not be read: ") + o.layout +
-                 (layoutFailure.description.isEmpty() ? QString() : QStringLiteral(": ") + layoutFailure.description);
+    const QString unopenable = UnopenableFileCause(o.layout);
+    if (!unopenable.isEmpty() || ReadReportLayout(o.layout, &layoutFailure) == 0) {
+      *message = InLanguage("レイアウトファイルを読み込めません: ", "The layout file could not be read: ") + o.layout +
+                 QStringLiteral(": ") + (unopenable.isEmpty() ? layoutFailure.description : unopenable);
       return false;
     }
   }
@@ -190,9 +207,8 @@ class Report {
   }
 
   bool fill(const Fill& f, QString* message) {
-    // Nothing that is not a regular file is opened (a FIFO would never answer).
-    if (!IsRegularFile(f.file)) {
-      *message = QStringLiteral("Not a regular file: ") + f.file;
+    if (const QString cause = UnopenableFileCause(f.file); !cause.isEmpty()) {
+      *message = cause + QStringLiteral(": ") + f.file;
       return false;
     }
     addUntilUsed(f.photo ? kReportPhoto : kReportData, f.slot);
@@ -225,7 +241,7 @@ class Report {
   bool loadPhoto(int16_t slot, const QString& file, QString* message) {
     QString why;
     if (!LoadReportPhoto(slot, file, pictures_, &why)) {
-      *message = QStringLiteral("The picture could not be read: ") + file + QStringLiteral(": ") + why;
+      *message = InLanguage("写真を読み込めません: ", "The picture could not be read: ") + file + QStringLiteral(": ") + why;
       return false;
     }
     PaginateReport(w_);
@@ -238,7 +254,8 @@ class Report {
     QString why;
     const std::unique_ptr<LoadedMeasurement> loaded = LoadForReport(file, &why);
     if (!loaded) {
-      *message = QStringLiteral("The measurement could not be read: ") + file + QStringLiteral(": ") + why;
+      *message = InLanguage("測定ファイルを読み込めません: ", "The measurement could not be read: ") + file +
+                 QStringLiteral(": ") + why;
       return false;
     }
     DeliverToReportSlot(slot, loaded->source(), pictures_);
@@ -393,6 +410,11 @@ int Run(const Options& o) {
   j.endObject();
   std::fwrite(j.text().constData(), 1, size_t(j.text().size()), stdout);
   std::fflush(stdout);
+  if (!ok) {
+    QString lines = message;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fprintf(stderr, "report-build: %s\n", lines.toLocal8Bit().constData());
+  }
   return ok ? 0 : 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include "report/marker_grid.h"
 #include "report/page_model.h"
+#include "report/report_photo.h"
 
 namespace tq {
 
@@ -30,10 +31,11 @@ ReportPictureBox::ReportPictureBox(QWidget* parent) : QFrame(parent) {
 void ReportPictureBox::setPicture(const QImage& picture, const QSize& inner) {
   picture_ = picture;
   inner_ = inner;
-  // Shrunk once here, not at every paint.
+  // Shrunk once here, not at every paint; in true colour, so that a picture of a palette
+  // keeps its colours.
   shown_ = picture.isNull() || inner.isEmpty()
                ? QImage()
-               : picture.scaled(inner, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+               : TrueColour(picture).scaled(inner, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   update();
 }
 
