@@ -71,13 +71,7 @@ class FrameQuitTest : public ::testing::Test {
       if (f) f->close();
     });
   }
-  // Runs the event loop until done() or two seconds have passed.
-  static bool waitUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(2000);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return done();
-  }
+  static bool waitUntil(const std::function<bool()>& done) { return testing::RunEventsUntil(done, 2000); }
   std::unique_ptr<FrmMDI> frame;
   testing::SampleFiles files;
 };

@@ -121,12 +121,7 @@ class QuitDuringCommandsTest : public ::testing::Test {
   void queueQuit() {
     QTimer::singleShot(0, frame.get(), [this] { requestQuit(); });
   }
-  static bool waitUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(3000);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return done();
-  }
+  static bool waitUntil(const std::function<bool()>& done) { return testing::RunEventsUntil(done); }
   static void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

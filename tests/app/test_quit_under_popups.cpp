@@ -129,12 +129,7 @@ class QuitUnderPopupTest : public ::testing::Test {
       if (f) f->close();
     });
   }
-  static bool waitUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(3000);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return done();
-  }
+  static bool waitUntil(const std::function<bool()>& done) { return testing::RunEventsUntil(done); }
 
   std::unique_ptr<FrmMDI> frame;
   testing::SampleFiles files;
