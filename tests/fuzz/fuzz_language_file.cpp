@@ -25,16 +25,33 @@ namespace {
 using namespace tq;
 using fuzz::Fail;
 
-// The writable slots of a caption tag: as many as LanguageText gives texts of its own.
-std::vector<QString*> Places(const LanguageTag& t) {
-  const QString& outside = LanguageText(u"no such tag", 0);
-  std::vector<QString*> places;
-  QString* first = t.field(gLanguageTexts);
-  for (int k = 0; &LanguageText(QString::fromLatin1(t.tag), k) != &outside; ++k) places.push_back(first + k);
+// The writable slots of each caption tag: as many as LanguageText gives texts of its own.
+const std::vector<std::vector<QString*>>& Places() {
+  static const std::vector<std::vector<QString*>> places = [] {
+    int count = 0;
+    const LanguageTag* tags = LanguageTags(&count);
+    const QString& outside = LanguageText(u"no such tag", 0);
+    std::vector<std::vector<QString*>> all(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      QString* first = tags[i].field(gLanguageTexts);
+      for (int k = 0; &LanguageText(QString::fromLatin1(tags[i].tag), k) != &outside; ++k)
+        all[size_t(i)].push_back(first + k);
+    }
+    return all;
+  }();
   return places;
 }
 
 QString Kept(const char* tag, size_t k) { return QStringLiteral("kept %1 %2").arg(QLatin1String(tag)).arg(k); }
+
+const QString& MessageTag(int n) {
+  static const QStringList tags = [] {
+    QStringList all;
+    for (int k = 0; k <= kMessageCount; ++k) all << QStringLiteral("MSG%1").arg(k);
+    return all;
+  }();
+  return tags[n];
+}
 
 QStringList Lines(const QByteArray& bytes) {
   QStringDecoder decode(QStringConverter::Utf16LE);
@@ -61,10 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   int tagCount = 0;
   const LanguageTag* tags = LanguageTags(&tagCount);
-  for (int i = 0; i < tagCount; ++i) {
-    const std::vector<QString*> places = Places(tags[i]);
-    for (size_t k = 0; k < places.size(); ++k) *places[k] = Kept(tags[i].tag, k);
-  }
+  for (int i = 0; i < tagCount; ++i)
+    for (size_t k = 0; k < Places()[size_t(i)].size(); ++k) *Places()[size_t(i)][k] = Kept(tags[i].tag, k);
   for (size_t n = 0; n < gMessageTexts.size(); ++n) gMessageTexts[n] = Kept("MSG", n);
 
   // The model.
@@ -81,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (qsizetype k = 0; k < fields.size(); ++k) buffer[size_t(k + 1)] = fields[k];
     const QString tag = fields[0].toUpper();
     for (int n = 1; n <= kMessageCount; ++n)
-      if (tag == QStringLiteral("MSG%1").arg(n)) messages[n] = buffer[2];
+      if (tag == MessageTag(n)) messages[n] = buffer[2];
     for (int i = 0; i < tagCount; ++i)
       if (tag.compare(QLatin1String(tags[i].tag), Qt::CaseInsensitive) == 0)
         captions[i] = std::vector<QString>(buffer.begin() + 2, buffer.begin() + 2 + tags[i].count);
@@ -98,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fail("failure", QStringLiteral("%1 \"%2\"").arg(failure.number).arg(failure.boxText));
 
   for (int i = 0; i < tagCount; ++i) {
-    const std::vector<QString*> places = Places(tags[i]);
+    const std::vector<QString*>& places = Places()[size_t(i)];
     const auto line = captions.find(i);
     for (size_t k = 0; k < places.size(); ++k) {
       const QString expected =

@@ -70,8 +70,7 @@ void CheckHexVariant(const QByteArray& bytes, const Measurement& m, const Measur
   Measurement fromHex = start;
   if (!ReadM30TextBytes(hex, QStringLiteral("T0001.M30"), fromHex))
     Fail("hexadecimal variant", QStringLiteral("the same blocks as hexadecimal lines do not read"));
-  const QString difference = fuzz::FirstDifference(m, fromHex);
-  if (!difference.isEmpty()) Fail("hexadecimal variant", QStringLiteral("reads another ") + difference);
+  fuzz::FailIfDifferent("hexadecimal variant", QStringLiteral("reads another"), m, fromHex);
 }
 
 }  // namespace
@@ -84,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Measurement& start = fuzz::MeasurementInUse();
   Measurement m = start;
   if (!ReadM30TextBytes(bytes, name, m)) {
-    const QString difference = fuzz::FirstDifference(m, start);
-    if (!difference.isEmpty()) Fail("failed read", QStringLiteral("changed ") + difference);
+    fuzz::FailIfDifferent("failed read", QStringLiteral("changed"), start, m);
     return 0;
   }
   CheckLimits(m, start);

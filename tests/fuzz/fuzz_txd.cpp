@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       tq::fuzz::Fail("failed read", QStringLiteral("stage tag \"%1\"").arg(m.loadErrorStage));
     tq::Measurement expected = tq::fuzz::MeasurementInUse();
     expected.loadErrorStage = m.loadErrorStage;
-    const QString difference = tq::fuzz::FirstDifference(expected, m);
-    if (!difference.isEmpty()) tq::fuzz::Fail("failed read", QStringLiteral("changed ") + difference);
+    tq::fuzz::FailIfDifferent("failed read", QStringLiteral("changed"), expected, m);
     return 0;
   }
   const int n = m.dataInfo.TraceCount;

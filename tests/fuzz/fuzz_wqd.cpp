@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const tq::Measurement& start = tq::fuzz::MeasurementInUse();
   tq::Measurement m = start;
   if (!tq::ReadWqdBytes(bytes, m)) {
-    const QString difference = tq::fuzz::FirstDifference(m, start);
-    if (!difference.isEmpty()) tq::fuzz::Fail("failed read", QStringLiteral("changed ") + difference);
+    tq::fuzz::FailIfDifferent("failed read", QStringLiteral("changed"), start, m);
     return 0;
   }
   m.snapshotFileViewSettings();

@@ -68,8 +68,7 @@ void CheckRoundTrip(Measurement m) {
       std::fill(expected.original1536M50.row(r) + 1, expected.original1536M50.row(r) + kSamplesM50x2 + 1, 0);
     }
   }
-  const QString difference = fuzz::FirstDifference(expected, again);
-  if (!difference.isEmpty()) fuzz::Fail("reopen", QStringLiteral("the saved file reads back another ") + difference);
+  fuzz::FailIfDifferent("reopen", QStringLiteral("the saved file reads back another"), expected, again);
 }
 
 }  // namespace
@@ -84,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   Measurement m = fuzz::MeasurementInUse();
   if (!ReadZtxBytes(bytes, m)) {
-    const QString difference = fuzz::FirstDifference(m, fuzz::MeasurementInUse());
-    if (!difference.isEmpty()) fuzz::Fail("failed read", QStringLiteral("changed ") + difference);
+    fuzz::FailIfDifferent("failed read", QStringLiteral("changed"), fuzz::MeasurementInUse(), m);
     return 0;
   }
   const int n = m.dataInfo.TraceCount;

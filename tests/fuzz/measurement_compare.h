@@ -123,6 +123,13 @@ inline QString FirstDifference(const Measurement& a, const Measurement& b) {
   return where;
 }
 
+// Stops the run when actual differs from expected in any member, naming the member.
+inline void FailIfDifferent(const char* what, const QString& how, const Measurement& expected,
+                            const Measurement& actual) {
+  const QString difference = FirstDifference(expected, actual);
+  if (!difference.isEmpty()) Fail(what, how + QLatin1Char(' ') + difference);
+}
+
 // A measurement of a window that already holds one: no member has its starting value,
 // so a reader that clears or resets any of them on a failure shows.
 inline const Measurement& MeasurementInUse() {

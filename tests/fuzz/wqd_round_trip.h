@@ -56,8 +56,7 @@ inline void CheckWqdRoundTrip(const Measurement& m, const Measurement& start) {
   if (WqdTextSurvives(m.dataInfo.Date)) expected.dataInfo.Date = NormalizeWqdDate(m.dataInfo.Date);
   for (QString Measurement::*text : {&Measurement::fileXUnit, &Measurement::fileYUnit})
     if (!WqdTextSurvives(m.*text)) expected.*text = again.*text;
-  const QString difference = FirstDifference(expected, again);
-  if (!difference.isEmpty()) Fail("reopen", QStringLiteral("the saved WQD file reads back another ") + difference);
+  FailIfDifferent("reopen", QStringLiteral("the saved WQD file reads back another"), expected, again);
 }
 
 }  // namespace tq::fuzz
