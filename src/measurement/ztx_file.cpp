@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -352,32 +353,31 @@ bool PackZtxHeaderCodes(Measurement& m) {
 // ---------------------------------------------------------------------------------------
 // Writing
 
-bool WriteZtxFile(const QString& path, Measurement& m) {
-  if (path.isEmpty()) return false;
+std::optional<QByteArray> PackZtxFile(const Measurement& m, ZtxHeader* written) {
   const int n = m.dataInfo.TraceCount;
-  if (n < 0 || n > kMaxTracesM50) return false;
+  if (n < 0 || n > kMaxTracesM50) return std::nullopt;
   const TraceMatrix& raw = m.raw768M50;
   const TraceMatrix& original = m.original768M50;
-  if (!raw.hasRow(-3) || !raw.hasRow(n) || raw.lastCol() < kSamplesM50) return false;
+  if (!raw.hasRow(-3) || !raw.hasRow(n) || raw.lastCol() < kSamplesM50) return std::nullopt;
   const bool keepOriginal = m.fileType == kFileTypeZtx;
   if (keepOriginal && (!original.hasRow(1) || !original.hasRow(n) ||
                        original.lastCol() < kSamplesM50) && n > 0)
-    return false;
+    return std::nullopt;
 
   ZtxHeader h = m.ztxHeader;
   if (keepOriginal) {
     h.Moodel = -4;
-    if (!PackZtxHeaderCodes(m, h)) return false;
+    if (!PackZtxHeaderCodes(m, h)) return std::nullopt;
   } else {
     h.Moodel = -3;
-    if (!PackZtxHeader(m, h)) return false;
+    if (!PackZtxHeader(m, h)) return std::nullopt;
   }
   for (int g = 0; g < kMarkerGroupsM50; ++g) {
     for (int t = 1; t <= kMarkerSlotsM50; ++t) {
       const MarkerM50& mk = m.markersM50[size_t(g)][size_t(t)];
       ZtxMarkerSlot& s = h.Markers[size_t(SlotIndex(g, t))];
       if (mk.Used == -1) {
-        if (!FitsInt16(mk.Y)) return false;
+        if (!FitsInt16(mk.Y)) return std::nullopt;
         s.X = mk.X;
         s.Y = int16_t(mk.Y);
       } else {
@@ -416,7 +416,17 @@ bool WriteZtxFile(const QString& path, Measurement& m) {
     if (keepOriginal) putWords(block + 2, original.row(r));
     putWords(block + 2 * (1 + kSamplesM50), row);
   }
-  if (!fits) return false;
+  if (!fits) return std::nullopt;
+  if (written) *written = h;
+  return content;
+}
+
+bool WriteZtxFile(const QString& path, Measurement& m) {
+  if (path.isEmpty()) return false;
+  ZtxHeader h;
+  std::optional<QByteArray> packed = PackZtxFile(m, &h);
+  if (!packed) return false;
+  QByteArray content = *std::move(packed);
 
   // The old file's bytes beyond the new end stay: a ring file declares more blocks than
   // the measurement holds and keeps them.

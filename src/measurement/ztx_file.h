@@ -3,9 +3,11 @@
 // one block per trace, each block 1537 little-endian 16-bit words (flag word, 768
 // original samples, 768 working samples).
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 #include "measurement/measurement.h"
 
@@ -35,6 +37,10 @@ bool ReadZtxDevice(QIODevice& device, Measurement& m, LoadObserver& obs = NullLo
 // written and file type 8 becomes 9. On failure (empty path, a value that does not fit
 // its field, a write error) returns false and leaves m and the old file unchanged.
 bool WriteZtxFile(const QString& path, Measurement& m);
+// The bytes WriteZtxFile writes for m (all of a new file; the start of a longer old one)
+// and, in *written, the header record they hold. Empty when a value does not fit its
+// field or the matrices do not match TraceCount.
+std::optional<QByteArray> PackZtxFile(const Measurement& m, ZtxHeader* written = nullptr);
 
 // Fill the header record from the measurement. False when a value does not fit its field
 // (the header may then be partly filled). PackZtxHeader packs the parameters for file

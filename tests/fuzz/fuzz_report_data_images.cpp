@@ -13,8 +13,8 @@
 //
 // Input: sheet at delivery, sheet at the save (each one byte: A4L, A4W, A3W, or an
 // unknown text), image width (two bytes, the top bit for widths past 1024) and height
-// (two bytes), pixel format, the number of
-// colours (two bytes, up to 6000), then the bytes that pattern the pixels.
+// (two bytes; at most kMostPixels in all), pixel format, the number of colours (two
+// bytes, up to 6000), then the bytes that pattern the pixels.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -46,6 +46,11 @@ const QString kUnknownSheet = QStringLiteral("B5");
 constexpr int kWidest = 8400;
 constexpr int kTallest = 1200;
 constexpr int kMostColours = 6000;
+// The most pixels an input's image has: shrinking into the image's own colours takes
+// up to a few seconds a million pixels under the sanitizers, and the widest and tallest
+// scan has ten million. The widest scan still comes at its full width (124 pixels tall),
+// an image up to 873 pixels wide at its full height.
+constexpr int64_t kMostPixels = int64_t(1) << 20;
 // A picture whose PNG is made a second time to compare its bytes has at most these pixels.
 constexpr int64_t kSecondEncodingPixels = 1 << 20;
 
@@ -190,10 +195,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes in(data, size);
   const QString delivered = SheetOf(in.u8()), saved = SheetOf(in.u8());
   // Half the widths up to 1024 pixels, the other half up to the widest: an image that
-  // wide takes seconds under the sanitizers.
+  // wide takes seconds under the sanitizers. A wide image is only as tall as keeps it
+  // within kMostPixels.
   const int32_t widthBytes = in.u16();
   const int width = 1 + (widthBytes & 0x7FFF) % ((widthBytes & 0x8000) != 0 ? kWidest : 1024);
-  const int height = 1 + in.u16() % kTallest;
+  const int height = 1 + in.u16() % std::min(kTallest, int(kMostPixels / width));
   static const QImage::Format kFormats[] = {QImage::Format_RGB32, QImage::Format_RGB888, QImage::Format_ARGB32};
   const QImage::Format format = kFormats[in.u8() % 3];
   const int colours = 1 + in.u16() % kMostColours;

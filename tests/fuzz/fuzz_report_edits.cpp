@@ -1,8 +1,8 @@
 // The report layout under any layout file and any stream of the window's edits: adding,
 // deleting, turning, resizing, moves dropped anywhere on the two pages, the header,
 // photo and data dialogs, deliveries of marker tables as long as the readers allow (an M30
-// scan up to 32767 markers, an M50 scan up to 99 in each group) into the slots that ask
-// for them, and page-break changes. After every edit the band table holds each used item
+// scan up to 32767 markers, an M50 scan up to 99 in each group; eight of the longest in
+// one report) into the slots that ask for them, and page-break changes. After every edit the band table holds each used item
 // exactly once with no empty band before a used one, the photos of a row stand side by
 // side, the pagination stacks the bands without overlap, no band ends past the last page
 // counted, and a photo row or a part of a data item that fits a page below its first row
@@ -256,15 +256,32 @@ int16_t M30Markers(int32_t v) {
   return int16_t(16384 + (v & 0x3FFF));
 }
 
+// The markers of all the report's tables together: enough for eight of the longest M30
+// tables, which at one marker a line (4 rows) reach the last row of a worksheet, and few
+// enough that the save of such a sheet takes a few seconds under the sanitizers (thirty
+// of the longest tables, written at many markers a line, took half a minute).
+constexpr int32_t kMostMarkersInReport = 8 * 32767;
+
+// The markers of the tables of the used data items other than slot.
+int32_t MarkersBesides(int16_t slot) {
+  int32_t markers = 0;
+  for (int i = 0; i < kDataSlots; ++i) {
+    const DataItem& d = gDataItems[size_t(i)];
+    if (i != slot && d.Used == 1) markers += d.Table0Markers + d.Table1Markers + d.Table2Markers;
+  }
+  return markers;
+}
+
 // What a delivery's marker grid fill leaves in the record: an M30 scan one table of up to
-// 32767 markers, an M50 scan one table of up to 99 markers per group; an M50 scan without
-// markers no table at all (the counts stay as they were).
-void Deliver(DataItem& d, bool m50, const int32_t counts[3]) {
+// 32767 markers (fewer once the report holds kMostMarkersInReport), an M50 scan one table
+// of up to 99 markers per group; an M50 scan without markers no table at all (the counts
+// stay as they were).
+void Deliver(DataItem& d, int16_t slot, bool m50, const int32_t counts[3]) {
   d.HasImage = 1;
   d.Model = 0;
   if (!m50) {
     d.Model = kReportModelM30;
-    d.Table0Markers = M30Markers(counts[0]);
+    d.Table0Markers = int16_t(std::min<int32_t>(M30Markers(counts[0]), std::max(0, kMostMarkersInReport - MarkersBesides(slot))));
     d.Table1Markers = d.Table2Markers = 0;
     return;
   }
@@ -361,7 +378,7 @@ void Apply(ReportWorkState& w, ReportPictures& pictures, Bytes& in) {
       const int32_t counts[3] = {in.u16(), in.u16(), in.u16()};
       // A data window delivers only into a slot of the report that asked for it.
       if (!SlotStillAsks(RequestSlot(slot))) return;
-      Deliver(gDataItems[size_t(slot)], m50, counts);
+      Deliver(gDataItems[size_t(slot)], slot, m50, counts);
       DeliverImage(pictures, slot, counts);
       gSlotState[size_t(slot)] = 2;
       TakeInDeliveredSlots(w);

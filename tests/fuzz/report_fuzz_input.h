@@ -1,12 +1,11 @@
 #pragma once
 // What the report fuzz targets share: a reader of the input's bytes that gives zeros once
-// they run out, and the failure that stops a run with its cause.
-#include <QString>
-
+// they run out, and the failure that stops a run with its cause (fuzz_fail.h).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+
+#include "fuzz_fail.h"
 
 namespace tq::fuzz {
 
@@ -28,10 +27,5 @@ class Bytes {
   size_t size_;
   size_t pos_ = 0;
 };
-
-[[noreturn]] inline void Fail(const char* what, const QString& detail) {
-  std::fprintf(stderr, "%s: %s\n", what, qPrintable(detail));
-  __builtin_trap();
-}
 
 }  // namespace tq::fuzz
