@@ -45,7 +45,7 @@ quit="$work/quit.xlsx"
 : > "$work/events.log"
 # The save's progress window waits before it lets events run, so the signal sent as soon
 # as the save dialog has answered comes while the save runs, however fast the machine.
-export TQ_TEST_REPORT_SAVE_YIELD_MS=800
+export TQ_TEST_REPORT_SAVE_YIELD_MS=1500
 start_program
 wait_for "^closed	splash$" 30 || fail "the splash did not close"
 lay_out_and_save "$quit"
