@@ -73,7 +73,7 @@ DeliveryTexts DeliverToSlot(int16_t slot, const Measurement& m) {
   d.Model = 0;
   FillMarkerGrids(slot, m);
   gSlotState[size_t(slot)] = 2;
-  return ReportDeliveryTexts(m, gDefaultSettings.Language == QLatin1String("JP"));
+  return ReportDeliveryTexts(m, SettingsLanguageIsJapanese());
 }
 
 }  // namespace tq

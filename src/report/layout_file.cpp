@@ -121,7 +121,7 @@ int16_t ReadReportLayout(const QString& path, ReportLayoutFailure* failure) {
     }
     // The key takes its default and the read goes on with the next one.
     *k.number = int16_t(k.defaultValue.toInt());
-    const bool japanese = gDefaultSettings.Language == QLatin1String("JP");
+    const bool japanese = SettingsLanguageIsJapanese();
     bad << (japanese ? QStringLiteral("ReportLayout.ini [%1] %2=%3: %4 (%5 を使います)")
                      : QStringLiteral("ReportLayout.ini [%1] %2=%3: %4 (%5 is used)"))
                .arg(k.section, k.key, text, IntegerSettingError(error, japanese), k.defaultValue);
@@ -220,7 +220,7 @@ QString OpenReportKeepsItsLayoutText() {
   const QString paper = caption(t.SetLogo1[size_t(6 + sheetOption)], kSheets[sheetOption]);
   const int16_t kept = ReportPageBreakOf(gReportPageBreak);
   const QString breaks = caption(t.PageBreak[size_t(1 + kept)], kBreaks[kept]);
-  if (gDefaultSettings.Language == QLatin1String("JP")) {
+  if (SettingsLanguageIsJapanese()) {
     return QStringLiteral("開いているレポートは、用紙「%1」、ページ区切り「%2」、"
                           "測定データ数「%3」、写真数「%4」のままです。"
                           "新しい設定は次に開くレポートから使われます。")

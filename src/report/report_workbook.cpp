@@ -314,7 +314,7 @@ std::optional<SheetContent> PictureFailure(WorkbookError* error) {
 // Why a report whose items reach row lastRow cannot be written, in the language of the
 // settings.
 WorkbookError ReportTooLongError(int32_t lastRow) {
-  const bool japanese = gDefaultSettings.Language == QLatin1String("JP");
+  const bool japanese = SettingsLanguageIsJapanese();
   const QString text =
       japanese ? QStringLiteral("レポートが %1 行目まで続き、ワークシートの最終行 (%2 行目) を超えます。"
                                 "データ項目またはマーカー表を減らしてください。")

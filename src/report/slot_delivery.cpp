@@ -15,7 +15,7 @@
 namespace tq {
 
 QString ReportPhotoFailureText(PhotoFailure failure, const QString& detail) {
-  const QString why = PhotoFailureText(failure, gDefaultSettings.Language == QLatin1String("JP"));
+  const QString why = PhotoFailureText(failure, SettingsLanguageIsJapanese());
   return detail.isEmpty() ? why : why + QStringLiteral(" (") + detail + QStringLiteral(")");
 }
 

@@ -19,6 +19,8 @@ namespace tq {
 
 DefaultSettings gDefaultSettings;
 
+bool SettingsLanguageIsJapanese() { return gDefaultSettings.Language == QLatin1String("JP"); }
+
 namespace {
 
 using D = DefaultSettings;

@@ -55,6 +55,8 @@ struct DefaultSettings {
 };
 
 extern DefaultSettings gDefaultSettings;
+// The settings' language is Japanese ("JP"): the texts the program composes itself follow it.
+bool SettingsLanguageIsJapanese();
 
 // How a key's text becomes its field.
 enum class SettingKind { Integer, Single, Text };

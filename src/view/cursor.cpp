@@ -104,7 +104,7 @@ bool SetGpsM50(const Measurement& m, bool showGpsPosition, CursorUpdate& u) {
   const QString l = FormatGeneralSigned(*lat);
   const QString g = FormatGeneralSigned(*lon);
   const QString date = MeasurementDateText(m.dataInfo.Date, DateForm::General);
-  if (gDefaultSettings.Language == QLatin1String("JP")) {
+  if (SettingsLanguageIsJapanese()) {
     u.gpsDate = QStringLiteral("GPS測位時刻 ") + date;
     u.gpsLocation = QStringLiteral("緯度:") + l + QStringLiteral(" 経度:") + g;
   } else {

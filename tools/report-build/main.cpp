@@ -77,7 +77,7 @@ void Usage(const QString& why) {
 
 // The text of a message in the settings' language.
 QString InLanguage(const char* japanese, const char* english) {
-  return QString::fromUtf8(gDefaultSettings.Language == QLatin1String("JP") ? japanese : english);
+  return QString::fromUtf8(SettingsLanguageIsJapanese() ? japanese : english);
 }
 
 // Why a file named on the command line cannot be opened at all: it is missing, or it is
@@ -203,7 +203,7 @@ class Report {
   void load(std::optional<int16_t> pageBreak) {
     if (pageBreak) gPageBreak = *pageBreak;
     LoadReportModel(w_);
-    SetWindowTexts(gDefaultSettings.Language == QLatin1String("JP"));
+    SetWindowTexts(SettingsLanguageIsJapanese());
   }
 
   bool fill(const Fill& f, QString* message) {

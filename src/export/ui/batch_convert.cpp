@@ -215,7 +215,7 @@ void ConvertAllWindows(FrmMain& w) {
 
   // 3. The progress window, centred and above every other window.
   Frm_ProgressBar* bar = Frm_ProgressBar::instance();
-  if (gDefaultSettings.Language != QLatin1String("JP"))
+  if (!SettingsLanguageIsJapanese())
     bar->beginCentred(QStringLiteral("Convert all"), QStringLiteral("Please wait."));
   else
     bar->beginCentred(QStringLiteral("一括変換"), QStringLiteral("一括変換処理中です、しばらくお待ちください"));

@@ -52,8 +52,6 @@ QPointer<frmExcelForm> gExcelForm;
 
 int Px(int32_t twips) { return int(std::lround(double(twips) / frmExcelForm::kTwipsPerPixel)); }
 
-bool Japanese() { return gDefaultSettings.Language == QStringLiteral("JP"); }
-
 QLineEdit* NewBox(QWidget* parent, const QString& name) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(name);
@@ -91,7 +89,7 @@ class WriterProgress {
  public:
   explicit WriterProgress(QWidget* window) : window_(window), bar_(Frm_ProgressBar::instance()) {
     window_->setEnabled(false);
-    if (Japanese())
+    if (SettingsLanguageIsJapanese())
       bar_->beginCentred(QStringLiteral("報告書作成"), QStringLiteral("処理中です、しばらくお待ちください"));
     else
       bar_->beginCentred(QStringLiteral("Report writing"), QStringLiteral("Please wait."));
@@ -117,13 +115,13 @@ class WriterProgress {
 
 // The report window's message when its save failed, in the language of the settings.
 QString ReportSaveFailedText() {
-  return Japanese() ? QStringLiteral("エクセル保存に失敗しました") : QStringLiteral("The report workbook could not be saved.");
+  return SettingsLanguageIsJapanese() ? QStringLiteral("エクセル保存に失敗しました") : QStringLiteral("The report workbook could not be saved.");
 }
 
 // Why nothing was written: the window went while the save let events run, and its marker
 // tables with it.
 QString ReportClosedDuringSaveText() {
-  return Japanese() ? QStringLiteral("保存中に報告書のウィンドウが閉じられました。")
+  return SettingsLanguageIsJapanese() ? QStringLiteral("保存中に報告書のウィンドウが閉じられました。")
                     : QStringLiteral("The report window was closed during the save.");
 }
 
@@ -279,7 +277,7 @@ void frmExcelForm::CaptionControls(const ReportBoxTexts* shown) {
   Command1[3]->setText(t.SetLogo3[10]);
   // The default texts; once the window is loaded only the boxes that still show the
   // defaults of the language they were made in (`shown`) take the new ones.
-  boxesJapanese_ = Japanese();
+  boxesJapanese_ = SettingsLanguageIsJapanese();
   const ReportBoxTexts texts = ReportBoxDefaults(boxesJapanese_);
   const ReportBoxTexts& former = shown ? *shown : texts;
   const auto fill = [shown](QLineEdit* box, const QString& text, const QString& formerText) {
@@ -761,7 +759,7 @@ void frmExcelForm::Picture2MouseDown(int16_t slot, Qt::MouseButton button, const
 
 // A deleted item's slot: its picture, and its boxes back to the texts of a fresh report.
 void frmExcelForm::ClearPhotoSlot(int16_t slot) {
-  const ReportBoxTexts texts = ReportBoxDefaults(Japanese());
+  const ReportBoxTexts texts = ReportBoxDefaults(SettingsLanguageIsJapanese());
   PText1[size_t(slot)]->setText(texts.photoTitle);
   PText3[size_t(slot)]->setText(texts.photoRemark);
   pictures.photos[size_t(slot)] = QImage();
@@ -771,7 +769,7 @@ void frmExcelForm::ClearPhotoSlot(int16_t slot) {
 }
 
 void frmExcelForm::ClearDataSlot(int16_t slot) {
-  const ReportBoxTexts texts = ReportBoxDefaults(Japanese());
+  const ReportBoxTexts texts = ReportBoxDefaults(SettingsLanguageIsJapanese());
   DText1[size_t(slot)]->setText(texts.dataNo);
   DText2[size_t(slot)]->setText(texts.dataTitle);
   DText7[size_t(slot)]->setText(texts.dataRemark);

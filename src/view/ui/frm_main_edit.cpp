@@ -293,7 +293,7 @@ void FrmMain::Menu19_0Click(int index) {
 
 bool FrmMain::RunAutoMarker(int fromEnd) {
   if (detecting_ || loading_) return false;
-  const bool japanese = gDefaultSettings.Language == QLatin1String("JP");
+  const bool japanese = SettingsLanguageIsJapanese();
   const bool m50 = fileType >= kFileTypeTxd;
   if (ShowMessage(AutoMarkerConfirmText(japanese, m50, markerGroup), QString(), MsgIcon::Exclamation,
                   MsgButtons::OkCancel) != MsgAnswer::Ok)
