@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/event_log.h"
+#include "platform/unattended.h"
+
 namespace tq {
 
 namespace {
@@ -25,6 +28,10 @@ QString LastDialogFolder() { return IsFolder(gLastFolder) ? gLastFolder : QDir::
 void ForgetLastDialogFolder() { gLastFolder.clear(); }
 
 std::optional<QStringList> RunFileDialog(const FileDialogRequest& request) {
+  if (PromptsUnattended()) {
+    LogEvent(QStringLiteral("dialog unshown"), request.title);
+    return std::nullopt;
+  }
   if (!gDialogs) return std::nullopt;
   FileDialogRequest whole = request;
   if (!QDir::isAbsolutePath(request.initialPath)) {

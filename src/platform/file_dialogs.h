@@ -38,7 +38,7 @@ class FileDialogs {
 };
 
 // Runs the installed dialogs with initialPath made whole as above; without any
-// installed, cancels. An answer alone is not remembered: a folder where nothing could be
+// installed, or while prompts are unattended (platform/unattended.h), cancels. An answer alone is not remembered: a folder where nothing could be
 // saved or opened must not be where the next dialog starts.
 std::optional<QStringList> RunFileDialog(const FileDialogRequest& request);
 // Makes the folder of a file that was just saved or opened through a dialog (or a chosen

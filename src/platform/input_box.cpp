@@ -1,6 +1,7 @@
 #include "platform/input_box.h"
 
 #include "platform/event_log.h"
+#include "platform/unattended.h"
 
 namespace tq {
 
@@ -9,6 +10,10 @@ InputPresenter* gInputPresenter = nullptr;
 }
 
 QString InputBox(const QString& prompt) {
+  if (PromptsUnattended()) {
+    LogEvent(QStringLiteral("input unshown"), prompt);
+    return QString();
+  }
   if (gInputPresenter) return gInputPresenter->ask(prompt);
   LogEvent(QStringLiteral("input"), prompt);
   return QString();

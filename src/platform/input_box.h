@@ -16,7 +16,8 @@ class InputPresenter {
   virtual QString ask(const QString& prompt) = 0;
 };
 
-// Asks through the installed presenter. Without one the answer is empty (cancelled).
+// Asks through the installed presenter. Without one, or while prompts are unattended
+// (platform/unattended.h), the answer is empty (cancelled).
 QString InputBox(const QString& prompt);
 
 // Installs a presenter (nullptr: none). Returns the previous one.

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/event_log.h"
+#include "platform/unattended.h"
 
 namespace tq {
 
@@ -43,7 +44,19 @@ QString MessageTextForDisplay(const QString& text) {
   return out;
 }
 
+MsgAnswer EscapeAnswer(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel:
+      return MsgAnswer::Cancel;
+  }
+  return MsgAnswer::Cancel;
+}
+
 MsgAnswer ShowMessage(const MessageRequest& request) {
+  if (PromptsUnattended()) return AnswerUnattended(request);
   if (gPresenter) return gPresenter->present(request);
   LogEvent(QStringLiteral("message"), request.text);
   std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title.isEmpty() ? ApplicationTitle() : request.title),

@@ -30,10 +30,15 @@ class MessagePresenter {
 
 // Shows one box through the installed presenter and gives the button pressed. Without a
 // presenter the box is written to the event log and standard error and answered with
-// its first button.
+// its first button. While prompts are unattended (platform/unattended.h) no presenter
+// sees it: it takes its Esc answer.
 MsgAnswer ShowMessage(const QString& text, const QString& title = QString(),
                       MsgIcon icon = MsgIcon::Exclamation, MsgButtons buttons = MsgButtons::Ok);
 MsgAnswer ShowMessage(const MessageRequest& request);
+
+// The answer of a box closed with Esc or its close box: No of a Yes/No box, OK of a box
+// with OK alone, else Cancel.
+MsgAnswer EscapeAnswer(MsgButtons buttons);
 
 // Installs a presenter (nullptr: none). Returns the previous one.
 MessagePresenter* InstallMessagePresenter(MessagePresenter* presenter);

@@ -2,19 +2,23 @@
 // then the frame's close) that comes while a command of a window lets events run (the
 // report's save, an export, the clipboard copy, a value applied to every window, a batch
 // run) waits until the command is over: what the command makes is what it makes without
-// the request, its message is shown, and the program ends after it with the usual
-// questions. A report window closed under its own save writes nothing and says so.
+// the request, and the program ends after it with the usual questions. Nothing the
+// command shows meanwhile waits for a click: its closing message is not shown (nobody
+// may be there at the end of a session) unless the program goes on after all. A report
+// window closed under its own save writes nothing and says so.
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -86,6 +90,29 @@ QString SheetOf(const QString& path) {
     out += QLatin1Char('\n') + it.key() + QLatin1Char('=') + it.value();
   return out;
 }
+
+// The program's event log for the length of a test, as the end-to-end tests read it.
+class EventLog {
+ public:
+  EventLog() { qputenv("TQ_EVENT_LOG", dir_.filePath(QStringLiteral("events.log")).toUtf8()); }
+  ~EventLog() { qunsetenv("TQ_EVENT_LOG"); }
+  EventLog(const EventLog&) = delete;
+  EventLog& operator=(const EventLog&) = delete;
+  // The texts of the lines of one kind, in order.
+  QStringList texts(const QString& kind) const {
+    QFile f(dir_.filePath(QStringLiteral("events.log")));
+    QStringList out;
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+      const QString l = QString::fromUtf8(line);
+      if (l.startsWith(kind + QLatin1Char('\t'))) out << l.mid(kind.size() + 1);
+    }
+    return out;
+  }
+
+ private:
+  QTemporaryDir dir_;
+};
 
 class QuitDuringCommandsTest : public ::testing::Test {
  public:
@@ -160,11 +187,12 @@ class QuitDuringCommandsTest : public ::testing::Test {
   QString photo, m30, m50;
 };
 
-// The case: the request comes while the report's save shows its progress, after
-// the file was chosen. The workbook is the one saved without it (both marker tables in
-// it), 「保存しました。」 is shown, and only then does the program end.
+// The request comes while the report's save shows its progress, after the file was
+// chosen. The workbook is the one saved without it (both marker tables in it); its
+// 「保存しました。」 goes to the log without waiting for a click, and the program ends.
 TEST_F(QuitDuringCommandsTest, AQuitDuringTheReportSaveWaitsForTheWholeWorkbook) {
   ScriptedMessages boxes(MsgAnswer::No);
+  const EventLog log;
   DialogsWithHook dialogs;
   ASSERT_TRUE(makeFrame().Startup({}));
   const QString alone = files.path(QStringLiteral("alone.xlsx"));
@@ -190,11 +218,12 @@ TEST_F(QuitDuringCommandsTest, AQuitDuringTheReportSaveWaitsForTheWholeWorkbook)
   dialogs.onAnswer = nullptr;
   EXPECT_TRUE(frame->isVisible());
   EXPECT_TRUE(QuitWaiting());
-  EXPECT_EQ(Shown(boxes), Shown({MessageText(3)}));
+  EXPECT_EQ(Shown(boxes), "");
+  EXPECT_EQ(Shown(log.texts(QStringLiteral("message unshown"))), Shown({MessageText(3)}));
   EXPECT_EQ(SheetOf(withQuit).toStdString(), expected.toStdString());
   EXPECT_TRUE(waitUntil([&] { return !frame->isVisible(); }));
   EXPECT_EQ(ExcelForm(), nullptr);
-  EXPECT_EQ(Shown(boxes), Shown({MessageText(3)}));
+  EXPECT_EQ(Shown(boxes), "");
 }
 
 // However the report window goes while its save lets events run, the save writes
@@ -289,7 +318,7 @@ TEST_F(QuitDuringDataWindowCommandsTest, AQuitFromInsideACommandWaitsForItsEnd) 
   const struct {
     const char* name;
     QString (Self::*run)(const std::function<void()>& quit);
-    QList<int> messages;  // shown by the command
+    QList<int> messages;  // told by the command
     int questions;        // save questions when the program ends after it
   } commands[] = {
       // The export writes its workbook and lets events run before it goes on with its window.
@@ -303,6 +332,7 @@ TEST_F(QuitDuringDataWindowCommandsTest, AQuitFromInsideACommandWaitsForItsEnd) 
   for (const auto& c : commands) {
     SCOPED_TRACE(c.name);
     ScriptedMessages boxes(MsgAnswer::No);
+    const EventLog log;
     const QStringList scans{files.ztx(QStringLiteral("A.ZTX"), 200), files.ztx(QStringLiteral("B.ZTX"), 120)};
     ASSERT_TRUE(makeFrame().Startup(scans));
     ASSERT_EQ(frame->dataSubWindows().size(), 2);
@@ -313,12 +343,51 @@ TEST_F(QuitDuringDataWindowCommandsTest, AQuitFromInsideACommandWaitsForItsEnd) 
     EXPECT_EQ(withQuit.toStdString(), alone.toStdString());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(QuitWaiting());
-    QStringList expected;
-    for (int m : c.messages) expected << MessageText(m);
-    EXPECT_EQ(Shown(boxes), Shown(expected));
+    // The command's own messages wait for no click.
+    QStringList told;
+    for (int m : c.messages) told << MessageText(m);
+    EXPECT_EQ(Shown(log.texts(QStringLiteral("message unshown"))), Shown(told));
+    EXPECT_EQ(Shown(boxes), "");
     EXPECT_TRUE(waitUntil([&] { return !frame->isVisible(); }));
-    for (int i = 0; i < c.questions; ++i) expected << MessageText(32);
-    EXPECT_EQ(Shown(boxes), Shown(expected));
+    QStringList questions;
+    for (int i = 0; i < c.questions; ++i) questions << MessageText(32);
+    EXPECT_EQ(Shown(boxes), Shown(questions));
+    frame.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Convert all with a changed window, the request coming while the run lets events run:
+// the run's closing message waits for no click, the save question comes by itself. Its
+// Yes saves and the program ends without the closing message ever shown; its Cancel keeps
+// the program, and the message the run told meanwhile is shown then.
+TEST_F(QuitDuringDataWindowCommandsTest, AfterARunTheQuestionComesByItselfAndACancelShowsTheRunsMessage) {
+  for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::Cancel}) {
+    SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "Cancel");
+    ScriptedMessages boxes(answer);
+    const EventLog log;
+    const QStringList scans{files.ztx(QStringLiteral("A.ZTX"), 200), files.ztx(QStringLiteral("B.ZTX"), 120)};
+    ASSERT_TRUE(makeFrame().Startup(scans));
+    QPointer<FrmMain> changed = window(1);
+    changed->SetComment(QStringLiteral("kept at the end"), QString(), QString(), QString(), 0);
+    ASSERT_TRUE(changed->modified);
+    runConvertAll([this] { queueQuit(); });
+    EXPECT_EQ(Shown(boxes), "");
+    EXPECT_EQ(Shown(log.texts(QStringLiteral("message unshown"))), Shown({MessageText(3)}));
+    if (answer == MsgAnswer::Yes) {
+      EXPECT_TRUE(waitUntil([&] { return !frame->isVisible(); }));
+      EXPECT_EQ(Shown(boxes), Shown({MessageText(32)}));
+      QFile saved(scans[1]);
+      ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(saved.readAll().contains("kept at the end"));
+    } else {
+      EXPECT_TRUE(waitUntil([&] { return boxes.shown().size() == 2; }));
+      EXPECT_EQ(Shown(boxes), Shown({MessageText(32), MessageText(3)}));
+      EXPECT_TRUE(frame->isVisible());
+      EXPECT_TRUE(changed && changed->modified);
+      EXPECT_FALSE(QuitWaiting());
+      changed->modified = 0;
+    }
     frame.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

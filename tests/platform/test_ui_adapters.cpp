@@ -6,17 +6,21 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
 #include "platform/file_dialogs.h"
+#include "platform/input_box.h"
 #include "platform/messages.h"
 #include "platform/shell_open.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_dialog.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/quit_signal.h"
+#include "platform/unattended.h"
 
 namespace tq {
 namespace {
@@ -136,6 +140,70 @@ TEST(QuitSignal, TheRequestWaitsUntilThePopUpMenuHasReturned) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(order.join(QStringLiteral(", ")).toStdString(), "submenu closed, command done, returned, quit");
   EXPECT_FALSE(menu.isVisible());
+}
+
+// While a request to end the program waits for a command, nothing the command asks
+// waits for a click: boxes take their Esc answer, dialogs and input boxes are cancelled,
+// and no presenter or dialog sees them. The boxes that only told something are shown
+// once the request has run if a main window is still open (the program goes on), and
+// dropped if none is (the program ends).
+TEST(QuitSignal, WhileARequestWaitsTheCommandsPromptsAnswerThemselves) {
+  for (const bool programGoesOn : {true, false}) {
+    SCOPED_TRACE(programGoesOn ? "the program goes on" : "the program ends");
+    ScriptedMessages boxes(MsgAnswer::Yes);
+    ScriptedFileDialogs dialogs;
+    ScriptedInputs inputs;
+    inputs.answerNext(QStringLiteral("typed"));
+    ScriptedModal modal([](QDialog& d) { d.accept(); });
+    QMainWindow frame;
+    frame.show();
+    bool ran = false;
+    {
+      const QuitHold command;
+      QuitWhenReleased([&] {
+        ran = true;
+        if (!programGoesOn) frame.close();
+      });
+      ASSERT_TRUE(PromptsUnattended());
+      const struct {
+        MsgButtons buttons;
+        MsgAnswer answer;
+      } cases[] = {
+          {MsgButtons::Ok, MsgAnswer::Ok},
+          {MsgButtons::OkCancel, MsgAnswer::Cancel},
+          {MsgButtons::YesNo, MsgAnswer::No},
+          {MsgButtons::YesNoCancel, MsgAnswer::Cancel},
+      };
+      int n = 0;
+      for (const auto& c : cases) {
+        const QString text = QStringLiteral("box %1").arg(++n);
+        EXPECT_EQ(ShowMessage(text, QStringLiteral("/scan"), MsgIcon::Information, c.buttons), c.answer) << n;
+      }
+      FileDialogRequest request;
+      request.kind = FileDialogRequest::Save;
+      dialogs.answerNext({QStringLiteral("/tmp/chosen.xlsx")});
+      EXPECT_EQ(RunFileDialog(request), std::nullopt);
+      EXPECT_EQ(InputBox(QStringLiteral("number?")), QString());
+      QDialog dialog;
+      EXPECT_EQ(RunModalDialog(dialog), int(QDialog::Rejected));
+      ShowMessage(QStringLiteral("saved"), QStringLiteral("/scan"), MsgIcon::Information);
+    }
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_TRUE(dialogs.requests().empty());
+    EXPECT_TRUE(inputs.prompts().isEmpty());
+    EXPECT_TRUE(modal.shown.isEmpty());
+    QDeadlineTimer deadline(3000);
+    while (!ran && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(PromptsUnattended());
+    EXPECT_EQ(boxes.texts(), programGoesOn ? QStringList({QStringLiteral("box 1"), QStringLiteral("saved")}) : QStringList());
+    if (programGoesOn && !boxes.shown().empty()) {
+      EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("/scan"));
+    }
+    EXPECT_TRUE(TakeUnshownMessages().empty());
+    // Prompts are answered again once the request has run.
+    EXPECT_EQ(ShowMessage(QStringLiteral("later"), QString(), MsgIcon::Question, MsgButtons::YesNo), MsgAnswer::Yes);
+  }
 }
 
 TEST(ShellAdapter, OnlyWebAddressesAreOpened) {

@@ -82,10 +82,8 @@ MsgAnswer QtMessagePresenter::present(const MessageRequest& request) {
     case QMessageBox::Cancel: return MsgAnswer::Cancel;
     default: break;
   }
-  // Closed with Esc or the close box: the box's escape answer.
-  if (request.buttons == MsgButtons::YesNo) return MsgAnswer::No;
-  if (request.buttons == MsgButtons::Ok) return MsgAnswer::Ok;
-  return MsgAnswer::Cancel;
+  // Closed with Esc or the close box.
+  return EscapeAnswer(request.buttons);
 }
 
 void InstallQtMessagePresenter() {

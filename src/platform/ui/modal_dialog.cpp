@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include "platform/event_log.h"
+#include "platform/unattended.h"
+
 namespace tq {
 
 namespace {
@@ -9,6 +12,11 @@ ScriptedModal* gScript = nullptr;
 }
 
 int RunModalDialog(QDialog& dialog) {
+  if (PromptsUnattended()) {
+    LogEvent(QStringLiteral("dialog unshown"), dialog.objectName());
+    dialog.setResult(QDialog::Rejected);
+    return QDialog::Rejected;
+  }
   if (gScript) return gScript->run(dialog);
   return dialog.exec();
 }

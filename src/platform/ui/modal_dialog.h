@@ -11,7 +11,8 @@ class QDialog;
 
 namespace tq {
 
-// Shows dialog modally; the result of exec(), or what the installed script did.
+// Shows dialog modally; the result of exec(), or what the installed script did. While
+// prompts are unattended (platform/unattended.h) the dialog is not shown: Rejected.
 int RunModalDialog(QDialog& dialog);
 
 class ScriptedModal {

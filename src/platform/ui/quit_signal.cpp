@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMainWindow>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+
+#include "platform/unattended.h"
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -52,6 +57,30 @@ int gQuitHolds = 0;
 std::function<void()> gWaitingQuit;
 bool gQuitUnderWay = false;
 
+// Whether a request waits; meanwhile the prompts of the command it waits for are not
+// shown (platform/unattended.h).
+void SetWaitingQuit(std::function<void()> work) {
+  gWaitingQuit = std::move(work);
+  SetPromptsUnattended(bool(gWaitingQuit));
+}
+
+bool AMainWindowIsOpen() {
+  const QWidgetList tops = QApplication::topLevelWidgets();
+  return std::any_of(tops.begin(), tops.end(),
+                     [](const QWidget* w) { return w->isVisible() && qobject_cast<const QMainWindow*>(w); });
+}
+
+// The messages that the command only told while the request waited: shown once the
+// request has been carried out if the program goes on after all (a save question
+// answered Cancel), else dropped (standard error has them). A request that waits again
+// keeps them.
+void ShowUnshownMessagesIfTheProgramGoesOn() {
+  if (gWaitingQuit) return;
+  const std::vector<MessageRequest> kept = TakeUnshownMessages();
+  if (!AMainWindowIsOpen()) return;
+  for (const MessageRequest& request : kept) ShowMessage(request);
+}
+
 // Runs a request to end the program outside modal windows; until it has run, it is the
 // request under way.
 void RunQuit(std::function<void()> work) {
@@ -59,6 +88,7 @@ void RunQuit(std::function<void()> work) {
   RunOutsideModalWindows([work = std::move(work)] {
     work();
     gQuitUnderWay = false;
+    ShowUnshownMessagesIfTheProgramGoesOn();
   });
 }
 
@@ -68,7 +98,7 @@ void RunWaitingQuitSoon() {
   QTimer::singleShot(0, QCoreApplication::instance(), [] {
     if (!gWaitingQuit || gQuitHolds > 0) return;  // a new hold's end runs it
     std::function<void()> work = std::move(gWaitingQuit);
-    gWaitingQuit = nullptr;
+    SetWaitingQuit(nullptr);
     RunQuit(std::move(work));
   });
 }
@@ -99,7 +129,7 @@ QuitHold::~QuitHold() {
 bool QuitHeld() { return gQuitHolds > 0; }
 
 void QuitWhenReleased(std::function<void()> work) {
-  gWaitingQuit = std::move(work);
+  SetWaitingQuit(std::move(work));
   if (gQuitHolds == 0 && gWaitingQuit) RunWaitingQuitSoon();
 }
 

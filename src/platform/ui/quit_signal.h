@@ -6,7 +6,10 @@
 // While the program cannot close (a data window loads its file or runs a detection, a
 // list of opens or a batch run is under way, a command of a window is still running: a
 // save, an export, a copy, a print) a request to end it is not dropped: it waits for the
-// end of that span and is carried out then.
+// end of that span and is carried out then. Nothing the command shows meanwhile waits for
+// a click between the request and the save questions: its message boxes and dialogs are
+// answered as their Esc would (platform/unattended.h), and its messages that only tell
+// are shown after all should the program go on.
 
 #include <QObject>
 
@@ -88,7 +91,9 @@ bool QuitHeld();
 
 // Remembers a request to end the program that came while QuitHeld(): when the last hold
 // ends, work runs from the event loop (outside modal windows, as above). Only the last
-// request made meanwhile is kept; it is carried out once.
+// request made meanwhile is kept; it is carried out once. Until then prompts are
+// unattended (platform/unattended.h); once work has run, the messages kept meanwhile are
+// shown if a main window is still open (the program goes on), else dropped.
 void QuitWhenReleased(std::function<void()> work);
 // A request waits for the end of a hold.
 bool QuitWaiting();

@@ -1,0 +1,32 @@
+#pragma once
+// Prompts that nobody is there to answer.
+//
+// A request to end the program that comes while a command runs (a save, an export, a
+// batch run, a load) waits for the command to end (platform/ui/quit_signal.h). Meanwhile
+// nobody may be at the screen: at the end of a login session the program must reach its
+// save questions, and end, by itself. So while such a request waits, what the command
+// asks is not shown but answered as its Esc would answer it:
+//   - a message box takes its Esc button (OK of a box that only tells, else No or
+//     Cancel); a box that only tells (a "saved" or a failure message) is written to the
+//     event log ("message unshown") and to standard error, and kept: should the request
+//     not end the program after all (a save question answered Cancel), it is shown then;
+//   - a file dialog, an input box or a dialog of the program's own is cancelled.
+
+#include <vector>
+
+#include "platform/messages.h"
+
+namespace tq {
+
+// Set by the quit machinery while a request waits for the end of a command.
+void SetPromptsUnattended(bool unattended);
+bool PromptsUnattended();
+
+// Answers a box in place of the user while prompts are unattended (see above).
+MsgAnswer AnswerUnattended(const MessageRequest& request);
+
+// The boxes that only told something and were kept meanwhile, in order; taking them
+// empties the list.
+std::vector<MessageRequest> TakeUnshownMessages();
+
+}  // namespace tq
