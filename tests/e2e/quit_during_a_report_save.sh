@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end: the program asked to end (SIGTERM) while the report window saves its
 # workbook, the file chosen and the progress window letting events run. The request
-# waits for the save: the workbook is the one saved without it, marker tables and all,
-# 「保存しました。」 is shown, and only then do the windows close and the program end cleanly.
+# waits for the save: the workbook is the one saved without it, marker tables and all.
+# After the signal nobody clicks and no box closes itself: the save's 「保存しました。」
+# waits for no click (it goes to the log unshown), and the windows close and the program
+# ends cleanly by itself.
 #
 # The signal is sent while the program is busy with a drop of two large photos that
 # lets no events run; the driver's next commands, read with the drop, answer the save
@@ -46,13 +48,14 @@ quit="$work/quit.xlsx"
 # The save's progress window waits before it lets events run, so the signal sent as soon
 # as the save dialog has answered comes while the save runs, however fast the machine.
 export TQ_TEST_REPORT_SAVE_YIELD_MS=1500
+unset TQ_TEST_DISMISS_MS
 start_program
 wait_for "^closed	splash$" 30 || fail "the splash did not close"
 lay_out_and_save "$quit"
 wait_for "^dialog	" 120 || fail "the save did not start"
 stop_program "$prog_pid" 60
-order="$(grep -E "^(dialog|saved|message|frame)	|^closed	report$" "$work/events.log" | cut -f1,2 | tr '\t\n' ' ;')"
-[[ "$order" == "frame shown;dialog "*";frame close waits;saved $quit;message 保存しました。;closed report;frame closed;" ]] ||
+order="$(grep -E "^(dialog|saved|message|message unshown|frame)	|^closed	report$" "$work/events.log" | cut -f1,2 | tr '\t\n' ' ;')"
+[[ "$order" == "frame shown;dialog "*";frame close waits;saved $quit;message unshown 保存しました。;closed report;frame closed;" ]] ||
   fail "the request, the save, its message and the closes came as: $order"
 
 for part in xl/worksheets/sheet1.xml xl/sharedStrings.xml; do
