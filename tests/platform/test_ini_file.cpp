@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include "fixtures/file_size_limit.h"
 #include "platform/codepage.h"
 #include "platform/ini_file.h"
 
@@ -133,18 +134,44 @@ TEST_F(IniFileTest, WritesJisFormsInTheCodePage) {
   EXPECT_EQ(IniReadString(path_, "Report", "Title", ""), QString::fromUtf8("10\uFF5E20 \uFF0D" "5 \u2015"));
 }
 
+// A save that fails is reported and leaves the old file whole, with no temporary file
+// beside it. Every way of failing here holds for root too: the disk fills up under the
+// write, the target is a folder, the folder it should go in is missing or is a file.
 TEST_F(IniFileTest, FailedWriteLeavesOldFileAndReportsIt) {
+  const QByteArray old("[A]\r\nk=old\r\n");
+  write(old);
+  {
+    const fixtures::FileSizeLimit full(4);
+    EXPECT_FALSE(IniWriteString(path_, "A", "k", "new"));
+  }
+  EXPECT_EQ(contents(), old);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{QStringLiteral("Default.ini")});
+
+  EXPECT_FALSE(IniWriteString(path_ + QStringLiteral("/under.ini"), "A", "k", "v"));
+  EXPECT_EQ(contents(), old);
   EXPECT_FALSE(IniWriteString(dir_.filePath(QStringLiteral("no/such/dir.ini")), "A", "k", "v"));
   // A path that is a folder cannot be read or replaced.
   ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.ini")));
   EXPECT_FALSE(IniWriteString(dir_.filePath(QStringLiteral("folder.ini")), "A", "k", "v"));
   EXPECT_TRUE(QFileInfo(dir_.filePath(QStringLiteral("folder.ini"))).isDir());
+}
 
+// A folder that takes no new file: the save fails rather than writing over the old file
+// in place. Root is not refused by the folder, so this one runs for other users only.
+TEST_F(IniFileTest, ReadOnlyFolderKeepsTheOldFile) {
   write("[A]\r\nk=old\r\n");
+  const auto readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
   QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  QFile probe(dir_.filePath(QStringLiteral("probe")));
+  if (probe.open(QIODevice::WriteOnly)) {
+    probe.remove();
+    QFile::setPermissions(dir_.path(), readWrite);
+    GTEST_SKIP() << "running with rights that ignore a read-only folder";
+  }
   const bool written = IniWriteString(path_, "A", "k", "new");
-  QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  if (written) GTEST_SKIP() << "running with rights that ignore a read-only folder";
+  QFile::setPermissions(dir_.path(), readWrite);
+  EXPECT_FALSE(written);
   EXPECT_EQ(contents(), QByteArray("[A]\r\nk=old\r\n"));
 }
 

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "systemdata/settings.h"
+#include "export/jpeg_file.h"
 #include "platform/messages.h"
 #include "workbooks/image_workbook.h"
 #include "workbooks/workbook_fixture.h"
@@ -30,11 +31,33 @@ class ImageWorkbook : public ::testing::Test {
   ScriptedMessages messages;
 };
 
+// The marker numbers of the table whose first row is R, from column C on.
+QStringList TableNumbers(const QMap<QString, QString>& cells, int R) {
+  QStringList out;
+  for (char column = 'C'; cells.contains(QLatin1Char(column) + QString::number(R)); ++column) {
+    out << cells[QLatin1Char(column) + QString::number(R)].mid(1);  // "#7" -> "7"
+  }
+  return out;
+}
+
+// The marker numbers of a marker CSV (its first line after the label); empty when no
+// marker lies in the range.
+QStringList CsvNumbers(const std::optional<QByteArray>& csv) {
+  if (!csv) return {QStringLiteral("<not made>")};
+  QStringList fields = QString::fromLatin1(csv->left(csv->indexOf("\r\n"))).split(QLatin1Char(','));
+  fields.removeFirst();
+  return fields;
+}
+
 TEST_F(ImageWorkbook, M30SheetPictureTableAndStatistics) {
   Measurement m = MakeWorkbookMeasurement(false, 800);
-  // Element 0 lies left of the range, element 4 is an empty slot.
-  m.markersM30 = {{50, 100}, {399, 100}, {599, 200}, {479, 300}, {0, 0}};
-  list.listCount = 5;
+  // The range is the 0-based columns 99 to 699. Element 0 lies left of it, element 4 is an
+  // empty slot; elements 5 to 8 stand on its edges: the first column outside on the left
+  // (98), the first and the last column inside (99, 699), the first outside on the right
+  // (700).
+  m.markersM30 = {{50, 100}, {399, 100}, {599, 200}, {479, 300}, {0, 0},
+                  {98, 40},  {99, 80},   {699, 400}, {700, 40}};
+  list.listCount = 9;
   const QImage pics = MakePicture(600, 400);
   ASSERT_EQ(WriteImageWorkbookM30(base(), m, pics, list, 100, 700, 1), 0);
   EXPECT_TRUE(messages.shown().empty());
@@ -44,16 +67,18 @@ TEST_F(ImageWorkbook, M30SheetPictureTableAndStatistics) {
   ASSERT_TRUE(x);
   EXPECT_EQ(x->sheetCount, 1);
   const QMap<QString, QString> want = {
-      {"B38", "E0"},      {"C38", "#2"},      {"D38", "#3"},       {"E38", "#4"},
-      {"B39", "E1 (m)"},  {"C39", "1.0000"},  {"D39", "1.5000"},   {"E39", "1.2000"},
-      {"B40", "E2 (cm)"}, {"C40", "125.0"},   {"D40", "250.0"},    {"E40", "375.0"},
-      {"B41", "E9 (m)"},  {"C41", "0.0000"},  {"D41", "0.5000"},   {"E41", "0.3000"},
-      {"B43", "E13"},     {"C43", "#3"},      {"C44", "E2"},       {"D44", "E9"},
-      {"B45", "E10"},     {"C45", "250.0cm"}, {"D45", "0.4000m"},
-      {"B46", "E11"},     {"C46", "125.0cm"}, {"D46", "0.3000m"},
-      {"B47", "E12"},     {"C47", "375.0cm"}, {"D47", "0.5000m"},
+      {"B38", "E0"},      {"C38", "#2"},      {"D38", "#3"},      {"E38", "#4"},     {"F38", "#7"},     {"G38", "#8"},
+      {"B39", "E1 (m)"},  {"C39", "1.0000"},  {"D39", "1.5000"},  {"E39", "1.2000"}, {"F39", "0.2500"}, {"G39", "1.7500"},
+      {"B40", "E2 (cm)"}, {"C40", "125.0"},   {"D40", "250.0"},   {"E40", "375.0"},  {"F40", "100.0"},  {"G40", "500.0"},
+      {"B41", "E9 (m)"},  {"C41", "0.0000"},  {"D41", "0.5000"},  {"E41", "0.3000"}, {"F41", "0.9500"}, {"G41", "1.5000"},
+      {"B43", "E13"},     {"C43", "#5"},      {"C44", "E2"},      {"D44", "E9"},
+      {"B45", "E10"},     {"C45", "270.0cm"}, {"D45", "0.8125m"},
+      {"B46", "E11"},     {"C46", "100.0cm"}, {"D46", "0.3000m"},
+      {"B47", "E12"},     {"C47", "500.0cm"}, {"D47", "1.5000m"},
   };
   EXPECT_EQ(x->cells, want);
+  // The marker CSV of the same export takes the same markers.
+  EXPECT_EQ(CsvNumbers(MarkerCsvM30(m, list, 100, 700, 1)), TableNumbers(x->cells, 38));
   // The picture: from the corner of B3, as high as B3:H35 (33 rows of 15 points) and as
   // wide as keeps its aspect: 495 pt high, 743 pt wide (742.5 to even is 742).
   ASSERT_EQ(x->pictures.size(), 1u);
@@ -138,6 +163,42 @@ TEST_F(ImageWorkbook, M50AllGroupsTablesAndBlocks) {
   EXPECT_EQ(c1["C51"], "#107");
   EXPECT_EQ(c1["C56"], "#2");
   EXPECT_FALSE(c1.contains("F56"));
+}
+
+// Both edges of the range in the M50 table and in the W ranges, where a column holds two
+// traces (column X / 2): of markers 1 to 4, on the first column outside the range on the
+// left, its first and last columns and the first column outside on the right, the table
+// holds 2 and 3, as the marker CSV does.
+TEST_F(ImageWorkbook, RangeEdgesByModelAndDisplayRange) {
+  struct Case {
+    bool m50;
+    int32_t viewRange, SL, EL;
+    std::array<int32_t, 4> X;
+  };
+  const Case cases[] = {
+      {true, 0, 100, 300, {98, 99, 299, 300}},
+      {true, 3, 50, 150, {97, 98, 299, 300}},
+      {false, 3, 50, 150, {97, 98, 299, 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.m50 ? "M50" : "M30") << " range " << c.viewRange);
+    Measurement m = MakeWorkbookMeasurement(c.m50, 400);
+    m.dataInfo.ViewRange = c.viewRange;
+    for (size_t i = 0; i < c.X.size(); ++i) {
+      if (c.m50) m.markersM50[0][i + 1] = {-1, c.X[i], 50};
+      else m.markersM30.push_back({c.X[i], 100});
+    }
+    list.listCount = 5;
+    const auto sheet = c.m50 ? ImageWorkbookSheetM50(m, MakePicture(10, 10), list, c.SL, c.EL, 1)
+                             : ImageWorkbookSheetM30(m, MakePicture(10, 10), list, c.SL, c.EL, 1);
+    ASSERT_TRUE(sheet);
+    const auto cells = CellsOf(*sheet);
+    const int R = c.m50 ? 51 : 38;
+    EXPECT_EQ(TableNumbers(cells, R), QStringList({"2", "3"}));
+    EXPECT_EQ(cells[QStringLiteral("C%1").arg(R + 5)], "#2");  // the count
+    const auto csv = c.m50 ? MarkerCsvM50(m, list, c.SL, c.EL, 1) : MarkerCsvM30(m, list, c.SL, c.EL, 1);
+    EXPECT_EQ(CsvNumbers(csv), QStringList({"2", "3"}));
+  }
 }
 
 TEST_F(ImageWorkbook, EmptyListWritesZeroStatistics) {
