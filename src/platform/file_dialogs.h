@@ -38,8 +38,9 @@ class FileDialogs {
 };
 
 // Runs the installed dialogs with initialPath made whole as above; without any
-// installed, or while prompts are unattended (platform/unattended.h), cancels. An answer alone is not remembered: a folder where nothing could be
-// saved or opened must not be where the next dialog starts.
+// installed, or while prompts are unattended (platform/unattended.h), cancels. An answer
+// alone is not remembered: a folder where nothing could be saved or opened must not be
+// where the next dialog starts.
 std::optional<QStringList> RunFileDialog(const FileDialogRequest& request);
 // Makes the folder of a file that was just saved or opened through a dialog (or a chosen
 // folder that was used) the folder last used. Call it only once the save or open has
