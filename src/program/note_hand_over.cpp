@@ -26,4 +26,19 @@ bool CommentEdited(const ZtxHeader& held, const std::array<QString, 4>& texts, i
   return direction != shownDirection;
 }
 
+EditorTexts EditorTextsOf(const Measurement& m) {
+  const ZtxHeader& h = m.ztxHeader;
+  return {m.dataInfo.Note, h.CompanyName, h.Location, h.UserName, h.Region, h.MeasDir};
+}
+
+void PutBackEditorTexts(Measurement& m, const EditorTexts& texts) {
+  ZtxHeader& h = m.ztxHeader;
+  m.dataInfo.Note = texts.note;
+  h.CompanyName = texts.company;
+  h.Location = texts.location;
+  h.UserName = texts.user;
+  h.Region = texts.region;
+  h.MeasDir = texts.direction;
+}
+
 }  // namespace tq

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "measurement/measurement.h"
 #include "measurement/ztx_header.h"
 
 namespace tq {
@@ -25,5 +26,20 @@ bool NoteEdited(const QString& edited, const QString& held);
 // chosen differ from what the editor was filled with from held: each field's text up to
 // its first NUL, and its direction (0 for a value outside 0 to 4, which no option shows).
 bool CommentEdited(const ZtxHeader& held, const std::array<QString, 4>& texts, int16_t direction);
+
+// What the editor edits, as a measurement holds it: the note, and the four comment fields
+// (byte for byte) with the direction. An editor lends its text to its window for a
+// session's save question; these put the window's own back afterwards.
+struct EditorTexts {
+  QString note;
+  decltype(ZtxHeader::CompanyName) company{};
+  decltype(ZtxHeader::Location) location{};
+  decltype(ZtxHeader::UserName) user{};
+  decltype(ZtxHeader::Region) region{};
+  uint8_t direction = 0;
+  bool operator==(const EditorTexts&) const = default;
+};
+EditorTexts EditorTextsOf(const Measurement& m);
+void PutBackEditorTexts(Measurement& m, const EditorTexts& texts);
 
 }  // namespace tq

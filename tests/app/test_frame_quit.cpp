@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -480,6 +481,104 @@ TEST_F(FrameQuitTest, TheSessionSaveStepOffersTheTextOfAnOpenEditor) {
     EXPECT_EQ(boxes.shown()[0].text, MessageText(32));
     EXPECT_EQ(saved(), c.answer == MsgAnswer::Yes ? handed : before);
     w->modified = 0;  // nothing asks as the test's frame goes
+  }
+}
+
+// What the editor shows of a measurement: the note, or the four comment fields and the
+// direction of a ZTX file.
+QStringList EditedTexts(const Measurement& m, bool ztx) {
+  if (!ztx) return {m.dataInfo.Note};
+  const ZtxHeader& h = m.ztxHeader;
+  const auto text = [](const auto& field) { return CommentFieldText(QByteArrayView(field.data(), field.size())); };
+  return {text(h.CompanyName), text(h.Location), text(h.UserName), text(h.Region), QString::number(h.MeasDir)};
+}
+
+QStringList SavedTexts(const QString& path, bool ztx) {
+  Measurement saved;
+  const bool read = ztx ? ReadZtxFile(path, saved) : ReadWqdFile(path, saved);
+  return read ? EditedTexts(saved, ztx) : QStringList{QStringLiteral("<unreadable>")};
+}
+
+// The editor's text lent to a save step's question comes back unless the question saved
+// it: after No or Cancel the window holds what it held before (its texts, and its changes
+// or none), so that the editor's Cancel leaves nothing to ask about, and the program then
+// ends without a question. After Yes the file holds the text and the editor goes on from
+// it: its Cancel discards only what was typed after. A logout answered No ends with the
+// session without asking again, though the editor hands the same text back as it closes.
+TEST_F(FrameQuitTest, TheEditorsCancelAfterTheSessionSaveStepDiscardsOnlyWhatWasNotSaved) {
+  struct Case {
+    const char* name;
+    bool ztx;
+    MsgAnswer answer;
+    bool changedBefore;  // the window had a change of its own before the step
+    bool logout;         // the end of the session follows the step (the editor stays open)
+  } cases[] = {
+      {"L1.WQD", false, MsgAnswer::No, false, false},    {"L2.WQD", false, MsgAnswer::Cancel, false, false},
+      {"L3.ZTX", true, MsgAnswer::No, false, false},     {"L4.ZTX", true, MsgAnswer::Cancel, false, false},
+      {"L5.WQD", false, MsgAnswer::No, true, false},     {"L6.WQD", false, MsgAnswer::Yes, false, false},
+      {"L7.ZTX", true, MsgAnswer::Yes, false, false},    {"L8.WQD", false, MsgAnswer::No, false, true},
+      {"L9.ZTX", true, MsgAnswer::No, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedMessages boxes(MsgAnswer::Yes);  // a question not expected would save
+    FakeSessionManager manager;
+    const QString name = QString::fromLatin1(c.name);
+    const QString path = c.ztx ? files.ztx(name) : files.wqd(name);
+    const QStringList inFile = SavedTexts(path, c.ztx);
+    ASSERT_TRUE(makeFrame().Startup({path}));
+    const QuitEventFilter sessionEnd([this] { return frame->isVisible(); },
+                                     [this] { frame->closeAsTheSessionEnds(); });
+    FrmMain* w = window(0);
+    if (c.changedBefore) w->modified = -1;
+    const QStringList held = EditedTexts(w->measurement, c.ztx);
+    QStringList lent, afterStep;
+    int16_t modifiedAfterStep = 0;
+    size_t askedAtTheStep = 0;
+    QTimer::singleShot(0, frame.get(), [&] {
+      auto* editor = qobject_cast<frmNote*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(editor);
+      if (c.ztx) {
+        for (QLineEdit* box : {static_cast<QLineEdit*>(editor->Text2), static_cast<QLineEdit*>(editor->Text5)})
+          QTest::keyClicks(box, QStringLiteral("X9"));
+        editor->Option1[size_t(kMeasDirLeft)]->setChecked(true);
+      } else {
+        QTest::keyClicks(editor->Text1, QStringLiteral(" CKPT"));
+      }
+      boxes.answerNext(c.answer);
+      manager.saveStep(*frame);
+      askedAtTheStep = boxes.shown().size();
+      boxes.clear();
+      afterStep = EditedTexts(w->measurement, c.ztx);
+      modifiedAfterStep = w->modified;
+      if (c.answer == MsgAnswer::Yes) lent = afterStep;
+      if (c.logout) {
+        manager.die();
+        return;
+      }
+      QTest::keyClicks(c.ztx ? static_cast<QWidget*>(editor->Text3) : static_cast<QWidget*>(editor->Text1),
+                       QStringLiteral(" later"));
+      editor->Command1Click(1);  // the editor's Cancel
+    });
+    w->Menu7[2]->trigger();  // returns when the editor has gone
+    EXPECT_EQ(askedAtTheStep, 1u);
+    const bool saved = c.answer == MsgAnswer::Yes;
+    if (saved) {
+      EXPECT_NE(lent, held);
+      EXPECT_EQ(SavedTexts(path, c.ztx), lent);
+      EXPECT_EQ(modifiedAfterStep, 0);
+    } else {
+      EXPECT_EQ(afterStep, held);
+      EXPECT_EQ(modifiedAfterStep, c.changedBefore ? -1 : 0);
+    }
+    if (!c.logout) {
+      EXPECT_EQ(EditedTexts(w->measurement, c.ztx), saved ? lent : held);
+      EXPECT_EQ(w->modified, c.changedBefore ? -1 : 0);
+      requestQuit();  // the program ends; only a change of the window's own asks
+    }
+    EXPECT_TRUE(waitUntil([&] { return !frame->isVisible(); }));
+    EXPECT_EQ(boxes.shown().size(), c.changedBefore && !c.logout ? 1u : 0u);
+    EXPECT_EQ(SavedTexts(path, c.ztx), saved ? lent : inFile);
   }
 }
 

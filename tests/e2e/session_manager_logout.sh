@@ -28,10 +28,7 @@ wait_for "^frame	session save$" 30 || fail "the session's save step did not reac
 answer cancel "no save question at the session's save step"
 sleep 2
 # xsm lists the program as one that did not save, and keeps the session.
-failure="$(shown_window '^Save Failure$' "xsm did not report the cancelled save")"
-eval "$(xdotool getwindowgeometry --shell "$failure")"
-xdotool mousemove $((X + 15)) $((Y + HEIGHT - 13)) click 1
-sleep 1
+xsm_close_save_failure
 kill -0 "$prog_pid" 2>/dev/null || fail "the program ended although the logout was cancelled"
 grep -q "^closed	$scan$" "$work/events.log" && fail "the window closed although the logout was cancelled"
 

@@ -25,6 +25,7 @@
 #include "app/ui/frm_default_set.h"
 #include "app/ui/frm_note.h"
 #include "measurement/header_texts.h"
+#include "program/note_hand_over.h"
 #include "app/ui/frm_splash.h"
 #include "export/ui/batch_convert.h"
 #include "report/ui/frm_excel_form.h"
@@ -349,20 +350,52 @@ bool FrmMDI::AskBeforeSessionEnds() {
     return false;
   }
   LogEvent(QStringLiteral("frame"), QStringLiteral("session save"));
-  // Text typed in an open editor is offered by its window's question, as at a quit; the
-  // editor stays open, holding what its window now holds.
+  // Text typed in an open editor is lent to its window for the step, so that the window's
+  // question offers it; the editor stays open. What each window held before is kept.
+  struct Before {
+    QPointer<FrmMain> window;
+    EditorTexts texts;
+    int16_t modified;
+  };
+  std::vector<Before> before;
+  for (QMdiSubWindow* sub : dataSubWindows())
+    if (auto* w = qobject_cast<FrmMain*>(sub->widget()))
+      before.push_back({w, EditorTextsOf(w->measurement), w->modified});
   for (QWidget* top : QApplication::topLevelWidgets()) {
     auto* keeper = dynamic_cast<KeepsTypedTextOnQuit*>(top);
     if (keeper && top->isVisible()) keeper->keepTypedTextOnQuit();
   }
+  bool mayEnd = true;
+  std::vector<QPointer<FrmMain>> answeredNo;
   for (QMdiSubWindow* sub : dataSubWindows()) {
     const QPointer<FrmMain> w = qobject_cast<FrmMain*>(sub->widget());
     if (!w->modified) continue;
     if (!w->AskToSaveChanges()) {
-      givenUpAtSessionSave_.clear();
-      return false;
+      mayEnd = false;
+      break;
     }
-    if (w && w->modified) givenUpAtSessionSave_.emplace_back(w, w->modified.sets());
+    if (w && w->modified) answeredNo.push_back(w);
+  }
+  // The loan ends: a window that saved keeps the text, which is now its file's, and the
+  // editor goes on from it. Every other window is as it was before the step (its note,
+  // comment and modified state), so that the editor's Cancel still discards the typing.
+  std::vector<std::pair<FrmMain*, EditorTexts>> lent;
+  for (const Before& b : before) {
+    FrmMain* w = b.window;
+    if (!w || !w->modified) continue;
+    const EditorTexts held = EditorTextsOf(w->measurement);
+    if (held == b.texts) continue;
+    lent.emplace_back(w, held);
+    PutBackEditorTexts(w->measurement, b.texts);
+    w->modified = b.modified;
+  }
+  if (!mayEnd) return false;
+  for (const QPointer<FrmMain>& w : answeredNo) {
+    if (!w) continue;
+    GivenUp given{w, w->modified.sets(), std::nullopt};
+    for (const auto& [window, texts] : lent)
+      if (window == w) given.lent = texts;
+    givenUpAtSessionSave_.push_back(std::move(given));
   }
   return true;
 }
@@ -375,13 +408,20 @@ void FrmMDI::closeAsTheSessionEnds() {
   givenUpAtSessionSave_.clear();
 }
 
+// Untouched since the answer; or, where an editor lent its text to the question, touched
+// once since, by that editor handing the same text back as the session ended.
+bool FrmMDI::GivenUp::coversTheChangesOf(const FrmMain& w) const {
+  if (w.modified.sets() == sets) return true;
+  return lent && w.modified.sets() == sets + 1 && EditorTextsOf(w.measurement) == *lent;
+}
+
 bool FrmMDI::closeEveryWindow() {
   for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
     if (sessionEnding_) {
       // Answered No at the save step and untouched since: closing it is that No.
       auto* w = qobject_cast<FrmMain*>(sub->widget());
-      for (const auto& [given, sets] : givenUpAtSessionSave_)
-        if (w && given == w && w->modified.sets() == sets) w->modified = 0;
+      for (const GivenUp& given : givenUpAtSessionSave_)
+        if (w && given.window == w && given.coversTheChangesOf(*w)) w->modified = 0;
     }
     if (!sub->close()) return false;
   }

@@ -7,11 +7,13 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/session_manager_watch.h"
 #include "program/frame_state.h"
+#include "program/note_hand_over.h"
 #include "program/open_queue.h"
 
 class QAction;
@@ -66,9 +68,12 @@ class FrmMDI : public QMainWindow, public FrameServices {
   bool OpenStep(const QString& path);
 
   // The session manager's save step (before a logout, or a checkpoint of the session):
-  // an open note or comment editor hands its typed text to its window, then every data
+  // an open note or comment editor lends its typed text to its window, then every data
   // window with changes asks its save question as the frame's close does, and stays open
-  // (the editor too). False when the user cancelled, a save failed, or the program is busy
+  // (the editor too). A window that did not save the lent text (No, Cancel, a failed save,
+  // a question not reached) is then put back as it was before the step, so that the
+  // editor's Cancel still discards the typing; after Yes the editor goes on from the text
+  // saved. False when the user cancelled, a save failed, or the program is busy
   // (a load, a detection, a command or a quit under way, or a save question already open,
   // none of which can be asked over): the session must not end now.
   bool AskBeforeSessionEnds();
@@ -108,8 +113,16 @@ class FrmMDI : public QMainWindow, public FrameServices {
   OpenQueue queue_;
   QPointer<FrmMain> activeWindow_;
   bool splashShown_ = false;
-  // Windows answered No at the session's save step, with their changes' count then.
-  std::vector<std::pair<QPointer<FrmMain>, uint32_t>> givenUpAtSessionSave_;
+  // A window answered No at the session's save step: its changes' count after the step,
+  // and the text an open editor lent to the question, if any (taken back after the step).
+  struct GivenUp {
+    QPointer<FrmMain> window;
+    uint32_t sets;
+    std::optional<EditorTexts> lent;
+    // True while the window holds no change but those the No gave up.
+    bool coversTheChangesOf(const FrmMain& w) const;
+  };
+  std::vector<GivenUp> givenUpAtSessionSave_;
   bool sessionEnding_ = false;
   SessionManagerWatch sessionManager_;
 };

@@ -2,7 +2,8 @@
 # xsm (sourced after program.bash and driver.bash). xsm has no
 # way to be driven but its windows: the helpers click them with xdotool.
 # Offers shown_window, start_xsm (which exports SESSION_MANAGER, so that the program
-# started next joins the session), xsm_checkpoint, xsm_shutdown and answer.
+# started next joins the session), xsm_checkpoint, xsm_shutdown, xsm_close_save_failure and
+# answer.
 for tool in xsm iceauth xdotool; do command -v "$tool" >/dev/null || fail "$tool is not installed"; done
 
 # The id of the first shown window named as the pattern $1, within five seconds, or a
@@ -80,6 +81,16 @@ xsm_shutdown() {
   xdotool mousemove "$x" "$y" mousedown 1 sleep 0.5 mousemove "$x" $((y + below)) sleep 0.3 mouseup 1
   [ "$1" = checkpoint ] && name_and_confirm Shutdown
   return 0
+}
+
+# The dialog in which xsm lists the programs that did not save (one cancelled the save
+# step), closed with its OK: until then xsm's buttons take no clicks.
+xsm_close_save_failure() {
+  local failure
+  failure="$(shown_window '^Save Failure$' "xsm did not report the cancelled save")"
+  eval "$(xdotool getwindowgeometry --shell "$failure")"
+  xdotool mousemove $((X + 15)) $((Y + HEIGHT - 13)) click 1
+  sleep 1
 }
 
 # The save question, which must come within 30 seconds (failing with $2), answered from
