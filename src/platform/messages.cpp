@@ -24,6 +24,12 @@ MsgAnswer FirstButton(MsgButtons buttons) {
   }
   return MsgAnswer::Ok;
 }
+
+// A box nobody sees, as "title: text".
+void WriteToStandardError(const MessageRequest& request) {
+  std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title.isEmpty() ? ApplicationTitle() : request.title),
+               qUtf8Printable(MessageTextForDisplay(request.text)));
+}
 }  // namespace
 
 MessagePresenter* InstallMessagePresenter(MessagePresenter* presenter) {
@@ -56,11 +62,15 @@ MsgAnswer EscapeAnswer(MsgButtons buttons) {
 }
 
 MsgAnswer ShowMessage(const MessageRequest& request) {
-  if (PromptsUnattended()) return AnswerUnattended(request);
+  if (PromptsUnattended()) {
+    LogEvent(QStringLiteral("message unshown"), request.text);
+    WriteToStandardError(request);
+    if (request.buttons == MsgButtons::Ok) KeepUnshownMessage(request);
+    return EscapeAnswer(request.buttons);
+  }
   if (gPresenter) return gPresenter->present(request);
   LogEvent(QStringLiteral("message"), request.text);
-  std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title.isEmpty() ? ApplicationTitle() : request.title),
-               qUtf8Printable(MessageTextForDisplay(request.text)));
+  WriteToStandardError(request);
   return FirstButton(request.buttons);
 }
 

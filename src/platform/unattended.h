@@ -22,11 +22,9 @@ namespace tq {
 void SetPromptsUnattended(bool unattended);
 bool PromptsUnattended();
 
-// Answers a box in place of the user while prompts are unattended (see above).
-MsgAnswer AnswerUnattended(const MessageRequest& request);
-
-// The boxes that only told something and were kept meanwhile, in order; taking them
-// empties the list.
+// The boxes that only told something, kept meanwhile (ShowMessage keeps them), in order;
+// taking them empties the list.
+void KeepUnshownMessage(const MessageRequest& request);
 std::vector<MessageRequest> TakeUnshownMessages();
 
 }  // namespace tq
