@@ -2,7 +2,8 @@
 # End-to-end: the frame's menu bar from the keyboard, with real key presses (xdotool)
 # on the program under Xvfb. With no scan open F10 and Alt select the first menu, shown
 # highlighted, Esc leaves the bar, and Alt+F opens the File menu; with a scan open F10
-# does the same on the data window's menus. Ctrl+F4 closes the active data window.
+# does the same on the data window's menus. Ctrl+F4 closes the active data window. The
+# test driver refuses a "trigger" of a name that is no button or action (the frame's).
 #
 # The program's test hooks: see report_builder.sh; the driver's "menubar" command logs
 # which menu of the frame's bar is selected and whether it is open, its "grab" saves a
@@ -59,6 +60,10 @@ drive files "$work/scans/Z0001.ZTX"
 drive trigger menu2_1
 wait_for "^opened	$work/scans/Z0001.ZTX$" 30 || fail "the scan did not open"
 f10_highlights scan
+# A line that names no button or action is refused, and the program goes on.
+drive_fails trigger frame
+drive_fails trigger noSuchObject
+kill -0 "$prog_pid" 2>/dev/null || fail "the program ended after a refused driver line"
 keys_give alt+f "0 open"
 keys_give "Escape Escape" "-1 closed"
 grep -q "^message	" "$work/events.log" && fail "a message was shown"

@@ -44,14 +44,17 @@ class DriverFileDialogs : public FileDialogs {
 
 // The last shown widget of that name among the program's windows; an action of that name
 // also in a window not shown (the menus of a data window live in windows of their own
-// until the frame's bar opens them).
+// until the frame's bar opens them). "frame" names the frame window, found only where a
+// T is asked for that the frame is (a widget, not a button).
 template <typename T>
 T* FindNamed(const QString& name) {
   T* found = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if constexpr (std::is_base_of_v<QWidget, T>) {
       if (!top->isVisible()) continue;
-      if (name == QStringLiteral("frame") && qobject_cast<QMainWindow*>(top)) return static_cast<T*>(top);
+      if (name == QStringLiteral("frame") && qobject_cast<QMainWindow*>(top)) {
+        if (auto* t = qobject_cast<T*>(top)) return t;
+      }
       if (auto* t = qobject_cast<T*>(top); t && t->objectName() == name) found = t;
     }
     for (T* t : top->findChildren<T*>(name)) {

@@ -47,6 +47,20 @@ drive() {
   wait_driven "$@"
 }
 
+# Runs one driver command that must fail (logged "driver<TAB>failed ...") and waits until
+# it has.
+drive_fails() {
+  local line i
+  post "$@"
+  line="$(driver_line "$@")"
+  for ((i = 0; i < ${WAIT:-30} * 10; i++)); do
+    (( $(driver_count "$line") > ${driver_runs[$line]:-0} )) && break
+    sleep 0.1
+  done
+  [ "$(grep -xF -e "driver	$line" -e "driver	failed $line" "$work/events.log" | tail -n1)" = "driver	failed $line" ] ||
+    fail "the driver did not refuse: $*"
+}
+
 # Starts the program with the arguments $@ (its error output in $work/prog.err), sets
 # prog_pid and waits for its frame.
 start_program() {
