@@ -62,13 +62,22 @@ MsgAnswer EscapeAnswer(MsgButtons buttons) {
 }
 
 MsgAnswer ShowMessage(const MessageRequest& request) {
-  if (PromptsUnattended()) {
+  // Nobody may be there to answer: the box takes its Esc answer, goes to the log and
+  // standard error, and one that only told something is kept for later.
+  const auto unshown = [&request] {
     LogEvent(QStringLiteral("message unshown"), request.text);
     WriteToStandardError(request);
     if (request.buttons == MsgButtons::Ok) KeepUnshownMessage(request);
     return EscapeAnswer(request.buttons);
+  };
+  if (PromptsUnattended()) return unshown();
+  if (gPresenter) {
+    const MsgAnswer answer = gPresenter->present(request);
+    // Prompts became unattended while the box was open: a request to end the program
+    // met its command and closed it, unanswered.
+    if (PromptsUnattended()) return unshown();
+    return answer;
   }
-  if (gPresenter) return gPresenter->present(request);
   LogEvent(QStringLiteral("message"), request.text);
   WriteToStandardError(request);
   return FirstButton(request.buttons);

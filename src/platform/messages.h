@@ -31,7 +31,8 @@ class MessagePresenter {
 // Shows one box through the installed presenter and gives the button pressed. Without a
 // presenter the box is written to the event log and standard error and answered with
 // its first button. While prompts are unattended (platform/unattended.h) no presenter
-// sees it: it takes its Esc answer.
+// sees it: it takes its Esc answer. A box that is open when prompts become unattended
+// (a request to end the program closes it) is answered and kept the same way.
 MsgAnswer ShowMessage(const QString& text, const QString& title = QString(),
                       MsgIcon icon = MsgIcon::Exclamation, MsgButtons buttons = MsgButtons::Ok);
 MsgAnswer ShowMessage(const MessageRequest& request);

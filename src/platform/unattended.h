@@ -4,12 +4,14 @@
 // A request to end the program that comes while a command runs (a save, an export, a
 // batch run, a load) waits for the command to end (platform/ui/quit_signal.h). Meanwhile
 // nobody may be at the screen: at the end of a login session the program must reach its
-// save questions, and end, by itself. So while such a request waits, what the command
-// asks is not shown but answered as its Esc would answer it:
+// save questions, and end, by itself. So from the moment such a request comes (whatever
+// window of the command is open then: the request closes it) until the command has ended,
+// what the command asks is not shown but answered as its Esc would answer it:
 //   - a message box takes its Esc button (OK of a box that only tells, else No or
 //     Cancel); a box that only tells (a "saved" or a failure message) is written to the
 //     event log ("message unshown") and to standard error, and kept: should the request
 //     not end the program after all (a save question answered Cancel), it is shown then;
+//     the box that was open when the request came and closed it counts the same way;
 //   - a file dialog, an input box or a dialog of the program's own is cancelled.
 
 #include <vector>
@@ -18,7 +20,7 @@
 
 namespace tq {
 
-// Set by the quit machinery while a request waits for the end of a command.
+// Set by the quit machinery while a request meets or waits for a running command.
 void SetPromptsUnattended(bool unattended);
 bool PromptsUnattended();
 

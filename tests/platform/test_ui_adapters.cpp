@@ -9,7 +9,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+
+#include <deque>
+#include <functional>
 
 #include "platform/file_dialogs.h"
 #include "platform/input_box.h"
@@ -142,6 +146,16 @@ TEST(QuitSignal, TheRequestWaitsUntilThePopUpMenuHasReturned) {
   EXPECT_FALSE(menu.isVisible());
 }
 
+// The lines written to standard error since CaptureStderr, but for the notes of Qt's
+// offscreen platform.
+QStringList BoxesOnStandardError() {
+  QStringList lines = QString::fromStdString(testing::internal::GetCapturedStderr()).split(QLatin1Char('\n'));
+  lines.removeIf([](const QString& line) {
+    return line.isEmpty() || line.startsWith(QStringLiteral("This plugin does not support "));
+  });
+  return lines;
+}
+
 // While a request to end the program waits for a command, nothing the command asks
 // waits for a click: boxes take their Esc answer, dialogs and input boxes are cancelled,
 // and no presenter or dialog sees them. The boxes that only told something are shown
@@ -158,6 +172,7 @@ TEST(QuitSignal, WhileARequestWaitsTheCommandsPromptsAnswerThemselves) {
     QMainWindow frame;
     frame.show();
     bool ran = false;
+    testing::internal::CaptureStderr();
     {
       const QuitHold command;
       QuitWhenReleased([&] {
@@ -186,8 +201,13 @@ TEST(QuitSignal, WhileARequestWaitsTheCommandsPromptsAnswerThemselves) {
       EXPECT_EQ(InputBox(QStringLiteral("number?")), QString());
       QDialog dialog;
       EXPECT_EQ(RunModalDialog(dialog), int(QDialog::Rejected));
-      ShowMessage(QStringLiteral("saved"), QStringLiteral("/scan"), MsgIcon::Information);
+      ShowMessage(QStringLiteral("saved"), QString(), MsgIcon::Information);
     }
+    // Every box nobody saw is on standard error as "title: text", one without a title of
+    // its own under the program's.
+    ASSERT_FALSE(ApplicationTitle().isEmpty());
+    EXPECT_EQ(BoxesOnStandardError(), (QStringList{"/scan: box 1", "/scan: box 2", "/scan: box 3", "/scan: box 4",
+                                                   ApplicationTitle() + ": saved"}));
     EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_TRUE(dialogs.requests().empty());
     EXPECT_TRUE(inputs.prompts().isEmpty());
@@ -197,13 +217,96 @@ TEST(QuitSignal, WhileARequestWaitsTheCommandsPromptsAnswerThemselves) {
     ASSERT_TRUE(ran);
     EXPECT_FALSE(PromptsUnattended());
     EXPECT_EQ(boxes.texts(), programGoesOn ? QStringList({QStringLiteral("box 1"), QStringLiteral("saved")}) : QStringList());
-    if (programGoesOn && !boxes.shown().empty()) {
+    if (programGoesOn && boxes.shown().size() == 2) {
       EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("/scan"));
+      EXPECT_EQ(boxes.shown()[1].title, QString());
     }
     EXPECT_TRUE(TakeUnshownMessages().empty());
     // Prompts are answered again once the request has run.
     EXPECT_EQ(ShowMessage(QStringLiteral("later"), QString(), MsgIcon::Question, MsgButtons::YesNo), MsgAnswer::Yes);
   }
+}
+
+// Real message boxes, each running the next step of a script from inside its own loop:
+// a request to end the program comes while it is open, or (no step left) its default
+// button is clicked.
+class LiveBoxes : public MessagePresenter {
+ public:
+  LiveBoxes() : previous_(InstallMessagePresenter(this)) {}
+  ~LiveBoxes() override { InstallMessagePresenter(previous_); }
+  LiveBoxes(const LiveBoxes&) = delete;
+  LiveBoxes& operator=(const LiveBoxes&) = delete;
+
+  MsgAnswer present(const MessageRequest& request) override {
+    shown << request.text;
+    std::function<void()> step = [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->defaultButton()->click();
+    };
+    if (!steps.empty()) {
+      step = std::move(steps.front());
+      steps.pop_front();
+    }
+    QTimer::singleShot(0, step);
+    return QtMessagePresenter().present(request);
+  }
+
+  QStringList shown;
+  std::deque<std::function<void()>> steps;
+
+ private:
+  MessagePresenter* previous_;
+};
+
+// A request to end the program that comes while a command's box is open (the command
+// worked without letting events run, so the box's loop is the first to see it): the box
+// closes unanswered, and it and every later prompt of the command count as not shown
+// (standard error, kept), also before the request waits for the command's end. The kept
+// messages are shown once each after the request's Cancel; a second request while the
+// first of them is open keeps that one and the rest for after its own Cancel.
+TEST(QuitSignal, ARequestThatMeetsACommandInsideItsBoxAccountsForEveryPrompt) {
+  QMainWindow frame;
+  frame.show();
+  LiveBoxes boxes;
+  int questions = 0;  // the requests carried out: each save question answered Cancel
+  std::function<void()> onQuit;
+  onQuit = [&] {
+    if (QuitHeld()) QuitWhenReleased([&] { onQuit(); });
+    else ++questions;
+  };
+  const auto waitFor = [](const std::function<bool()>& done) {
+    QDeadlineTimer deadline(3000);
+    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+  };
+  testing::internal::CaptureStderr();
+  {
+    const QuitHold command;
+    boxes.steps.push_back([&] { RequestQuit(onQuit); });
+    EXPECT_EQ(ShowMessage(QStringLiteral("failed 1"), QStringLiteral("/out")), MsgAnswer::Ok);
+    EXPECT_TRUE(PromptsUnattended());
+    EXPECT_EQ(ShowMessage(QStringLiteral("overwrite?"), QString(), MsgIcon::Question, MsgButtons::YesNo),
+              MsgAnswer::No);
+    EXPECT_EQ(ShowMessage(QStringLiteral("failed 2")), MsgAnswer::Ok);
+    // The request gets to wait for the command while it still runs.
+    EXPECT_TRUE(waitFor([] { return QuitWaiting(); }));
+    EXPECT_EQ(ShowMessage(QStringLiteral("failed 3")), MsgAnswer::Ok);
+    EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("failed 1")});
+  }
+  const QString title = ApplicationTitle();
+  EXPECT_EQ(BoxesOnStandardError(), (QStringList{"/out: failed 1", title + ": overwrite?", title + ": failed 2",
+                                                 title + ": failed 3"}));
+
+  // The first kept message is open when a second request comes; after the second Cancel
+  // every kept message is shown, each waiting for its click.
+  boxes.shown.clear();
+  boxes.steps.push_back([&] { RequestQuit(onQuit); });
+  ASSERT_TRUE(waitFor([&] { return questions == 2 && boxes.shown.size() >= 4; }));
+  QDeadlineTimer settle(200);
+  while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(boxes.shown, (QStringList{"failed 1", "failed 1", "failed 2", "failed 3"}));
+  EXPECT_TRUE(TakeUnshownMessages().empty());
+  EXPECT_FALSE(PromptsUnattended());
+  EXPECT_FALSE(QuitUnderWay());
 }
 
 TEST(ShellAdapter, OnlyWebAddressesAreOpened) {

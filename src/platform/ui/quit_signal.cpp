@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstddef>
 
+#include "platform/event_log.h"
 #include "platform/unattended.h"
 
 #ifdef Q_OS_UNIX
@@ -56,12 +58,18 @@ namespace {
 int gQuitHolds = 0;
 std::function<void()> gWaitingQuit;
 bool gQuitUnderWay = false;
+// The request under way came while a command held quits: it closes the command's open
+// windows before it can wait for the command's end.
+bool gQuitMeetsCommand = false;
 
-// Whether a request waits; meanwhile the prompts of the command it waits for are not
-// shown (platform/unattended.h).
+// The prompts of a command that a request meets are not shown (platform/unattended.h),
+// from the moment the request comes (whatever window of the command is open then) until
+// the request is carried out once the command has ended.
+void UpdatePromptsUnattended() { SetPromptsUnattended(gQuitMeetsCommand || bool(gWaitingQuit)); }
+
 void SetWaitingQuit(std::function<void()> work) {
   gWaitingQuit = std::move(work);
-  SetPromptsUnattended(bool(gWaitingQuit));
+  UpdatePromptsUnattended();
 }
 
 bool AMainWindowIsOpen() {
@@ -72,20 +80,38 @@ bool AMainWindowIsOpen() {
 
 // The messages that the command only told while the request waited: shown once the
 // request has been carried out if the program goes on after all (a save question
-// answered Cancel), else dropped (standard error has them). A request that waits again
-// keeps them.
+// answered Cancel), each waiting for its click, else dropped (standard error has them).
+// A request that waits again keeps them; so does one that comes while they are shown:
+// the box it closes and those not yet shown are kept for after its own questions.
 void ShowUnshownMessagesIfTheProgramGoesOn() {
   if (gWaitingQuit) return;
   const std::vector<MessageRequest> kept = TakeUnshownMessages();
   if (!AMainWindowIsOpen()) return;
-  for (const MessageRequest& request : kept) ShowMessage(request);
+  const auto keepFrom = [&kept](std::size_t first) {
+    for (std::size_t i = first; i < kept.size(); ++i) KeepUnshownMessage(kept[i]);
+  };
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (gQuitUnderWay || gWaitingQuit) return keepFrom(i);
+    ShowMessage(kept[i]);
+    if (gQuitUnderWay || gWaitingQuit) {
+      LogEvent(QStringLiteral("message unshown"), kept[i].text);
+      return keepFrom(i);
+    }
+  }
 }
 
 // Runs a request to end the program outside modal windows; until it has run, it is the
-// request under way.
+// request under way. One that meets a running command leaves the command's prompts
+// unattended from now on: the box it closes counts as not shown (platform/messages.h).
 void RunQuit(std::function<void()> work) {
   gQuitUnderWay = true;
+  gQuitMeetsCommand = gQuitHolds > 0;
+  UpdatePromptsUnattended();
   RunOutsideModalWindows([work = std::move(work)] {
+    // Carried out now: the request's own questions wait for their answers, unless it has
+    // to wait for the command after all (then it is unattended again meanwhile).
+    gQuitMeetsCommand = false;
+    UpdatePromptsUnattended();
     work();
     gQuitUnderWay = false;
     ShowUnshownMessagesIfTheProgramGoesOn();

@@ -6,10 +6,11 @@
 // While the program cannot close (a data window loads its file or runs a detection, a
 // list of opens or a batch run is under way, a command of a window is still running: a
 // save, an export, a copy, a print) a request to end it is not dropped: it waits for the
-// end of that span and is carried out then. Nothing the command shows meanwhile waits for
-// a click between the request and the save questions: its message boxes and dialogs are
-// answered as their Esc would (platform/unattended.h), and its messages that only tell
-// are shown after all should the program go on.
+// end of that span and is carried out then. Nothing the command shows from the moment the
+// request comes waits for a click between the request and the save questions: its open
+// box is closed, and it and the boxes and dialogs that follow are answered as their Esc
+// would (platform/unattended.h); its messages that only tell are shown after all, each
+// once, should the program go on.
 
 #include <QObject>
 
@@ -93,7 +94,9 @@ bool QuitHeld();
 // ends, work runs from the event loop (outside modal windows, as above). Only the last
 // request made meanwhile is kept; it is carried out once. Until then prompts are
 // unattended (platform/unattended.h); once work has run, the messages kept meanwhile are
-// shown if a main window is still open (the program goes on), else dropped.
+// shown if a main window is still open (the program goes on), else dropped. A request
+// that comes while they are shown keeps the one it closes and the rest for after its own
+// questions.
 void QuitWhenReleased(std::function<void()> work);
 // A request waits for the end of a hold.
 bool QuitWaiting();
