@@ -101,6 +101,48 @@ TEST_F(ReportModelTest, PhotoRowThatDoesNotFitMovesToTheNextPage) {
   EXPECT_EQ(gDataItems[0].Row, 59);
 }
 
+// "A4W", six photos without title or remark: two photo rows of 15 rows, on rows 8 and 24.
+// The second ends exactly on row 39, the page's last, and must stay there; one row longer
+// or one row lower it no longer fits and moves to row 2 of page 2. The same in both modes.
+TEST_F(ReportModelTest, PhotoRowEndingOnThePageEndStaysAndOneRowOverMoves) {
+  struct Case {
+    int16_t mode;
+    const char* what;
+    int tallerPhoto;  // -1: none; else this photo grows by one row
+    int32_t secondRow;
+    int32_t pages;
+  };
+  const Case cases[] = {
+      {0, "ends on the page end", -1, 24, 1},
+      {0, "one row longer", 4, 41, 2},
+      {0, "one row lower", 0, 41, 2},
+      {1, "ends on the page end", -1, 24, 1},
+      {1, "one row longer", 4, 41, 2},
+      {1, "one row lower", 0, 41, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.what);
+    ClearReportModel();
+    SetReportLayoutDefaults();
+    gPhotoNum = 6;
+    gDataNum = 0;
+    gPTitle = 0;
+    gPText1 = 0;
+    gPageBreak = c.mode;
+    LoadReportModel(w);
+    ASSERT_EQ(w.rowsPerPage, 39);
+    ASSERT_EQ(BandValues(2), (std::vector<int>{5, 6}));
+    ASSERT_EQ(gPhotoItems[4].Row, 24);
+    ASSERT_EQ(gPhotoItems[4].ItemHeight, 15);
+    if (c.tallerPhoto >= 0) ++gPhotoItems[size_t(c.tallerPhoto)].ItemHeight;
+    PaginateReport(w);
+    EXPECT_EQ(gPhotoItems[0].Row, 8);
+    EXPECT_EQ(gPhotoItems[4].Row, c.secondRow);
+    EXPECT_EQ(gPhotoItems[5].Row, c.secondRow);
+    EXPECT_EQ(w.pageCount, c.pages);
+  }
+}
+
 TEST_F(ReportModelTest, OneDataItemPerPage) {
   for (int16_t mode : {1, 2}) {
     SCOPED_TRACE(mode);
