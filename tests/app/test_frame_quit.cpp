@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <sys/socket.h>
@@ -620,14 +621,23 @@ TEST(NoteHandOver, OnlyAnEditedTextCountsAsAChange) {
   ZtxHeader h;
   const QByteArray company = Utf8Encode(QStringLiteral("会社")) + QByteArray("\xe3\x81", 2);  // a cut character
   std::copy(company.begin(), company.end(), h.CompanyName.begin());
-  h.MeasDir = 9;
   const std::array<QString, 4> shown{QStringLiteral("会社"), QString(), QString(), QString()};
-  EXPECT_FALSE(CommentEdited(h, shown, kMeasDirNotSet));
-  EXPECT_TRUE(CommentEdited(h, shown, kMeasDirUp));
-  EXPECT_TRUE(CommentEdited(h, {QStringLiteral("会社"), QString(), QStringLiteral("x"), QString()}, kMeasDirNotSet));
-  h.MeasDir = kMeasDirLeft;
-  EXPECT_FALSE(CommentEdited(h, shown, kMeasDirLeft));
-  EXPECT_TRUE(CommentEdited(h, shown, kMeasDirNotSet));
+  // The editor shows a held direction from "not set" to "right" as it stands and any
+  // other as "not set": handing that back untouched is no change, any other choice is.
+  const std::vector<std::pair<uint8_t, int16_t>> directions = {
+      {kMeasDirNotSet, kMeasDirNotSet}, {kMeasDirUp, kMeasDirUp},       {kMeasDirDown, kMeasDirDown},
+      {kMeasDirLeft, kMeasDirLeft},     {kMeasDirRight, kMeasDirRight}, {5, kMeasDirNotSet},
+      {9, kMeasDirNotSet},              {255, kMeasDirNotSet},
+  };
+  for (const auto& [held, shownDirection] : directions) {
+    SCOPED_TRACE(::testing::Message() << "held direction " << int(held));
+    h.MeasDir = held;
+    EXPECT_FALSE(CommentEdited(h, shown, shownDirection));
+    for (int16_t other = kMeasDirNotSet; other <= kMeasDirRight; ++other)
+      if (other != shownDirection) EXPECT_TRUE(CommentEdited(h, shown, other)) << "handed back " << other;
+    EXPECT_TRUE(
+        CommentEdited(h, {QStringLiteral("会社"), QString(), QStringLiteral("x"), QString()}, shownDirection));
+  }
 }
 
 }  // namespace

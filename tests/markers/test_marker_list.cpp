@@ -206,6 +206,21 @@ TEST_F(MarkerListTest, UnitsInchTimeAxisAndUnknownUnits) {
   EXPECT_EQ(l.rows[0].text, QStringLiteral(" No. 距離(in)  深さ(in)  ピッチ(in)"));
   EXPECT_EQ(l.rows[1].text, QStringLiteral(" 001    0.10in    4.86in    0.00in"));
   EXPECT_EQ(Label(l, 4), QStringLiteral("4.85in"));  // truncated to 0.01 in
+  // Pitches 0.1275 and 0.3 m: average 0.21375 m, truncated by M30 to 0.2137 m (8.413 in)
+  // and kept by M50 (8.415 in); minimum 5.020 in, maximum 11.811 in.
+  l = M30({{0, 100}, {51, 100}, {171, 100}});
+  EXPECT_TRUE(l.rows[2].text.endsWith(QStringLiteral("    5.02in"))) << l.rows[2].text.toStdString();
+  EXPECT_TRUE(l.rows[3].text.endsWith(QStringLiteral("   11.81in"))) << l.rows[3].text.toStdString();
+  EXPECT_EQ(Label(l, 7), QStringLiteral("8.41in"));
+  EXPECT_EQ(Label(l, 8), QStringLiteral("5.02in"));
+  EXPECT_EQ(Label(l, 9), QStringLiteral("11.81in"));
+  SetM50(0, 1, 0, 100);
+  SetM50(0, 2, 51, 100);
+  SetM50(0, 3, 171, 100);
+  l = M50();
+  EXPECT_EQ(Label(l, 7), QStringLiteral("8.42in"));
+  EXPECT_EQ(Label(l, 8), QStringLiteral("5.02in"));
+  EXPECT_EQ(Label(l, 9), QStringLiteral("11.81in"));
   m.dataInfo.XScale = 1;
   l = M30({{0, 100}});
   EXPECT_EQ(l.rows[1].text.mid(4, 10), QStringLiteral("     0.05s"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "fixtures/wqd_fixture.h"
 #include "measurement/wqd_file.h"
@@ -143,6 +144,8 @@ TEST(WqdFile, HeaderRecordsAsTheReaderMapsThem) {
   };
   const std::vector<Case> cases = {
       {"COLOR", "13", [](const Measurement& m) { EXPECT_EQ(m.dataInfo.Color, 3); }},
+      // Codes above 9 carry the colour plus 10; 9 and below are the colour itself.
+      {"COLOR", "10", [](const Measurement& m) { EXPECT_EQ(m.dataInfo.Color, 0); }},
       {"COLOR", "9", [](const Measurement& m) { EXPECT_EQ(m.dataInfo.Color, 9); }},
       {"COLOR", "5", [](const Measurement& m) { EXPECT_EQ(m.dataInfo.Color, 5); }},
       {"NOTE", "\"a@@b@@\"", [](const Measurement& m) { EXPECT_EQ(m.dataInfo.Note, "a\r\nb\r\n"); }},
@@ -292,6 +295,15 @@ TEST(WqdFile, WriterCodesSettingsAndMarkers) {
   ASSERT_TRUE(ReadWqdBytes(out, back));
   EXPECT_EQ(back.dataInfo.Color, 3);
   EXPECT_FLOAT_EQ(float(back.dataInfo.Er), 10.7f);
+  // Colours 0 to 8 are written plus 10 and 9 as it is; each comes back as it went.
+  for (const auto& [colour, code] : {std::pair<int16_t, QByteArray>{0, "10"}, {8, "18"}, {9, "9"}}) {
+    m.fileColor = colour;
+    out = *PackWqdFile(m);
+    EXPECT_TRUE(out.contains("\r\n\"COLOR\"," + code + "\r\n")) << colour;
+    Measurement again;
+    ASSERT_TRUE(ReadWqdBytes(out, again));
+    EXPECT_EQ(again.dataInfo.Color, colour);
+  }
 }
 
 // A note is written as the file keeps it: a character the code page cannot hold, and a

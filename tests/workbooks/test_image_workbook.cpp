@@ -240,6 +240,13 @@ TEST_F(ImageWorkbook, StatisticsRoundingAndUnits) {
       // Unknown units: depth and pitch statistics not written.
       {false, 8, 0, "ft", "ft", {1}, {}, {"", "", "", "", "", ""}},
       {false, 8, 0, "inch", "inch", {2.54}, {}, {"1.00inch", "1.00inch", "1.00inch", "0.00inch", "0.00inch", "0.00inch"}},
+      // Pitches 0.1407 and 0.3 m: average 0.22035 m, which the M30 twin truncates to
+      // 0.2203 m (8.673 in) and the M50 twin keeps (8.675 in); minimum 5.539 in, maximum
+      // 11.811 in.
+      {false, 8, 0, "inch", "inch", {2.54, 5.08, 7.62}, {0.1407, 0.3},
+       {"2.00inch", "1.00inch", "3.00inch", "8.67inch", "5.54inch", "11.81inch"}},
+      {true, 8, 0, "inch", "inch", {2.54, 5.08, 7.62}, {0.1407, 0.3},
+       {"2.00inch", "1.00inch", "3.00inch", "8.68inch", "5.54inch", "11.81inch"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.m50 << " " << c.xunit.toStdString() << " " << c.yunit.toStdString());
