@@ -7,11 +7,17 @@ namespace tq {
 namespace {
 bool gUnattended = false;
 std::vector<MessageRequest> gUnshown;
+void (*gPendingCheck)() = nullptr;
 }  // namespace
 
 void SetPromptsUnattended(bool unattended) { gUnattended = unattended; }
 
-bool PromptsUnattended() { return gUnattended; }
+bool PromptsUnattended() {
+  if (gPendingCheck) gPendingCheck();
+  return gUnattended;
+}
+
+void SetPendingRequestCheck(void (*check)()) { gPendingCheck = check; }
 
 void KeepUnshownMessage(const MessageRequest& request) { gUnshown.push_back(request); }
 

@@ -22,7 +22,12 @@ namespace tq {
 
 // Set by the quit machinery while a request meets or waits for a running command.
 void SetPromptsUnattended(bool unattended);
+// Asked by every prompt before it is shown. A request that has come but not yet been
+// seen (a command working without letting events run) is taken first (see
+// SetPendingRequestCheck), so the command's next prompt is already unattended.
 bool PromptsUnattended();
+// The quit machinery's look for such a request; nullptr: none.
+void SetPendingRequestCheck(void (*check)());
 
 // The boxes that only told something, kept meanwhile (ShowMessage keeps them), in order;
 // taking them empties the list.

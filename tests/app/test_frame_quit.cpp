@@ -633,8 +633,10 @@ TEST(NoteHandOver, OnlyAnEditedTextCountsAsAChange) {
     SCOPED_TRACE(::testing::Message() << "held direction " << int(held));
     h.MeasDir = held;
     EXPECT_FALSE(CommentEdited(h, shown, shownDirection));
-    for (int16_t other = kMeasDirNotSet; other <= kMeasDirRight; ++other)
-      if (other != shownDirection) EXPECT_TRUE(CommentEdited(h, shown, other)) << "handed back " << other;
+    for (int16_t other = kMeasDirNotSet; other <= kMeasDirRight; ++other) {
+      if (other == shownDirection) continue;
+      EXPECT_TRUE(CommentEdited(h, shown, other)) << "handed back " << other;
+    }
     EXPECT_TRUE(
         CommentEdited(h, {QStringLiteral("会社"), QString(), QStringLiteral("x"), QString()}, shownDirection));
   }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <csignal>
 #include <deque>
 #include <functional>
 
@@ -307,6 +308,51 @@ TEST(QuitSignal, ARequestThatMeetsACommandInsideItsBoxAccountsForEveryPrompt) {
   EXPECT_TRUE(TakeUnshownMessages().empty());
   EXPECT_FALSE(PromptsUnattended());
   EXPECT_FALSE(QuitUnderWay());
+}
+
+// A signal that comes while a command works without letting events run is its request
+// by the command's next prompt: that prompt (here the print's PDF file dialog) is not
+// shown at all, and neither is what follows.
+TEST(QuitSignal, ASignalThatCameWhileTheCommandWorkedLeavesItsNextPromptUnshown) {
+  static std::function<void()> onSignal;
+  InstallQuitSignalHandler([] {
+    if (onSignal) onSignal();
+  });
+  QMainWindow frame;
+  frame.show();
+  ScriptedMessages boxes;
+  ScriptedFileDialogs dialogs;
+  int carried = 0;
+  onSignal = [&] {
+    if (QuitHeld()) QuitWhenReleased([&] { ++carried; });
+    else ++carried;
+  };
+  testing::internal::CaptureStderr();
+  {
+    const QuitHold command;
+    ::raise(SIGTERM);
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    dialogs.answerNext({QStringLiteral("/tmp/print.pdf")});
+    EXPECT_EQ(RunFileDialog(request), std::nullopt);
+    EXPECT_TRUE(QuitWaiting());
+    ShowMessage(QStringLiteral("print failed"), QStringLiteral("/scan"));
+  }
+  EXPECT_EQ(BoxesOnStandardError(), QStringList{QStringLiteral("/scan: print failed")});
+  EXPECT_TRUE(dialogs.requests().empty());
+  EXPECT_TRUE(boxes.texts().isEmpty());
+  QDeadlineTimer deadline(3000);
+  while (carried == 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(carried, 1);
+  EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("print failed")});
+  // Outside a command a prompt never takes the signal itself: it comes through the loop.
+  ::raise(SIGTERM);
+  EXPECT_FALSE(PromptsUnattended());
+  EXPECT_EQ(carried, 1);
+  deadline.setRemainingTime(3000);
+  while (carried == 1 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(carried, 2);
+  onSignal = nullptr;
 }
 
 TEST(ShellAdapter, OnlyWebAddressesAreOpened) {

@@ -14,6 +14,7 @@
 #include "platform/unattended.h"
 
 #ifdef Q_OS_UNIX
+#include <poll.h>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -164,22 +165,42 @@ bool QuitWaiting() { return bool(gWaitingQuit); }
 #ifdef Q_OS_UNIX
 namespace {
 int gSignalFds[2] = {-1, -1};
+std::function<void()> gOnSignal;
 
 void OnSignal(int) {
   const char b = 1;
   [[maybe_unused]] const ssize_t n = ::write(gSignalFds[0], &b, 1);
+}
+
+// The signals that came since the last look (each is one byte): one request for them all
+// (further ones would join it anyway).
+void TakeSignals() {
+  char bytes[64];
+  [[maybe_unused]] const ssize_t n = ::recv(gSignalFds[1], bytes, sizeof bytes, MSG_DONTWAIT);
+  RequestQuit(gOnSignal);
+}
+
+// Before a prompt of a command that worked without letting events run: a signal that came
+// meanwhile is its request already, so the prompt is not shown. Only under a command: its
+// request then just waits, and no window closes under the code that asks.
+void TakePendingSignal() {
+  static bool taking = false;
+  if (taking || gQuitHolds == 0 || gQuitUnderWay || gWaitingQuit) return;
+  pollfd readable{gSignalFds[1], POLLIN, 0};
+  if (::poll(&readable, 1, 0) != 1 || !(readable.revents & POLLIN)) return;
+  taking = true;
+  TakeSignals();
+  taking = false;
 }
 }  // namespace
 
 void InstallQuitSignalHandler(std::function<void()> onQuit) {
   if (gSignalFds[0] >= 0) return;
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalFds) != 0) return;
+  gOnSignal = std::move(onQuit);
   auto* notifier = new QSocketNotifier(gSignalFds[1], QSocketNotifier::Read, QCoreApplication::instance());
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [onQuit = std::move(onQuit)] {
-    char b = 0;
-    [[maybe_unused]] const ssize_t n = ::read(gSignalFds[1], &b, 1);
-    RequestQuit(onQuit);
-  });
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { TakeSignals(); });
+  SetPendingRequestCheck(&TakePendingSignal);
   struct sigaction sa {};
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);

@@ -18,11 +18,13 @@
 
 namespace tq {
 
-// Installs the handlers (SIGTERM, SIGINT and SIGHUP); onQuit runs on the event loop once
-// per signal, through RequestQuit. It runs from the program's own loop, never inside an
-// open modal window's or pop-up menu's: the pop-up menus and modal windows (a dialog, a
-// message box) are closed first, as their Esc would close them, and onQuit waits until
-// they have gone, so that no window is deleted under the handler that opened them.
+// Installs the handlers (SIGTERM, SIGINT and SIGHUP); the signals seen at one time are
+// one request: onQuit runs through RequestQuit. It runs from the program's own loop, never
+// inside an open modal window's or pop-up menu's: the pop-up menus and modal windows (a
+// dialog, a message box) are closed first, as their Esc would close them, and onQuit
+// waits until they have gone, so that no window is deleted under the handler that opened
+// them. A signal that comes while a command works without letting events run is seen by
+// the command's next prompt at the latest (platform/unattended.h), which is then not shown.
 void InstallQuitSignalHandler(std::function<void()> onQuit);
 
 // A request to end the program: onQuit runs outside modal windows (see
