@@ -44,11 +44,7 @@ order="$(grep -E "^(frame	close waits|message unshown	|message	)" "$work/events.
 [ "$(ls "$work/out" | grep -cE '^W000[1-6]_WQD\.')" = 6 ] || fail "the run did not convert every window: $(ls "$work/out")"
 sleep 0.5
 xdotool key Return
-for ((i = 0; i < 300; i++)); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$prog_pid" 2>/dev/null && fail "the program did not end after the question's Yes"
-wait "$prog_pid" && status=0 || status=$?
-pids=()
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+ends_cleanly "$prog_pid" 30 "after the question's Yes"
 [ "$(grep -cF "signal" "${scans[@]}" | grep -c ':1$')" = 1 ] || fail "the note was not written to its scan"
 [ "$(grep -c "^message	" "$work/events.log")" = 1 ] || fail "more than the one question was shown: $(grep "^message" "$work/events.log")"
 echo "e2e quit during convert all: OK"

@@ -61,16 +61,12 @@ next_box_waits() {
 
 # Ends the program: a request, its question answered Yes (the note saved); status 0.
 end_with_yes() {
-  local from i status
+  local from
   from=$(($(log_lines) + 1))
   kill -s TERM "$prog_pid"
   next_box_waits "$question" "$from"
   xdotool key Return
-  for ((i = 0; i < 300; i++)); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$prog_pid" 2>/dev/null && fail "the program did not end after the question's Yes"
-  wait "$prog_pid" && status=0 || status=$?
-  pids=()
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  ends_cleanly "$prog_pid" 30 "after the question's Yes"
   [ "$(grep -lF " signal" "$work/open/"*.WQD | wc -l)" = 1 ] || fail "the note was not saved"
   for name in EDIT W0002 W0003 W0004; do cp "$work/scans/W0001.WQD" "$work/open/$name.WQD"; done
 }

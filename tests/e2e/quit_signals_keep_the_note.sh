@@ -29,11 +29,7 @@ run_case() {
   xdotool type --delay 20 "typed $name"
   sleep 0.3
   for sig in "$@"; do kill -s "$sig" "$prog_pid"; done
-  for ((i = 0; i < 100; i++)); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$prog_pid" 2>/dev/null && fail "$name: the program did not end"
-  wait "$prog_pid" && status=0 || status=$?
-  pids=()
-  [ "$status" -eq 0 ] || fail "$name: the program ended with status $status"
+  ends_cleanly "$prog_pid" 10 "($name)"
   [ "$(grep -cxF "message	$question" "$work/events.log")" -eq 1 ] || fail "$name: the save question did not come once"
   grep -aqF "typed $name" "$scan" || fail "$name: the typed note was not written"
 }

@@ -49,14 +49,20 @@ start_xvfb() {
   : > "$work/events.log"
 }
 
+# Fails unless the program $1 ends cleanly (status 0) within $2 seconds (10); $3 says
+# after what, in the failure.
+ends_cleanly() {
+  local pid="$1" seconds="${2:-10}" after="${3:+ $3}" i status
+  for ((i = 0; i < seconds * 10; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end$after"
+  wait "$pid" && status=0 || status=$?
+  pids=()
+  [ "$status" -eq 0 ] || fail "the program ended with status $status$after"
+}
+
 # Ends the program $1 as a quit signal ($3, TERM unless given) does and fails unless it
 # ends cleanly (status 0) within $2 seconds (10).
 stop_program() {
-  local pid="$1" seconds="${2:-10}" sig="${3:-TERM}" i status
-  kill -s "$sig" "$pid"
-  for ((i = 0; i < seconds * 10; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-  wait "$pid" && status=0 || status=$?
-  pids=()
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  kill -s "${3:-TERM}" "$1"
+  ends_cleanly "$1" "${2:-10}"
 }
