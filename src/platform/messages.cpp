@@ -74,8 +74,9 @@ MsgAnswer ShowMessage(const MessageRequest& request) {
   if (gPresenter) {
     const MsgAnswer answer = gPresenter->present(request);
     // Prompts became unattended while the box was open: a request to end the program
-    // met its command and closed it, unanswered.
-    if (PromptsUnattended()) return unshown();
+    // met its command and closed it, unanswered. (A request not seen before the box
+    // was answered leaves the answer as given.)
+    if (PromptsUnattendedAlready()) return unshown();
     return answer;
   }
   LogEvent(QStringLiteral("message"), request.text);

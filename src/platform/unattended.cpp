@@ -17,6 +17,8 @@ bool PromptsUnattended() {
   return gUnattended;
 }
 
+bool PromptsUnattendedAlready() { return gUnattended; }
+
 void SetPendingRequestCheck(void (*check)()) { gPendingCheck = check; }
 
 void KeepUnshownMessage(const MessageRequest& request) { gUnshown.push_back(request); }

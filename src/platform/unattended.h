@@ -26,6 +26,8 @@ void SetPromptsUnattended(bool unattended);
 // seen (a command working without letting events run) is taken first (see
 // SetPendingRequestCheck), so the command's next prompt is already unattended.
 bool PromptsUnattended();
+// The same without that look: whether a request already seen leaves prompts unattended.
+bool PromptsUnattendedAlready();
 // The quit machinery's look for such a request; nullptr: none.
 void SetPendingRequestCheck(void (*check)());
 

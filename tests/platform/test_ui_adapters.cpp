@@ -310,9 +310,18 @@ TEST(QuitSignal, ARequestThatMeetsACommandInsideItsBoxAccountsForEveryPrompt) {
   EXPECT_FALSE(QuitUnderWay());
 }
 
+// A box of a command answered Yes as the signal comes.
+class AnsweredAsTheSignalCame : public MessagePresenter {
+ public:
+  MsgAnswer present(const MessageRequest&) override {
+    ::raise(SIGTERM);
+    return MsgAnswer::Yes;
+  }
+};
+
 // A signal that comes while a command works without letting events run is its request
 // by the command's next prompt: that prompt (here the print's PDF file dialog) is not
-// shown at all, and neither is what follows.
+// shown at all, and neither is what follows. The box answered as it came keeps its answer.
 TEST(QuitSignal, ASignalThatCameWhileTheCommandWorkedLeavesItsNextPromptUnshown) {
   static std::function<void()> onSignal;
   InstallQuitSignalHandler([] {
@@ -330,7 +339,12 @@ TEST(QuitSignal, ASignalThatCameWhileTheCommandWorkedLeavesItsNextPromptUnshown)
   testing::internal::CaptureStderr();
   {
     const QuitHold command;
-    ::raise(SIGTERM);
+    {
+      AnsweredAsTheSignalCame clicked;
+      MessagePresenter* const previous = InstallMessagePresenter(&clicked);
+      EXPECT_EQ(ShowMessage(QStringLiteral("print?"), QString(), MsgIcon::Question, MsgButtons::YesNo), MsgAnswer::Yes);
+      InstallMessagePresenter(previous);
+    }
     FileDialogRequest request;
     request.kind = FileDialogRequest::Save;
     dialogs.answerNext({QStringLiteral("/tmp/print.pdf")});
