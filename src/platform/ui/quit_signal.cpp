@@ -92,7 +92,6 @@ void ShowUnshownMessagesIfTheProgramGoesOn() {
     for (std::size_t i = first; i < kept.size(); ++i) KeepUnshownMessage(kept[i]);
   };
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (gQuitUnderWay || gWaitingQuit) return keepFrom(i);
     ShowMessage(kept[i]);
     if (gQuitUnderWay || gWaitingQuit) {
       LogEvent(QStringLiteral("message unshown"), kept[i].text);
@@ -182,15 +181,12 @@ void TakeSignals() {
 
 // Before a prompt of a command that worked without letting events run: a signal that came
 // meanwhile is its request already, so the prompt is not shown. Only under a command: its
-// request then just waits, and no window closes under the code that asks.
+// request then just waits, and no window closes under the code that asks. (The request
+// is under way before anything it runs asks again.)
 void TakePendingSignal() {
-  static bool taking = false;
-  if (taking || gQuitHolds == 0 || gQuitUnderWay || gWaitingQuit) return;
+  if (gQuitHolds == 0 || gQuitUnderWay || gWaitingQuit) return;
   pollfd readable{gSignalFds[1], POLLIN, 0};
-  if (::poll(&readable, 1, 0) != 1 || !(readable.revents & POLLIN)) return;
-  taking = true;
-  TakeSignals();
-  taking = false;
+  if (::poll(&readable, 1, 0) == 1 && (readable.revents & POLLIN)) TakeSignals();
 }
 }  // namespace
 
