@@ -3,12 +3,10 @@
 // writers into a temporary folder, and the program's generated SystemData.
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <functional>
 
 #include "program/frame_state.h"
 #include "systemdata/settings.h"
@@ -16,6 +14,7 @@
 #include "fixtures/wqd_fixture.h"
 #include "fixtures/ztx_fixture.h"
 #include "processing/processing.h"
+#include "run_events.h"
 
 namespace tq::testing {
 
@@ -57,15 +56,6 @@ struct SampleFiles {
 inline void UseProgramSystemData() {
   SetSystemDataDir(QStringLiteral(TQ_SYSTEMDATA_DIR));
   InstallProcessingHooks();
-}
-
-// Runs the event loop until done() holds or ms milliseconds have passed, then deletes what
-// was closed meanwhile; returns done().
-inline bool RunEventsUntil(const std::function<bool()>& done, int ms = 3000) {
-  QDeadlineTimer deadline(ms);
-  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  return done();
 }
 
 }  // namespace tq::testing

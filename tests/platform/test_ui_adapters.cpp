@@ -26,6 +26,7 @@
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/quit_signal.h"
 #include "platform/unattended.h"
+#include "run_events.h"
 
 namespace tq {
 namespace {
@@ -106,9 +107,7 @@ TEST(QuitSignal, TheRequestWaitsUntilTheModalWindowsHaveClosed) {
   });
   outer.exec();
   order << QStringLiteral("outer closed");
-  QDeadlineTimer deadline(3000);
-  while (!order.contains(QStringLiteral("quit")) && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  testing::RunEventsUntil([&] { return order.contains(QStringLiteral("quit")); });
   EXPECT_EQ(order, (QStringList{"asked", "inner closed", "outer closed", "quit"}));
 }
 
@@ -140,9 +139,7 @@ TEST(QuitSignal, TheRequestWaitsUntilThePopUpMenuHasReturned) {
   });
   PopupMenu(menu, QPoint(100, 100));
   order << QStringLiteral("returned");
-  QDeadlineTimer deadline(3000);
-  while (!order.contains(QStringLiteral("quit")) && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  testing::RunEventsUntil([&] { return order.contains(QStringLiteral("quit")); });
   EXPECT_EQ(order.join(QStringLiteral(", ")).toStdString(), "submenu closed, command done, returned, quit");
   EXPECT_FALSE(menu.isVisible());
 }
@@ -150,7 +147,7 @@ TEST(QuitSignal, TheRequestWaitsUntilThePopUpMenuHasReturned) {
 // The lines written to standard error since CaptureStderr, but for the notes of Qt's
 // offscreen platform.
 QStringList BoxesOnStandardError() {
-  QStringList lines = QString::fromStdString(testing::internal::GetCapturedStderr()).split(QLatin1Char('\n'));
+  QStringList lines = QString::fromStdString(::testing::internal::GetCapturedStderr()).split(QLatin1Char('\n'));
   lines.removeIf([](const QString& line) {
     return line.isEmpty() || line.startsWith(QStringLiteral("This plugin does not support "));
   });
@@ -173,7 +170,7 @@ TEST(QuitSignal, WhileARequestWaitsTheCommandsPromptsAnswerThemselves) {
     QMainWindow frame;
     frame.show();
     bool ran = false;
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     {
       const QuitHold command;
       QuitWhenReleased([&] {
@@ -213,9 +210,7 @@ TEST(QuitSignal, WhileARequestWaitsTheCommandsPromptsAnswerThemselves) {
     EXPECT_TRUE(dialogs.requests().empty());
     EXPECT_TRUE(inputs.prompts().isEmpty());
     EXPECT_TRUE(modal.shown.isEmpty());
-    QDeadlineTimer deadline(3000);
-    while (!ran && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(ran);
+    ASSERT_TRUE(testing::RunEventsUntil([&] { return ran; }));
     EXPECT_FALSE(PromptsUnattended());
     EXPECT_EQ(boxes.texts(), programGoesOn ? QStringList({QStringLiteral("box 1"), QStringLiteral("saved")}) : QStringList());
     if (programGoesOn && boxes.shown().size() == 2) {
@@ -274,12 +269,7 @@ TEST(QuitSignal, ARequestThatMeetsACommandInsideItsBoxAccountsForEveryPrompt) {
     if (QuitHeld()) QuitWhenReleased([&] { onQuit(); });
     else ++questions;
   };
-  const auto waitFor = [](const std::function<bool()>& done) {
-    QDeadlineTimer deadline(3000);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-  };
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   {
     const QuitHold command;
     boxes.steps.push_back([&] { RequestQuit(onQuit); });
@@ -289,7 +279,7 @@ TEST(QuitSignal, ARequestThatMeetsACommandInsideItsBoxAccountsForEveryPrompt) {
               MsgAnswer::No);
     EXPECT_EQ(ShowMessage(QStringLiteral("failed 2")), MsgAnswer::Ok);
     // The request gets to wait for the command while it still runs.
-    EXPECT_TRUE(waitFor([] { return QuitWaiting(); }));
+    EXPECT_TRUE(testing::RunEventsUntil([] { return QuitWaiting(); }));
     EXPECT_EQ(ShowMessage(QStringLiteral("failed 3")), MsgAnswer::Ok);
     EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("failed 1")});
   }
@@ -301,9 +291,8 @@ TEST(QuitSignal, ARequestThatMeetsACommandInsideItsBoxAccountsForEveryPrompt) {
   // every kept message is shown, each waiting for its click.
   boxes.shown.clear();
   boxes.steps.push_back([&] { RequestQuit(onQuit); });
-  ASSERT_TRUE(waitFor([&] { return questions == 2 && boxes.shown.size() >= 4; }));
-  QDeadlineTimer settle(200);
-  while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(testing::RunEventsUntil([&] { return questions == 2 && boxes.shown.size() >= 4; }));
+  testing::RunEventsUntil([] { return false; }, 200);  // nothing more comes
   EXPECT_EQ(boxes.shown, (QStringList{"failed 1", "failed 1", "failed 2", "failed 3"}));
   EXPECT_TRUE(TakeUnshownMessages().empty());
   EXPECT_FALSE(PromptsUnattended());
@@ -336,7 +325,7 @@ TEST(QuitSignal, ASignalThatCameWhileTheCommandWorkedLeavesItsNextPromptUnshown)
     if (QuitHeld()) QuitWhenReleased([&] { ++carried; });
     else ++carried;
   };
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   {
     const QuitHold command;
     {
@@ -355,17 +344,13 @@ TEST(QuitSignal, ASignalThatCameWhileTheCommandWorkedLeavesItsNextPromptUnshown)
   EXPECT_EQ(BoxesOnStandardError(), QStringList{QStringLiteral("/scan: print failed")});
   EXPECT_TRUE(dialogs.requests().empty());
   EXPECT_TRUE(boxes.texts().isEmpty());
-  QDeadlineTimer deadline(3000);
-  while (carried == 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_EQ(carried, 1);
+  EXPECT_TRUE(testing::RunEventsUntil([&] { return carried == 1; }));
   EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("print failed")});
   // Outside a command a prompt never takes the signal itself: it comes through the loop.
   ::raise(SIGTERM);
   EXPECT_FALSE(PromptsUnattended());
   EXPECT_EQ(carried, 1);
-  deadline.setRemainingTime(3000);
-  while (carried == 1 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_EQ(carried, 2);
+  EXPECT_TRUE(testing::RunEventsUntil([&] { return carried == 2; }));
   onSignal = nullptr;
 }
 

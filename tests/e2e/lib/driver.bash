@@ -27,18 +27,27 @@ post() {
   printf '%s\n' "$line" >> "$work/driver"
 }
 
-# Waits up to WAIT seconds (30) until the command $@ posted last has run; fails when it
-# failed.
-wait_driven() {
-  local line i
-  line="$(driver_line "$@")"
+# Waits up to WAIT seconds (30) until the command line $1 posted last has run or failed,
+# and prints its last line in the log then ("driver<TAB>$1" or "driver<TAB>failed $1");
+# nothing if it has not run.
+driver_outcome() {
+  local line="$1" i
   for ((i = 0; i < ${WAIT:-30} * 10; i++)); do
     (( $(driver_count "$line") > ${driver_runs[$line]:-0} )) && break
     sleep 0.1
   done
-  (( $(driver_count "$line") > ${driver_runs[$line]:-0} )) || fail "the driver did not run: $*"
-  [ "$(grep -xF -e "driver	$line" -e "driver	failed $line" "$work/events.log" | tail -n1)" = "driver	$line" ] ||
-    fail "the driver failed: $*"
+  (( $(driver_count "$line") > ${driver_runs[$line]:-0} )) || return 0
+  grep -xF -e "driver	$line" -e "driver	failed $line" "$work/events.log" | tail -n1
+}
+
+# Waits up to WAIT seconds (30) until the command $@ posted last has run; fails when it
+# failed.
+wait_driven() {
+  local line outcome
+  line="$(driver_line "$@")"
+  outcome="$(driver_outcome "$line")"
+  [ -n "$outcome" ] || fail "the driver did not run: $*"
+  [ "$outcome" = "driver	$line" ] || fail "the driver failed: $*"
 }
 
 # Runs one driver command and waits until it has run.
@@ -50,15 +59,10 @@ drive() {
 # Runs one driver command that must fail (logged "driver<TAB>failed ...") and waits until
 # it has.
 drive_fails() {
-  local line i
+  local line
   post "$@"
   line="$(driver_line "$@")"
-  for ((i = 0; i < ${WAIT:-30} * 10; i++)); do
-    (( $(driver_count "$line") > ${driver_runs[$line]:-0} )) && break
-    sleep 0.1
-  done
-  [ "$(grep -xF -e "driver	$line" -e "driver	failed $line" "$work/events.log" | tail -n1)" = "driver	failed $line" ] ||
-    fail "the driver did not refuse: $*"
+  [ "$(driver_outcome "$line")" = "driver	failed $line" ] || fail "the driver did not refuse: $*"
 }
 
 # Starts the program with the arguments $@ (its error output in $work/prog.err), sets
